@@ -1,0 +1,29 @@
+// Command line of the stomp runner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace stomp::app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string dataDir;
+  std::string scene;  // index or name; empty: scene 0
+  long long frames = -1;  // -1: run until closed (window) / 600 (headless)
+  float dt = 1.0f / 60.0f;
+  uint64_t seed = 1;
+  std::string inputFile;
+  std::string dumpFile;
+  std::string screenshotFile;
+  bool autoplay = false;
+  int width = 540, height = 960;
+};
+
+// Parses argv; on a bad command line returns nullopt and writes the reason to `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* HelpText();
+
+}  // namespace stomp::app

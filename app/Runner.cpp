@@ -1,0 +1,137 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/Content.h"
+#include "platform/data/Dump.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+
+#ifndef STOMP_DEFAULT_DATA_DIR
+#define STOMP_DEFAULT_DATA_DIR "data"
+#endif
+
+namespace stomp::app {
+
+namespace {
+std::unique_ptr<Content> g_content;
+
+void ScheduleInput(const Json& script, InputModule& input, const std::string& file) {
+  if (!script.is_array()) throw DataError(file + ": /: expected an array of input events, got " + Describe(script));
+  for (size_t i = 0; i < script.size(); ++i) {
+    const Json& e = script[i];
+    std::string p = file + ": /" + std::to_string(i);
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer())
+      throw DataError(p + ": expected an event with an integer \"frame\", got " + Describe(e));
+    long long frame = e["frame"].get<long long>();
+    InputEvent ev;
+    if (e.contains("pointer")) {
+      std::string s = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
+      if (s == "down") ev.kind = InputEvent::Kind::PointerDown;
+      else if (s == "up") ev.kind = InputEvent::Kind::PointerUp;
+      else if (s == "move") ev.kind = InputEvent::Kind::PointerMove;
+      else throw DataError(p + "/pointer: expected \"down\", \"up\" or \"move\", got " + Describe(e["pointer"]));
+      ev.position = {e.value("x", 0.5f), e.value("y", 0.5f)};
+    } else if (e.contains("key")) {
+      std::string k = e["key"].is_string() ? e["key"].get<std::string>() : "";
+      ev.key = KeyFromName(k);
+      if (ev.key == KeyCode::None) throw DataError(p + "/key: unknown key " + Describe(e["key"]));
+      std::string st = e.value("state", std::string("down"));
+      if (st != "down" && st != "up") throw DataError(p + "/state: expected \"down\" or \"up\", got \"" + st + "\"");
+      ev.kind = st == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    } else {
+      throw DataError(p + ": expected a \"pointer\" or \"key\" event");
+    }
+    input.Schedule(frame, ev);
+  }
+}
+}  // namespace
+
+WindowRunner g_windowRunner = nullptr;
+void SetWindowRunner(WindowRunner fn) { g_windowRunner = fn; }
+
+int ResolveScene(const Options& o, const Content& content) {
+  if (o.scene.empty()) return 0;
+  bool digits = o.scene.find_first_not_of("0123456789") == std::string::npos;
+  int idx = digits ? std::stoi(o.scene) : content.SceneIndex(o.scene);
+  if (idx < 0 || idx >= content.SceneCount()) {
+    std::cerr << "stomp: --scene: no scene \"" << o.scene << "\" in project.json\n";
+    return -1;
+  }
+  return idx;
+}
+
+int Prepare(const Options& o, Engine& engine, Content*& content) {
+  try {
+    g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
+    g_content->Attach(engine);
+    content = g_content.get();
+    Random::InitState(o.seed);
+    auto& input = engine.GetModule<InputModule>();
+    input.SetScreenSize(o.width, o.height);
+    if (!o.inputFile.empty()) {
+      std::ifstream in(o.inputFile);
+      if (!in) {
+        std::cerr << "stomp: --input: cannot open \"" << o.inputFile << "\"\n";
+        return kBadCommandLine;
+      }
+      Json script;
+      try {
+        script = Json::parse(in);
+      } catch (const Json::parse_error& e) {
+        throw DataError(o.inputFile + ": invalid JSON: " + e.what());
+      }
+      ScheduleInput(script, input, o.inputFile);
+    }
+    int idx = ResolveScene(o, *g_content);
+    if (idx < 0) return kBadCommandLine;
+    engine.SetActiveScene(g_content->SceneName(idx), idx);
+    g_content->LoadSceneOrThrow(engine, idx);
+  } catch (const DataError& e) {
+    std::cerr << "stomp: bad data: " << e.what() << "\n";
+    return kBadData;
+  }
+  return kRan;
+}
+
+int WriteDump(const Options& o, Engine& engine) {
+  if (o.dumpFile.empty()) return kRan;
+  std::ofstream out(o.dumpFile);
+  if (!out) {
+    std::cerr << "stomp: --dump: cannot write \"" << o.dumpFile << "\"\n";
+    return kBadCommandLine;
+  }
+  out << DumpState(engine).dump(1) << "\n";
+  return kRan;
+}
+
+int RunHeadless(const Options& o) {
+  Log::SetEcho(false);
+  int rc;
+  {
+    Engine engine;
+    Content* content = nullptr;
+    rc = Prepare(o, engine, content);
+    if (rc != kRan) return rc;
+    long long frames = o.frames < 0 ? 600 : o.frames;
+    for (long long f = 0; f < frames; ++f) engine.Step(o.dt);
+    rc = WriteDump(o, engine);
+  }
+  g_content.reset();
+  return rc;
+}
+
+int RunWindow(const Options& o) {
+  if (!g_windowRunner) {
+    std::cerr << "stomp: window mode is not available in this build; use --headless\n";
+    return kNoDevice;
+  }
+  return g_windowRunner(o);
+}
+
+}  // namespace stomp::app

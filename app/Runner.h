@@ -1,0 +1,32 @@
+// The runner: loads the project and plays it headless or in a window.
+#pragma once
+
+#include <string>
+
+#include "app/Options.h"
+
+namespace stomp {
+class Engine;
+class Content;
+}
+
+namespace stomp::app {
+
+enum ExitCode { kRan = 0, kLost = 1, kBadCommandLine = 2, kBadData = 3, kNoDevice = 4 };
+
+int RunHeadless(const Options& o);
+int RunWindow(const Options& o);
+
+// Shared set-up of both modes: project, seed, input script, first scene.
+// Returns kRan or an error code (with the message written to stderr).
+int Prepare(const Options& o, Engine& engine, Content*& content);
+// Scene index from "--scene" (index or name); -1 with a message when unknown.
+int ResolveScene(const Options& o, const Content& content);
+int WriteDump(const Options& o, Engine& engine);
+
+// Window mode and off-screen screenshots plug in here (set by the render module's runner
+// part); null until then.
+using WindowRunner = int (*)(const Options& o);
+void SetWindowRunner(WindowRunner fn);
+
+}  // namespace stomp::app

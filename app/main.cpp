@@ -1,0 +1,19 @@
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+  using namespace stomp::app;
+  std::string error;
+  auto opts = ParseOptions(argc, argv, error);
+  if (!opts) {
+    std::cerr << "stomp: " << error << "\n";
+    return kBadCommandLine;
+  }
+  if (opts->help) {
+    std::cout << HelpText();
+    return kRan;
+  }
+  return opts->headless ? RunHeadless(*opts) : RunWindow(*opts);
+}

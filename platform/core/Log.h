@@ -1,0 +1,37 @@
+// Debug log with levels and an in-memory capture (for tests and the state dump).
+// Texts are kept byte for byte (UTF-8).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stomp {
+
+enum class LogLevel { Info, Warning, Error };
+const char* LogLevelName(LogLevel level);
+
+struct LogLine {
+  long long frame = 0;
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Every line since the last Clear(), in order.
+  static const std::vector<LogLine>& Lines();
+  static void Clear();
+  // Echo to stderr (on by default; tests and headless runs switch it off).
+  static void SetEcho(bool on);
+  static void SetFrame(long long frame);
+  static bool Contains(std::string_view text);
+  static int Count(std::string_view text);
+};
+
+}  // namespace stomp

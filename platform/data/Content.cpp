@@ -1,0 +1,466 @@
+#include "platform/data/Content.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
+
+namespace stomp {
+
+namespace fs = std::filesystem;
+
+// [SECTION] paths and files
+
+namespace {
+bool SafeRelative(const std::string& rel) {
+  if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos || rel.find(':') != std::string::npos)
+    return false;
+  std::stringstream ss(rel);
+  std::string part;
+  while (std::getline(ss, part, '/'))
+    if (part.empty() || part == "." || part == "..") return false;
+  return rel.back() != '/';
+}
+
+const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+                             "components", "children", "template"};
+}  // namespace
+
+std::string Content::Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const {
+  if (!SafeRelative(rel))
+    throw DataError(file + ": " + (ptr.empty() ? "/" : ptr) + ": path \"" + rel +
+                    "\" must be relative to the data folder, without '..' or empty parts");
+  return (fs::path(dataDir_) / rel).string();
+}
+
+Json Content::ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const {
+  std::string path = Resolve(rel, file, ptr);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError(file + ": " + (ptr.empty() ? "/" : ptr) + ": cannot open \"" + rel + "\"");
+  try {
+    return Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    throw DataError(rel + ": invalid JSON: " + e.what());
+  }
+}
+
+// [SECTION] project
+
+Content::Content(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  const std::string file = "project.json";
+  project_ = ReadJsonFile(file, "project.json", "");
+  ReadContext ctx;
+  ctx.file = file;
+  if (!project_.is_object()) ctx.Expected("", "an object", project_);
+  const Json& scenes = project_.value("scenes", Json::array());
+  if (!scenes.is_array() || scenes.empty()) ctx.Expected("/scenes", "a non-empty array of scenes", scenes);
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const Json& s = scenes[i];
+    std::string p = "/scenes/" + std::to_string(i);
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") || !s["path"].is_string())
+      ctx.Expected(p, "{\"name\": \"...\", \"path\": \"scenes/...json\"}", s);
+    Resolve(s["path"].get<std::string>(), file, p + "/path");
+    scenes_.push_back({s["name"].get<std::string>(), s["path"].get<std::string>()});
+  }
+  if (project_.contains("tags")) Codec<std::vector<std::string>>::Read(tags_, project_["tags"], ctx, "/tags");
+  if (project_.contains("resources")) Codec<std::string>::Read(resourcesFolder_, project_["resources"], ctx, "/resources");
+}
+
+void Content::Attach(Engine& engine) {
+  ReadContext ctx;
+  ctx.file = "project.json";
+  auto& st = engine.settings;
+  if (!tags_.empty()) st.tags = tags_;
+  if (project_.contains("layers")) {
+    const Json& l = project_["layers"];
+    if (!l.is_object()) ctx.Expected("/layers", "an object of layer names to numbers", l);
+    st.layers.assign(32, "");
+    for (auto it = l.begin(); it != l.end(); ++it) {
+      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        ctx.Expected("/layers/" + it.key(), "a layer number 0..31", *it);
+      st.layers[static_cast<size_t>(it->get<int>())] = it.key();
+    }
+  } else {
+    st.layers[0] = "Default";
+  }
+  const Json& ph = project_.value("physics", Json::object());
+  if (ph.contains("gravity")) Codec<Vector3>::Read(st.gravity, ph["gravity"], ctx, "/physics/gravity");
+  if (ph.contains("fixedDeltaTime")) Codec<float>::Read(st.fixedDeltaTime, ph["fixedDeltaTime"], ctx, "/physics/fixedDeltaTime");
+  if (ph.contains("queriesHitTriggers"))
+    Codec<bool>::Read(st.queriesHitTriggers, ph["queriesHitTriggers"], ctx, "/physics/queriesHitTriggers");
+  if (ph.contains("ignoreLayerCollisions")) {
+    std::vector<std::vector<std::string>> pairs;
+    Codec<decltype(pairs)>::Read(pairs, ph["ignoreLayerCollisions"], ctx, "/physics/ignoreLayerCollisions");
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      std::string p = "/physics/ignoreLayerCollisions/" + std::to_string(i);
+      if (pairs[i].size() != 2) ctx.Fail(p, "expected a pair of layer names");
+      int a = engine.LayerFromName(pairs[i][0]), b = engine.LayerFromName(pairs[i][1]);
+      if (a < 0 || b < 0) ctx.Fail(p, "unknown layer name");
+      st.ignoredLayerPairs.emplace_back(a, b);
+    }
+  }
+  const Json& tm = project_.value("time", Json::object());
+  if (tm.contains("maximumDeltaTime"))
+    Codec<float>::Read(st.maximumDeltaTime, tm["maximumDeltaTime"], ctx, "/time/maximumDeltaTime");
+  st.resourcesFolder = resourcesFolder_;
+  Time::setFixedDeltaTime(st.fixedDeltaTime);
+  Time::setMaximumDeltaTime(st.maximumDeltaTime);
+  engine.SetContent(this);
+}
+
+std::string Content::SceneName(int i) const {
+  return i >= 0 && i < SceneCount() ? scenes_[static_cast<size_t>(i)].name : std::string();
+}
+
+int Content::SceneIndex(const std::string& name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// [SECTION] scenes and objects
+
+bool Content::LoadScene(Engine& engine, int buildIndex) {
+  try {
+    LoadSceneOrThrow(engine, buildIndex);
+    return true;
+  } catch (const DataError& e) {
+    Log::Error(e.what());
+    return false;
+  }
+}
+
+void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount())
+    throw DataError("project.json: /scenes: no scene with build index " + std::to_string(buildIndex));
+  const SceneEntry& s = scenes_[static_cast<size_t>(buildIndex)];
+  Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
+  engine.SetActiveScene(s.name, buildIndex);
+  BuildScene(engine, doc, s.path);
+}
+
+std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file) {
+  ReadContext ctx;
+  ctx.file = file;
+  ctx.engine = &engine;
+  ctx.content = this;
+  std::vector<GameObject*> roots;
+  const Json* objects = &doc;
+  std::string base;
+  if (doc.is_object() && doc.contains("objects")) {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "name") ctx.Fail("/" + it.key(), "unknown key '" + it.key() + "'");
+    objects = &doc["objects"];
+    base = "/objects";
+  }
+  if (!objects->is_array()) ctx.Expected(base.empty() ? "/" : base, "an array of objects", *objects);
+  try {
+    for (size_t i = 0; i < objects->size(); ++i)
+      roots.push_back(BuildNode(engine, (*objects)[i], ctx, base + "/" + std::to_string(i), nullptr));
+    ctx.RunFixups();
+  } catch (...) {
+    for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
+    throw;
+  }
+  for (GameObject* r : roots) engine.FinishConstruction(r);
+  return roots;
+}
+
+GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent) {
+  ReadContext ctx;
+  ctx.file = file;
+  ctx.engine = &engine;
+  ctx.content = this;
+  GameObject* g = nullptr;
+  try {
+    g = BuildNode(engine, obj, ctx, "", parent);
+    ctx.RunFixups();
+  } catch (...) {
+    if (g) engine.DiscardUnderConstruction(g);
+    throw;
+  }
+  engine.FinishConstruction(g);
+  return g;
+}
+
+GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr,
+                               Transform* parent) {
+  if (!j.is_object()) ctx.Expected(ptr, "an object", j);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : kObjectKeys) known = known || it.key() == k;
+    if (!known) ctx.Fail(ptr + "/" + it.key(), "unknown key '" + it.key() + "' of an object");
+  }
+  GameObject* g = nullptr;
+  if (j.contains("template")) {
+    // An instance of a template file placed here; keys beside it override the template's.
+    if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
+    auto t = LoadTemplate(j["template"].get<std::string>());
+    ReadContext inner;
+    inner.file = t->path();
+    inner.engine = &engine;
+    inner.content = this;
+    g = BuildNode(engine, t->json(), inner, "", parent);
+    inner.RunFixups();
+  } else {
+    std::string name = "GameObject";
+    if (j.contains("name")) Codec<std::string>::Read(name, j["name"], ctx, ptr + "/name");
+    g = engine.CreateUnderConstruction(name, parent);
+  }
+  try {
+    if (j.contains("template") && j.contains("name")) Codec<std::string>::Read(g->name, j["name"], ctx, ptr + "/name");
+    if (j.contains("id")) {
+      std::string id;
+      Codec<std::string>::Read(id, j["id"], ctx, ptr + "/id");
+      if (!ctx.ids.emplace(id, g).second) ctx.Fail(ptr + "/id", "duplicate id \"" + id + "\"");
+    }
+    if (j.contains("tag")) {
+      Codec<std::string>::Read(g->tag, j["tag"], ctx, ptr + "/tag");
+      const auto& tags = engine.settings.tags;
+      if (std::find(tags.begin(), tags.end(), g->tag) == tags.end())
+        ctx.Fail(ptr + "/tag", "unknown tag \"" + g->tag + "\" (project.json lists the tags)");
+    }
+    if (j.contains("layer")) {
+      const Json& l = j["layer"];
+      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) g->layer = l.get<int>();
+      else if (l.is_string() && engine.LayerFromName(l.get<std::string>()) >= 0) g->layer = engine.LayerFromName(l.get<std::string>());
+      else ctx.Expected(ptr + "/layer", "a layer name of project.json or a number 0..31", l);
+    }
+    if (j.contains("active")) {
+      bool a = true;
+      Codec<bool>::Read(a, j["active"], ctx, ptr + "/active");
+      g->SetActive(a);
+    }
+    Transform* t = g->transform();
+    if (j.contains("position")) {
+      Vector3 p;
+      Codec<Vector3>::Read(p, j["position"], ctx, ptr + "/position");
+      t->SetLocalPosition(p);
+    }
+    if (j.contains("rotation")) {
+      Quaternion q;
+      Codec<Quaternion>::Read(q, j["rotation"], ctx, ptr + "/rotation");
+      t->SetLocalRotation(q);
+    }
+    if (j.contains("scale")) {
+      Vector3 s;
+      Codec<Vector3>::Read(s, j["scale"], ctx, ptr + "/scale");
+      t->SetLocalScale(s);
+    }
+    if (j.contains("components")) {
+      const Json& cs = j["components"];
+      if (!cs.is_array()) ctx.Expected(ptr + "/components", "an array of components", cs);
+      for (size_t i = 0; i < cs.size(); ++i) ReadComponent(*g, cs[i], ctx, ptr + "/components/" + std::to_string(i));
+    }
+    if (j.contains("children")) {
+      const Json& ch = j["children"];
+      if (!ch.is_array()) ctx.Expected(ptr + "/children", "an array of objects", ch);
+      for (size_t i = 0; i < ch.size(); ++i) BuildNode(engine, ch[i], ctx, ptr + "/children/" + std::to_string(i), t);
+    }
+  } catch (...) {
+    engine.DiscardUnderConstruction(g);
+    throw;
+  }
+  return g;
+}
+
+void Content::ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr) {
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    ctx.Expected(ptr, "a component {\"type\": \"Name\", ...fields}", j);
+  std::string typeName = j["type"].get<std::string>();
+  const TypeInfo* t = TypeRegistry::Get().Find(typeName);
+  if (!t || !t->isComponent) ctx.Fail(ptr + "/type", "unknown component type '" + typeName + "'");
+  if (!t->addTo) ctx.Fail(ptr + "/type", "component type '" + typeName + "' cannot be added from level data");
+  Component* c = t->addTo(g);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    std::string fp = ptr + "/" + k;
+    if (k == "type") continue;
+    if (k == "enabled") {
+      bool on = true;
+      Codec<bool>::Read(on, *it, ctx, fp);
+      c->SetEnabled(on);
+      continue;
+    }
+    const FieldInfo* f = t->FindField(k);
+    if (!f) ctx.Fail(fp, "unknown field '" + k + "' of " + typeName);
+    if (!f->read) ctx.Fail(fp, "field '" + k + "' of " + typeName + " is run-time state and cannot be set");
+    f->read(*c, *it, ctx, fp);
+  }
+}
+
+// [SECTION] templates, resources, assets
+
+std::shared_ptr<const JsonTemplate> Content::LoadTemplate(const std::string& rel) {
+  auto it = templates_.find(rel);
+  if (it != templates_.end()) return it->second;
+  Json j = ReadJsonFile(rel, rel, "");
+  if (!j.is_object()) throw DataError(rel + ": /: expected an object, got " + Describe(j));
+  auto t = std::make_shared<JsonTemplate>(rel, std::move(j));
+  t->SetName(t->json().value("name", std::string("GameObject")));
+  templates_[rel] = t;
+  return t;
+}
+
+TemplateRef Content::LoadResource(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos) {
+    Log::Error("Resources: invalid resource name \"" + name + "\" (no '..', '/' or '\\')");
+    return nullptr;
+  }
+  try {
+    std::string rel = resourcesFolder_ + "/" + name + ".json";
+    if (!fs::exists(Resolve(rel, "resources", ""))) {
+      Log::Error("Resources: no resource named \"" + name + "\"");
+      return nullptr;
+    }
+    return LoadTemplate(rel);
+  } catch (const DataError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo* expected) {
+  auto it = assets_.find(rel);
+  if (it != assets_.end()) return it->second;
+  Json j = ReadJsonFile(rel, rel, "");
+  ReadContext ctx;
+  ctx.file = rel;
+  ctx.content = this;
+  if (!j.is_object()) ctx.Expected("", "an asset object {\"type\": ...}", j);
+  const TypeInfo* t = expected;
+  if (j.contains("type")) {
+    if (!j["type"].is_string()) ctx.Expected("/type", "a type name", j["type"]);
+    t = TypeRegistry::Get().Find(j["type"].get<std::string>());
+    if (!t || !t->isAsset) ctx.Fail("/type", "unknown asset type '" + j["type"].get<std::string>() + "'");
+  }
+  if (!t || !t->create) ctx.Fail("/type", "the asset type is missing");
+  auto a = t->create();
+  a->assetPath = rel;
+  assets_[rel] = a;  // before reading: assets may refer to each other
+  try {
+    ReadAssetFields(*a, *t, j, ctx, "");
+    ctx.RunFixups();
+  } catch (...) {
+    assets_.erase(rel);
+    throw;
+  }
+  return a;
+}
+
+void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadContext& ctx, const std::string& ptr) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "type") continue;
+    if (k == "name") {
+      Codec<std::string>::Read(a.name, *it, ctx, ptr + "/name");
+      continue;
+    }
+    const FieldInfo* f = t.FindField(k);
+    if (!f) ctx.Fail(ptr + "/" + k, "unknown field '" + k + "' of " + t.name);
+    if (!f->read) ctx.Fail(ptr + "/" + k, "field '" + k + "' of " + t.name + " is run-time state and cannot be set");
+    f->read(a, *it, ctx, ptr + "/" + k);
+  }
+  a.OnLoaded(ctx);
+}
+
+// [SECTION] cloning
+
+GameObject* Content::Instantiate(Engine& engine, const Template& tmpl, Transform* parent) {
+  const auto* jt = dynamic_cast<const JsonTemplate*>(&tmpl);
+  if (!jt) return nullptr;
+  ReadContext ctx;
+  ctx.file = jt->path();
+  ctx.engine = &engine;
+  ctx.content = this;
+  ctx.liveAssets = &liveAssets_;
+  ctx.liveTemplates = &liveTemplates_;
+  try {
+    GameObject* g = BuildNode(engine, jt->json(), ctx, "", parent);
+    try {
+      ctx.RunFixups();
+    } catch (...) {
+      engine.DiscardUnderConstruction(g);
+      throw;
+    }
+    return g;
+  } catch (const DataError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+void Content::WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const {
+  out["id"] = ctx.inside.at(&g);
+  out["name"] = g.name;
+  out["tag"] = g.tag;
+  out["layer"] = g.layer;
+  out["active"] = g.activeSelf();
+  const Transform* t = g.transform();
+  out["position"] = Codec<Vector3>::Write(t->localPosition(), ctx);
+  Quaternion q = t->localRotation();
+  out["rotation"] = Json::array({q.x, q.y, q.z, q.w});
+  out["scale"] = Codec<Vector3>::Write(t->localScale(), ctx);
+  Json comps = Json::array();
+  for (const auto& c : g.components()) {
+    if (c.get() == t) continue;
+    const TypeInfo* ti = TypeRegistry::Get().Of(*c);
+    if (!ti || !ti->addTo) continue;
+    Json cj = Json::object();
+    cj["type"] = ti->name;
+    cj["enabled"] = c->enabled();
+    for (const FieldInfo* f : ti->AllFields())
+      if (f->serialised && f->read) cj[f->name] = f->write(*c, ctx);
+    comps.push_back(std::move(cj));
+  }
+  out["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (const Transform* ch : t->children()) {
+    Json k = Json::object();
+    WriteNode(*ch->gameObject(), ctx, k);
+    kids.push_back(std::move(k));
+  }
+  out["children"] = std::move(kids);
+}
+
+GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* parent) {
+  WriteContext w;
+  w.mode = WriteMode::Clone;
+  w.liveAssets = &liveAssets_;
+  w.liveTemplates = &liveTemplates_;
+  std::vector<const GameObject*> stack{&live};
+  while (!stack.empty()) {
+    const GameObject* g = stack.back();
+    stack.pop_back();
+    w.inside[g] = "#" + std::to_string(g->GetInstanceID());
+    for (const Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
+  }
+  Json j = Json::object();
+  WriteNode(live, w, j);
+  j["name"] = live.name + "(Clone)";
+  ReadContext ctx;
+  ctx.file = "clone of " + live.name;
+  ctx.engine = &engine;
+  ctx.content = this;
+  ctx.liveAssets = &liveAssets_;
+  ctx.liveTemplates = &liveTemplates_;
+  try {
+    GameObject* g = BuildNode(engine, j, ctx, "", parent);
+    try {
+      ctx.RunFixups();
+    } catch (...) {
+      engine.DiscardUnderConstruction(g);
+      throw;
+    }
+    return g;
+  } catch (const DataError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace stomp

@@ -1,0 +1,92 @@
+// Content: the project's level data on disk. Reads data/project.json, builds scenes and
+// templates into an engine, loads named resources and assets. Every data error names the
+// file, the JSON pointer and what was expected. Paths never leave the data folder.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/Asset.h"
+#include "platform/data/Context.h"
+#include "platform/data/Json.h"
+#include "platform/scene/Content.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp {
+
+class TypeInfo;
+
+class JsonTemplate : public Template {
+ public:
+  JsonTemplate(std::string path, Json json) : path_(std::move(path)), json_(std::move(json)) {}
+  const std::string& path() const override { return path_; }
+  const std::string& rootName() const override { return name_; }
+  const Json& json() const { return json_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+
+ private:
+  std::string path_;
+  std::string name_;
+  Json json_;
+};
+
+struct SceneEntry {
+  std::string name;
+  std::string path;  // data-relative
+};
+
+class Content : public ContentProvider {
+ public:
+  // `dataDir`: the folder holding project.json. Throws DataError when it is malformed.
+  explicit Content(std::string dataDir);
+  // Writes the project settings (tags, layers, physics, time) into the engine and makes
+  // this content its provider.
+  void Attach(Engine& engine);
+  const std::string& dataDir() const { return dataDir_; }
+  const std::vector<SceneEntry>& scenes() const { return scenes_; }
+
+  // ContentProvider
+  int SceneCount() const override { return static_cast<int>(scenes_.size()); }
+  std::string SceneName(int buildIndex) const override;
+  int SceneIndex(const std::string& name) const override;
+  bool LoadScene(Engine& engine, int buildIndex) override;
+  TemplateRef LoadResource(const std::string& name) override;
+  GameObject* Instantiate(Engine& engine, const Template& t, Transform* parent) override;
+  GameObject* Clone(Engine& engine, const GameObject& live, Transform* parent) override;
+
+  // Throwing forms (the runner and tests report the message).
+  void LoadSceneOrThrow(Engine& engine, int buildIndex);
+  std::shared_ptr<const JsonTemplate> LoadTemplate(const std::string& relPath);
+  std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected);
+  // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
+  // and runs their lifecycle. `file` is the name used in error messages.
+  std::vector<GameObject*> BuildScene(Engine& engine, const Json& doc, const std::string& file);
+  GameObject* BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent);
+
+  // A data-relative path checked to stay inside the data folder; throws DataError naming
+  // `file` and `ptr` otherwise. Returns the path on disk.
+  std::string Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const;
+  Json ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const;
+
+  // Reads an asset's fields from an object (used for inline assets too).
+  void ReadAssetFields(Asset& asset, const TypeInfo& type, const Json& j, ReadContext& ctx, const std::string& ptr);
+
+ private:
+  GameObject* BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr, Transform* parent);
+  void ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr);
+  void WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const;
+
+  std::string dataDir_;
+  Json project_;
+  std::vector<SceneEntry> scenes_;
+  std::vector<std::string> tags_;
+  std::map<std::string, std::shared_ptr<const JsonTemplate>> templates_;
+  std::map<std::string, std::shared_ptr<Asset>> assets_;
+  std::map<long long, std::shared_ptr<Asset>> liveAssets_;
+  std::map<long long, TemplateRef> liveTemplates_;
+  std::string resourcesFolder_ = "resources";
+};
+
+}  // namespace stomp

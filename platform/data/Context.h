@@ -1,0 +1,61 @@
+// Reading and writing contexts of level data: where a value came from (file and JSON
+// pointer, for precise errors), the ids of the file's objects, and references resolved
+// once every object of the file exists.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/data/Asset.h"
+#include "platform/data/Json.h"
+#include "platform/scene/Content.h"
+
+namespace stomp {
+
+class Engine;
+class GameObject;
+class Content;
+
+// A data error: "file: /json/pointer: what was expected".
+class DataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string JsonKindName(const Json& j);  // "a number", "a string", ...
+std::string Describe(const Json& j);      // short rendering of a value for messages
+
+class ReadContext {
+ public:
+  std::string file;
+  Engine* engine = nullptr;
+  Content* content = nullptr;
+  std::map<std::string, GameObject*> ids;     // the file's object ids
+  std::vector<std::function<void()>> fixups;  // run after every object exists
+  // Clones of live objects share the very assets and templates of the original.
+  std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
+  std::map<long long, TemplateRef>* liveTemplates = nullptr;
+
+  [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const;
+  // "expected X, got Y"
+  [[noreturn]] void Expected(const std::string& pointer, const std::string& expected, const Json& got) const;
+  void Defer(std::function<void()> fn) { fixups.push_back(std::move(fn)); }
+  void RunFixups();
+};
+
+enum class WriteMode { Dump, Clone };
+
+class WriteContext {
+ public:
+  WriteMode mode = WriteMode::Dump;
+  // Clone mode: objects inside the copied hierarchy, by their local ids.
+  std::map<const GameObject*, std::string> inside;
+  std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
+  std::map<long long, TemplateRef>* liveTemplates = nullptr;
+};
+
+}  // namespace stomp

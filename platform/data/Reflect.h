@@ -1,0 +1,246 @@
+// Reflection of component and asset types: their fields (designer-set and stored ones,
+// read from level data, copied by cloning) and private run-time state (dumped only), and
+// the operations that level data, messages and delayed calls invoke by name.
+//
+//   // CarCon.h:   static void Reflect(stomp::TypeBuilder<CarCon>& r);
+//   // CarCon.cpp:
+//   STOMP_REGISTER(CarCon);
+//   void CarCon::Reflect(TypeBuilder<CarCon>& r) {
+//     r.Base<Things>();
+//     r.Field("speed", &CarCon::speed);      // designer-set or stored
+//     r.State("isStop", &CarCon::isStop);    // run-time state, dump only
+//     r.Op("Fly", &CarCon::Fly);
+//   }
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/CallbackList.h"
+#include "platform/core/Object.h"
+#include "platform/core/Value.h"
+#include "platform/data/Asset.h"
+#include "platform/data/Codec.h"
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+
+namespace stomp {
+
+class GameObject;
+
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+
+struct FieldInfo {
+  std::string name;
+  bool serialised = true;  // false: private run-time state, not read, not cloned
+  std::function<void(Object&, const Json&, ReadContext&, const std::string& ptr)> read;
+  std::function<Json(const Object&, WriteContext&)> write;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Object&, const Value&)> call;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);
+  bool isComponent = false;
+  bool isAsset = false;
+  std::function<Component*(GameObject&)> addTo;      // components
+  std::function<std::shared_ptr<Asset>()> create;    // assets
+  std::vector<FieldInfo> fields;
+  std::deque<OpInfo> ops;  // deque: stable addresses, callback entries point at them
+
+  const TypeInfo* base() const;
+  // Own and inherited, base first.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(const std::string& n) const;
+  const OpInfo* FindOp(const std::string& n) const;
+  bool IsA(const TypeInfo* other) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  template <class T>
+  bool Register(const char* name, void (*reflect)(TypeBuilder<T>&));
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo* Of(const std::type_info& t) const;
+  const TypeInfo* Of(std::type_index t) const;
+  const TypeInfo* Of(const Object& o) const { return Of(typeid(o)); }
+  template <class T>
+  const TypeInfo* Of() const {
+    return Of(typeid(T));
+  }
+
+ private:
+  TypeInfo& Make(const char* name, std::type_index t);
+  std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+// Calls the reflected operation `name` of the object's type (or a base); false when absent.
+bool CallOperation(Object& target, const std::string& name, const Value& arg);
+// The invoker of data entries of callback lists (op points to an OpInfo).
+void InvokeDataOp(Object* target, const void* op, const Value& arg);
+// Name of an object's dynamic type, or "?" when unregistered.
+std::string TypeNameOf(const Object& o);
+
+// [SECTION] argument conversion
+
+template <class A>
+A ArgFromValue(const Value& v) {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) {
+    if (auto* b = std::get_if<bool>(&v)) return *b;
+    if (auto* i = std::get_if<int>(&v)) return *i != 0;
+    return false;
+  } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
+    if (auto* i = std::get_if<int>(&v)) return static_cast<D>(*i);
+    if (auto* f = std::get_if<float>(&v)) return static_cast<D>(*f);
+    if (auto* b = std::get_if<bool>(&v)) return static_cast<D>(*b ? 1 : 0);
+    return D{};
+  } else if constexpr (std::is_floating_point_v<D>) {
+    if (auto* f = std::get_if<float>(&v)) return static_cast<D>(*f);
+    if (auto* i = std::get_if<int>(&v)) return static_cast<D>(*i);
+    return D{};
+  } else if constexpr (std::is_same_v<D, std::string>) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+  } else if constexpr (std::is_pointer_v<D>) {
+    using P = std::remove_pointer_t<D>;
+    Object* o = nullptr;
+    if (auto* p = std::get_if<Object*>(&v)) o = *p;
+    return ObjectArg<P>(o);
+  } else {
+    static_assert(sizeof(D) == 0, "unsupported operation argument type");
+  }
+}
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+  else return ArgKind::Object;
+}
+
+// [SECTION] builder
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.baseType = typeid(B);
+    return *this;
+  }
+
+  template <class F, class C>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Object& o, const Json& j, ReadContext& ctx, const std::string& ptr) {
+      Codec<F>::Read(static_cast<T&>(o).*member, j, ctx, ptr);
+    };
+    f.write = [member](const Object& o, WriteContext& ctx) {
+      return Codec<F>::Write(static_cast<const T&>(o).*member, ctx);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class F, class C>
+  TypeBuilder& State(const char* name, F C::*member) {
+    Field(name, member);
+    info_.fields.back().serialised = false;
+    info_.fields.back().read = nullptr;
+    return *this;
+  }
+
+  // A value read and written through accessors (a property rather than a field).
+  template <class F>
+  TypeBuilder& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&), bool serialised = true) {
+    FieldInfo f;
+    f.name = name;
+    f.serialised = serialised;
+    if (set)
+      f.read = [get, set](Object& o, const Json& j, ReadContext& ctx, const std::string& ptr) {
+        F v = get(static_cast<T&>(o));
+        Codec<F>::Read(v, j, ctx, ptr);
+        set(static_cast<T&>(o), v);
+      };
+    f.write = [get](const Object& o, WriteContext& ctx) { return Codec<F>::Write(get(static_cast<const T&>(o)), ctx); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R, class C>
+  TypeBuilder& Op(const char* name, R (C::*method)()) {
+    return AddOp(name, ArgKind::None, [method](Object& o, const Value&) { (static_cast<T&>(o).*method)(); });
+  }
+  template <class R, class C>
+  TypeBuilder& Op(const char* name, R (C::*method)() const) {
+    return AddOp(name, ArgKind::None, [method](Object& o, const Value&) { (static_cast<T&>(o).*method)(); });
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Op(const char* name, R (C::*method)(A)) {
+    return AddOp(name, ArgKindOf<A>(),
+                 [method](Object& o, const Value& v) { (static_cast<T&>(o).*method)(ArgFromValue<A>(v)); });
+  }
+  // A free function as an operation (for overloaded members or adapters).
+  TypeBuilder& OpFn(const char* name, ArgKind kind, std::function<void(T&, const Value&)> fn) {
+    return AddOp(name, kind, [fn](Object& o, const Value& v) { fn(static_cast<T&>(o), v); });
+  }
+
+ private:
+  TypeBuilder& AddOp(const char* name, ArgKind kind, std::function<void(Object&, const Value&)> fn) {
+    info_.ops.push_back(OpInfo{name, kind, std::move(fn)});
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+template <class T>
+bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) {
+  TypeInfo& info = Make(name, typeid(T));
+  if constexpr (std::is_base_of_v<Component, T>) {
+    info.isComponent = true;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      info.addTo = [](GameObject& g) -> Component* {
+        return g.AddComponent(std::make_unique<T>(), HookMaskOf<T>());
+      };
+  } else if constexpr (std::is_base_of_v<Asset, T>) {
+    info.isAsset = true;
+    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_shared<T>(); };
+  }
+  TypeBuilder<T> b(info);
+  if (reflect) reflect(b);
+  return true;
+}
+
+}  // namespace stomp
+
+#define STOMP_REGISTER_CONCAT2(a, b) a##b
+#define STOMP_REGISTER_CONCAT(a, b) STOMP_REGISTER_CONCAT2(a, b)
+// Registers T under its own name with its static Reflect function.
+#define STOMP_REGISTER(T)                                                                   \
+  static const bool STOMP_REGISTER_CONCAT(stomp_registered_, __LINE__) [[maybe_unused]] = \
+      ::stomp::TypeRegistry::Get().Register<T>(#T, &T::Reflect)

@@ -1,0 +1,89 @@
+// Input as game code reads it: the primary pointer (mouse button 0 or the first touch),
+// touches, keys that went down or up this frame. Sampled once at the start of each frame
+// from the active source: the window's SDL events or a scripted list (tests, replays).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Module.h"
+
+namespace stomp {
+
+enum class KeyCode {
+  None, Space, Return, Escape, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+};
+KeyCode KeyFromName(const std::string& name);  // None when unknown
+const char* KeyName(KeyCode k);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;  // pixels, origin bottom-left
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// One raw event from a source, applied at the start of the frame it belongs to.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp } kind = Kind::PointerMove;
+  Vector2 position;  // normalised 0..1 of the screen, origin bottom-left
+  KeyCode key = KeyCode::None;
+};
+
+class InputModule : public EngineModule {
+ public:
+  explicit InputModule(Engine& e);
+  int order() const override { return -100; }
+  void BeginFrame() override;
+
+  // Events for the coming frame (the window pushes SDL events here; scripts push theirs).
+  void Push(const InputEvent& e) { pending_.push_back(e); }
+  // Scripted events by frame number: applied when that frame begins.
+  void Schedule(long long frame, const InputEvent& e) { scheduled_.push_back({frame, e}); }
+  void SetScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+
+  bool pointerHeld() const { return held_; }
+  bool pointerDown() const { return down_; }
+  bool pointerUp() const { return up_; }
+  Vector2 pointerPosition() const { return pos_; }  // pixels, bottom-left origin
+  bool Key(KeyCode k) const;
+  bool KeyDown(KeyCode k) const;
+  bool KeyUp(KeyCode k) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+
+ private:
+  struct Scheduled {
+    long long frame;
+    InputEvent e;
+  };
+  void Apply(const InputEvent& e);
+  std::vector<InputEvent> pending_;
+  std::vector<Scheduled> scheduled_;
+  std::vector<KeyCode> keys_, keysDown_, keysUp_;
+  std::vector<Touch> touches_;
+  bool held_ = false, down_ = false, up_ = false;
+  Vector2 pos_;
+  int screenW_ = 1080, screenH_ = 1920;
+};
+
+// Static access on the current engine, as game code uses it.
+class Input {
+ public:
+  static bool GetMouseButton(int button);      // held (button 0: the primary pointer)
+  static bool GetMouseButtonDown(int button);  // went down this frame
+  static bool GetMouseButtonUp(int button);
+  static Vector2 mousePosition();
+  static bool GetKey(KeyCode k);
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  static int touchCount();
+  static Touch GetTouch(int i);
+};
+
+}  // namespace stomp

@@ -1,0 +1,110 @@
+// Component: behaviour attached to a GameObject. The engine calls the hooks below at fixed
+// moments of the frame (see Engine.h for the order). Override only what you need, and make
+// the overrides public: the engine calls a per-frame hook only on types that override it.
+//
+//   Awake       once, when the object is created, loaded or first activated; fields are set.
+//   OnEnable    each time the component becomes enabled and its object active.
+//   Start       once, before the component's first frame update (the next frame's start).
+//   FixedUpdate each physics step, before the step.
+//   Update      each frame, after the physics steps of the frame.
+//   LateUpdate  each frame, after the animation update.
+//   OnDisable   on disable, deactivation and destruction.
+//   OnDestroy   once, when the component or its object is removed (end of frame).
+//   OnTrigger*/OnCollision*  contacts of each physics step, after the step.
+//   OnBecameVisible/Invisible  visibility changes against the enabled cameras.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Value.h"
+#include "platform/scene/Routine.h"
+
+namespace stomp {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+namespace Hook {
+enum : uint32_t {
+  Update = 1u << 0,
+  LateUpdate = 1u << 1,
+  FixedUpdate = 1u << 2,
+};
+}
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return go_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Timed routines. Starting one runs it at once up to its first wait. They end when the
+  // component is disabled or its object deactivated or destroyed.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Delayed calls of a reflected operation of this component, in game time.
+  void Invoke(const std::string& method, float delaySeconds);
+  void CancelInvoke(const std::string& method);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& method) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnTriggerStay(Collider*) {}
+  virtual void OnTriggerExit(Collider*) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* go_ = nullptr;
+  uint32_t hooks_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued_ = false;
+  bool destroyed_ = false;     // OnDestroy ran
+  bool pendingDestroy_ = false;
+};
+
+// Which per-frame hooks a type overrides (a hook not overridden is never called).
+template <class T>
+constexpr uint32_t HookMaskOf() {
+  uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Hook::Update;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Hook::LateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= Hook::FixedUpdate;
+  return m;
+}
+
+}  // namespace stomp

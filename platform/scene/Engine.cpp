@@ -1,0 +1,704 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
+
+namespace stomp {
+
+// [SECTION] current engine, construction
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+struct Engine::RoutineState {
+  RoutineId id = 0;
+  Ref<Component> owner;
+  std::vector<Routine::Handle> stack;  // root first; the top is the one waiting
+  bool stopped = false;
+  bool running = false;
+  void DestroyFrames() {
+    while (!stack.empty()) {
+      stack.back().destroy();
+      stack.pop_back();
+    }
+  }
+};
+
+Engine::Engine() : previous_(g_current) {
+  g_current = this;
+  Time::Reset();
+}
+
+Engine::~Engine() {
+  for (auto& r : routines_) r->DestroyFrames();
+  routines_.clear();
+  for (auto& o : objects_)
+    if (o) {
+      for (auto& c : o->components_)
+        if (c->enableCalled_) {
+          c->enableCalled_ = false;
+          c->OnDisable();
+        }
+    }
+  for (auto& o : objects_)
+    if (o)
+      for (auto& c : o->components_)
+        if (c->awoken_ && !c->destroyed_) {
+          c->destroyed_ = true;
+          c->OnDestroy();
+        }
+  // Children before parents does not matter here: every object goes at once.
+  objects_.clear();
+  modules_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no Engine exists: create one before using scene objects");
+  return *g_current;
+}
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+// [SECTION] the frame
+
+void Engine::Step(float realDelta) {
+  auto& t = Time::Mutable();
+  inFrame_ = true;
+  ++t.frameCount;
+  Log::SetFrame(t.frameCount);
+  t.unscaledDeltaTime = realDelta;
+  t.unscaledTime += realDelta;
+  float gameDelta = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+  t.deltaTime = gameDelta;
+  t.time += gameDelta;
+
+  ForEachModule([](EngineModule& m) { m.BeginFrame(); });  // 1
+  RunStarts();                                              // 2
+  RunFixedSteps(gameDelta);                                 // 3
+  RunHook(update_, Hook::Update);                           // 4
+  RunDelayed();                                             // 5
+  ResumeRoutines();
+  ForEachModule([&](EngineModule& m) { m.AnimationUpdate(Time::deltaTime()); });  // 6
+  RunHook(lateUpdate_, Hook::LateUpdate);                                          // 7
+  ForEachModule([&](EngineModule& m) { m.LateUpdate(Time::deltaTime(), t.unscaledDeltaTime); });
+  ForEachModule([](EngineModule& m) { m.Cull(); });  // 8
+  ForEachModule([](EngineModule& m) { m.Draw(); });
+  ProcessDestroyQueue();  // 9
+  ForEachModule([](EngineModule& m) { m.EndFrame(); });
+  inFrame_ = false;
+  if (pendingScene_ >= 0) {
+    int idx = std::exchange(pendingScene_, -1);
+    LoadSceneNow(idx);
+  }
+}
+
+void Engine::RunStarts() {
+  // Starts may enable or create more components; those start in this pass too.
+  while (!startQueue_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(startQueue_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::RunFixedSteps(float gameDelta) {
+  auto& t = Time::Mutable();
+  fixedAccumulator_ += gameDelta;
+  double step = t.fixedDeltaTime;
+  while (fixedAccumulator_ + kTimeEpsilon >= step && step > 0) {
+    fixedAccumulator_ -= step;
+    t.inFixedStep = true;
+    RunHook(fixedUpdate_, Hook::FixedUpdate);
+    ForEachModule([&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
+    t.inFixedStep = false;
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::RunHook(HookList& list, uint32_t hook) {
+  // Index loop: components enabled meanwhile are appended (and skipped until started).
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->started_) continue;
+    switch (hook) {
+      case Hook::Update: c->Update(); break;
+      case Hook::LateUpdate: c->LateUpdate(); break;
+      case Hook::FixedUpdate: c->FixedUpdate(); break;
+      default: break;
+    }
+  }
+  if (list.dirty) {
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
+    list.dirty = false;
+  }
+}
+
+void Engine::RunDelayed() {
+  double now = Time::Mutable().time;
+  if (!invokes_.empty()) {
+    std::vector<Invocation> due;
+    auto split = std::stable_partition(invokes_.begin(), invokes_.end(),
+                                       [&](const Invocation& i) { return i.due > now + kTimeEpsilon; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
+    invokes_.erase(split, invokes_.end());
+    for (auto& i : due)
+      if (Component* c = i.owner.get()) CallOperation(*c, i.method, Value{});
+  }
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].due <= now + kTimeEpsilon) {
+      Object* o = delayedDestroys_[i].target.get();
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+      if (auto* g = dynamic_cast<GameObject*>(o)) Destroy(g);
+      if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
+    } else {
+      ++i;
+    }
+  }
+}
+
+// [SECTION] timed routines
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return 0;
+  if (!owner->gameObject()->activeInHierarchy()) {
+    Log::Warning("StartCoroutine on an inactive object '" + owner->name() + "' is ignored; activate it first");
+    return 0;
+  }
+  auto r = std::make_unique<RoutineState>();
+  r->id = nextRoutine_++;
+  r->owner = owner;
+  r->stack.push_back(routine.Release());
+  RoutineState& ref = *r;
+  routines_.push_back(std::move(r));
+  RoutineId id = ref.id;
+  ResumeOne(ref);  // runs at once to the first wait
+  return id;
+}
+
+// Resumes the top of the routine's stack and follows nested starts and ends.
+// Returns false when the routine has finished.
+bool Engine::ResumeOne(RoutineState& r) {
+  r.running = true;
+  r.stack.back().resume();
+  while (!r.stopped) {
+    Routine::Handle h = r.stack.back();
+    if (h.done()) {
+      h.destroy();
+      r.stack.pop_back();
+      if (r.stack.empty()) break;
+      r.stack.back().promise().wait = WaitKind::None;
+      r.stack.back().resume();
+      continue;
+    }
+    auto& p = h.promise();
+    if (p.wait == WaitKind::Child) {
+      Routine::Handle child = std::exchange(p.child, {});
+      p.wait = WaitKind::None;
+      r.stack.push_back(child);
+      child.resume();
+      continue;
+    }
+    break;
+  }
+  r.running = false;
+  if (r.stack.empty()) r.stopped = true;
+  return !r.stopped;
+}
+
+void Engine::ResumeRoutines() {
+  auto& t = Time::Mutable();
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineState* r = routines_[i].get();
+    if (r->stopped) continue;
+    Component* owner = r->owner.get();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+      r->stopped = true;
+      continue;
+    }
+    auto& p = r->stack.back().promise();
+    if (p.frame >= t.frameCount) continue;  // every wait lasts at least until the next frame
+    bool ready = false;
+    switch (p.wait) {
+      case WaitKind::GameSeconds: ready = t.time + kTimeEpsilon >= p.until; break;
+      case WaitKind::RealSeconds: ready = t.unscaledTime + kTimeEpsilon >= p.until; break;
+      case WaitKind::Frame:
+      case WaitKind::None: ready = true; break;
+      case WaitKind::Child: ready = false; break;
+    }
+    if (ready) ResumeOne(*r);
+  }
+  auto dead = std::remove_if(routines_.begin(), routines_.end(), [](const std::unique_ptr<RoutineState>& r) {
+    if (r->stopped && !r->running) {
+      r->DestroyFrames();
+      return true;
+    }
+    return false;
+  });
+  routines_.erase(dead, routines_.end());
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id == id) r->stopped = true;
+}
+
+void Engine::StopRoutines(Component* owner) {
+  for (auto& r : routines_)
+    if (r->owner.get() == owner) r->stopped = true;
+}
+
+bool Engine::RoutineRunning(RoutineId id) const {
+  for (auto& r : routines_)
+    if (r->id == id) return !r->stopped;
+  return false;
+}
+
+void Engine::InvokeLater(Component* owner, const std::string& method, float delay) {
+  invokes_.push_back({Ref<Component>(owner), method, Time::Mutable().time + std::max(0.0f, delay)});
+}
+
+void Engine::CancelInvoke(Component* owner, const std::string* method) {
+  std::erase_if(invokes_, [&](const Invocation& i) {
+    return i.owner.get() == owner && (!method || i.method == *method);
+  });
+}
+
+bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
+  for (auto& i : invokes_)
+    if (i.owner.get() == owner && i.method == method) return true;
+  return false;
+}
+
+// [SECTION] objects and lifecycle
+
+GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* parent) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* g = obj.get();
+  g->name = name;
+  g->engine_ = this;
+  g->constructing_ = true;
+  g->index_ = objects_.size();
+  objects_.push_back(std::move(obj));
+  auto tr = std::make_unique<Transform>();
+  g->transform_ = tr.get();
+  g->AddComponent(std::move(tr), 0);
+  if (parent) {
+    g->transform_->parent_ = parent;
+    parent->children_.push_back(g->transform_);
+  }
+  return g;
+}
+
+GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent) {
+  GameObject* g = CreateUnderConstruction(name, parent);
+  FinishConstruction(g);
+  return g;
+}
+
+void Engine::FinishConstruction(GameObject* root) {
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->constructing_ = false;
+    all.push_back(g);
+    for (Transform* c : g->transform_->children()) stack.push_back(c->gameObject());
+  }
+  if (root->activeInHierarchy()) AwakeAndEnable(root);
+}
+
+// Parent first, then children in order; only active objects.
+void Engine::AwakeAndEnable(GameObject* obj) {
+  if (!obj->activeSelf_ || obj->pendingDestroy_) return;
+  Ref<GameObject> guard(obj);
+  for (size_t i = 0; i < obj->components_.size(); ++i) {
+    Component* c = obj->components_[i].get();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+      if (!guard || !obj->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->enableCalled_) CallEnable(c);
+    if (!guard || !obj->activeInHierarchy()) return;
+  }
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* t : obj->transform_->children()) kids.emplace_back(t->gameObject());
+  for (auto& k : kids)
+    if (GameObject* g = k.get()) AwakeAndEnable(g);
+}
+
+void Engine::ComponentAdded(Component* c) {
+  GameObject* g = c->go_;
+  if (g->constructing_ || !g->activeInHierarchy()) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && !c->enableCalled_ && g->activeInHierarchy()) CallEnable(c);
+}
+
+void Engine::CallEnable(Component* c) {
+  c->enableCalled_ = true;
+  auto add = [&](HookList& l, uint32_t h) {
+    if (c->hooks_ & h) l.items.push_back(c);
+  };
+  add(update_, Hook::Update);
+  add(lateUpdate_, Hook::LateUpdate);
+  add(fixedUpdate_, Hook::FixedUpdate);
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    startQueue_.emplace_back(c);
+  }
+  c->OnEnable();
+}
+
+void Engine::CallDisable(Component* c) {
+  c->enableCalled_ = false;
+  RemoveFromHookLists(c);
+  c->OnDisable();
+}
+
+void Engine::RemoveFromHookLists(Component* c) {
+  for (HookList* l : {&update_, &lateUpdate_, &fixedUpdate_}) {
+    for (auto& item : l->items)
+      if (item == c) {
+        item = nullptr;
+        l->dirty = true;
+      }
+  }
+}
+
+void Engine::EnabledChanged(Component* c, bool wasEnabled) {
+  (void)wasEnabled;
+  GameObject* g = c->go_;
+  if (g->constructing_ || !g->activeInHierarchy()) return;
+  if (c->enabled_ && !c->enableCalled_) {
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    CallEnable(c);
+  } else if (!c->enabled_ && c->enableCalled_) {
+    CallDisable(c);
+  }
+}
+
+void Engine::ActivationChanged(GameObject* obj, bool wasActive) {
+  if (obj->constructing_) return;
+  bool now = obj->activeInHierarchy();
+  if (now == wasActive) return;
+  if (now) {
+    AwakeAndEnable(obj);
+    return;
+  }
+  // Going inactive: disable the subtree that was active, ending its routines.
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (auto& c : g->components_) {
+      if (c->enableCalled_) CallDisable(c.get());
+      StopRoutines(c.get());
+    }
+    for (Transform* t : g->transform_->children())
+      if (t->gameObject()->activeSelf_) stack.push_back(t->gameObject());
+  }
+}
+
+GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
+  if (!content_) {
+    Log::Error("Instantiate: no content is loaded");
+    return nullptr;
+  }
+  GameObject* g = content_->Instantiate(*this, t, parent);
+  if (g) FinishConstruction(g);
+  return g;
+}
+
+GameObject* Engine::Instantiate(const GameObject& live, Transform* parent) {
+  if (!content_) {
+    Log::Error("Instantiate: no content is loaded");
+    return nullptr;
+  }
+  GameObject* g = content_->Clone(*this, live, parent);
+  if (g) FinishConstruction(g);
+  return g;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  if (prefab.tmpl) return Instantiate(*prefab.tmpl, parent);
+  if (GameObject* live = prefab.live.get()) return Instantiate(*live, parent);
+  Log::Error("Instantiate: the template is empty");
+  return nullptr;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  if (!content_ || !prefab) {
+    Log::Error("Instantiate: the template is empty");
+    return nullptr;
+  }
+  GameObject* g = prefab.tmpl ? content_->Instantiate(*this, *prefab.tmpl, parent)
+                              : content_->Clone(*this, *prefab.live.get(), parent);
+  if (!g) return nullptr;
+  g->transform()->SetPositionAndRotation(position, rotation);
+  FinishConstruction(g);
+  return g;
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<Object>(obj), Time::Mutable().time + delay});
+    return;
+  }
+  if (obj->pendingDestroy_) return;
+  obj->pendingDestroy_ = true;
+  destroyQueue_.emplace_back(obj);
+}
+
+void Engine::Destroy(Component* c, float delay) {
+  if (!c) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead");
+    return;
+  }
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<Object>(c), Time::Mutable().time + delay});
+    return;
+  }
+  if (c->pendingDestroy_) return;
+  c->pendingDestroy_ = true;
+  destroyQueue_.emplace_back(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  GameObject* root = obj->transform()->root()->gameObject();
+  root->dontDestroyOnLoad_ = true;
+}
+
+void Engine::ProcessDestroyQueue() {
+  // OnDestroy handlers may destroy more; loop until the queue is empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& r : batch) {
+      Object* o = r.get();
+      if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  GameObject* g = c->go_;
+  if (c->enableCalled_) CallDisable(c);
+  StopRoutines(c);
+  for (auto& r : routines_)
+    if (r->owner.get() == c && !r->running) r->DestroyFrames();
+  if (c->awoken_ && !c->destroyed_) {
+    c->destroyed_ = true;
+    c->OnDestroy();
+  }
+  RemoveFromHookLists(c);
+  auto& comps = g->components_;
+  for (auto it = comps.begin(); it != comps.end(); ++it)
+    if (it->get() == c) {
+      comps.erase(it);
+      break;
+    }
+}
+
+void Engine::DestroyNow(GameObject* obj) {
+  // Collect the hierarchy, parent first.
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    all.push_back(g);
+    for (Transform* t : g->transform_->children()) stack.push_back(t->gameObject());
+  }
+  for (GameObject* g : all) {
+    g->pendingDestroy_ = true;
+    for (auto& c : g->components_)
+      if (c->enableCalled_) CallDisable(c.get());
+  }
+  for (GameObject* g : all)
+    for (auto& c : g->components_) {
+      StopRoutines(c.get());
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+    }
+  for (auto& r : routines_)
+    if (r->stopped && !r->running) r->DestroyFrames();
+  for (GameObject* g : all) {
+    for (auto& c : g->components_) RemoveFromHookLists(c.get());
+    ForEachModule([&](EngineModule& m) { m.ObjectRemoved(g); });
+  }
+  Transform* t = obj->transform_;
+  if (t->parent_) {
+    auto& sib = t->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+    t->parent_ = nullptr;
+  }
+  // Children last-to-first so parents outlive them while they go.
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    size_t idx = (*it)->index_;
+    objects_[idx].reset();
+  }
+  // Compact the table and renumber.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+}
+
+// [SECTION] queries
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+  for (const auto& o : objects_)
+    if (o && !o->pendingDestroy_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+  for (const auto& o : objects_)
+    if (o && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::FindByInstanceID(int64_t id) const {
+  for (const auto& o : objects_)
+    if (o && o->GetInstanceID() == id) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (o) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->transform_->parent_) out.push_back(o.get());
+  return out;
+}
+
+int Engine::LayerFromName(const std::string& name) const {
+  for (size_t i = 0; i < settings.layers.size(); ++i)
+    if (!name.empty() && settings.layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Engine::LayerName(int layer) const {
+  if (layer < 0 || layer >= static_cast<int>(settings.layers.size())) return "";
+  return settings.layers[static_cast<size_t>(layer)];
+}
+
+int Engine::GetMask(const std::vector<std::string>& names) const {
+  int mask = 0;
+  for (const auto& n : names) {
+    int l = LayerFromName(n);
+    if (l >= 0) mask |= 1 << l;
+  }
+  return mask;
+}
+
+// [SECTION] scenes
+
+void Engine::LoadScene(int buildIndex) {
+  if (!content_ || buildIndex < 0 || buildIndex >= content_->SceneCount()) {
+    Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingScene_ = buildIndex;
+  if (!inFrame_) {
+    pendingScene_ = -1;
+    LoadSceneNow(buildIndex);
+  }
+}
+
+void Engine::LoadScene(const std::string& name) {
+  int idx = content_ ? content_->SceneIndex(name) : -1;
+  if (idx < 0) {
+    Log::Error("LoadScene: no scene named '" + name + "'");
+    return;
+  }
+  LoadScene(idx);
+}
+
+void Engine::UnloadScene() {
+  for (const auto& o : objects_)
+    if (o && !o->transform_->parent_ && !o->dontDestroyOnLoad_) Destroy(o.get());
+  ProcessDestroyQueue();
+  delayedDestroys_.clear();
+  ForEachModule([](EngineModule& m) { m.SceneUnloaded(); });
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  if (!content_) return false;
+  UnloadScene();
+  sceneIndex_ = buildIndex;
+  sceneName_ = content_->SceneName(buildIndex);
+  return content_->LoadScene(*this, buildIndex);
+}
+
+TemplateRef Engine::LoadResource(const std::string& name) {
+  if (!content_) return nullptr;
+  return content_->LoadResource(name);
+}
+
+// [SECTION] modules
+
+EngineModule& Engine::AddModule(std::type_index key, std::unique_ptr<EngineModule> m) {
+  EngineModule& ref = *m;
+  modules_.emplace(key, std::move(m));
+  moduleOrder_.push_back(&ref);
+  std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
+                   [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
+  return ref;
+}
+
+void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
+  // Modules may be created during a slot; iterate over the order as it stood.
+  std::vector<EngineModule*> order = moduleOrder_;
+  for (EngineModule* m : order) fn(*m);
+}
+
+Prefab::operator bool() const { return tmpl != nullptr || static_cast<bool>(live); }
+
+// [SECTION] shorthands
+
+GameObject* Instantiate(const Prefab& p, Vector3 pos, Quaternion rot, Transform* parent) {
+  return Engine::Current().Instantiate(p, pos, rot, parent);
+}
+GameObject* Instantiate(const Prefab& p, Transform* parent) { return Engine::Current().Instantiate(p, parent); }
+void Destroy(GameObject* obj, float delay) { Engine::Current().Destroy(obj, delay); }
+void Destroy(Component* c, float delay) { Engine::Current().Destroy(c, delay); }
+
+}  // namespace stomp

@@ -1,0 +1,210 @@
+// Engine: owns the scene objects and runs the frame. One frame, in this order:
+//
+//   1. Input is sampled (modules' BeginFrame).
+//   2. Components enabled since the last frame that have not started run Start.
+//   3. Physics: game time goes into an accumulator; for each whole fixed step: fixed
+//      updates, then the physics step with its contact callbacks (modules' FixedStep).
+//      Time scale 0 means no steps.
+//   4. Frame update of every enabled component that has one.
+//   5. Delayed calls and delayed destructions that are due; then timed routines resume.
+//   6. Animation update (modules' AnimationUpdate): controllers advance, poses and root
+//      motion are applied, animation events are dispatched.
+//   7. Late update of components, then modules' LateUpdate (virtual cameras, tweens).
+//   8. Culling and visibility callbacks, then drawing (modules' Cull, Draw).
+//   9. End of frame: pending destructions happen, then a requested scene load.
+//
+// Awake and OnEnable run inside the call that creates, loads or activates an object.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Content.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Module.h"
+#include "platform/scene/Routine.h"
+
+namespace stomp {
+
+struct ProjectSettings {
+  std::vector<std::string> tags{"Untagged", "Player", "LeftPoint", "RightPoint", "MainCamera"};
+  std::vector<std::string> layers = std::vector<std::string>(32);  // index = layer number
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 0.3333333f;
+  Vector3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+  // Pairs of layers that do not collide (the layer collision matrix).
+  std::vector<std::pair<int, int>> ignoredLayerPairs;
+  std::string resourcesFolder = "resources";
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine game code talks to (the most recently created one still alive).
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // --- frame -------------------------------------------------------------------------
+  // Runs one frame of `realDelta` seconds of real time.
+  void Step(float realDelta);
+
+  // --- objects -----------------------------------------------------------------------
+  GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+  // Objects built by the loader: components are added without lifecycle calls until
+  // FinishConstruction(root) runs Awake and OnEnable over the hierarchy.
+  GameObject* CreateUnderConstruction(const std::string& name, Transform* parent);
+  void FinishConstruction(GameObject* root);
+  // Removes a hierarchy that failed to build (no lifecycle had run on it).
+  void DiscardUnderConstruction(GameObject* root) { DestroyNow(root); }
+
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& live, Transform* parent = nullptr);
+
+  // Deferred to the end of the frame; with a delay, after that many seconds of game time.
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c, float delay = 0);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // One active object carrying the tag (the first found); null when none.
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  GameObject* Find(const std::string& name) const;  // active object by name
+  GameObject* FindByInstanceID(int64_t id) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  // Every live object, in creation order of the current table (roots and children).
+  std::vector<GameObject*> AllObjects() const;
+  std::vector<GameObject*> RootObjects() const;
+
+  // --- scenes ------------------------------------------------------------------------
+  void SetContent(ContentProvider* content) { content_ = content; }
+  ContentProvider* content() const { return content_; }
+  // Loads at the end of the frame (or now, when no frame is running and `now`).
+  void LoadScene(int buildIndex);
+  void LoadScene(const std::string& name);
+  // Replaces the current scene at once; used by the runner before the first frame.
+  bool LoadSceneNow(int buildIndex);
+  const std::string& activeSceneName() const { return sceneName_; }
+  int activeSceneIndex() const { return sceneIndex_; }
+  void SetActiveScene(const std::string& name, int index) { sceneName_ = name, sceneIndex_ = index; }
+  TemplateRef LoadResource(const std::string& name);
+
+  ProjectSettings settings;
+  int LayerFromName(const std::string& name) const;  // -1 when unknown
+  std::string LayerName(int layer) const;
+  int GetMask(const std::vector<std::string>& layerNames) const;
+
+  // --- modules -----------------------------------------------------------------------
+  template <class M>
+  M& GetModule();
+  template <class M>
+  M* FindModule() const;
+
+  // --- routines, delayed calls ---------------------------------------------------------
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(Component* owner);
+  bool RoutineRunning(RoutineId id) const;
+  void InvokeLater(Component* owner, const std::string& method, float delay);
+  void CancelInvoke(Component* owner, const std::string* method);
+  bool IsInvoking(const Component* owner, const std::string& method) const;
+
+  // --- lifecycle plumbing (GameObject and Component call these) -----------------------
+  void ComponentAdded(Component* c);
+  void ActivationChanged(GameObject* obj, bool wasActiveInHierarchy);
+  void EnabledChanged(Component* c, bool wasEnabled);
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  struct RoutineState;
+  struct Invocation {
+    Ref<Component> owner;
+    std::string method;
+    double due;
+  };
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+  struct HookList {
+    std::vector<Component*> items;
+    bool dirty = false;
+  };
+
+  void RunStarts();
+  void RunFixedSteps(float gameDelta);
+  void RunHook(HookList& list, uint32_t hook);
+  void RunDelayed();
+  void ResumeRoutines();
+  void ProcessDestroyQueue();
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void RemoveFromHookLists(Component* c);
+  void CallEnable(Component* c);
+  void CallDisable(Component* c);
+  void AwakeAndEnable(GameObject* obj);
+  void UnloadScene();
+  void ForEachModule(const std::function<void(EngineModule&)>& fn);
+  EngineModule& AddModule(std::type_index key, std::unique_ptr<EngineModule> m);
+  bool ResumeOne(RoutineState& r);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Ref<Component>> startQueue_;
+  HookList update_, lateUpdate_, fixedUpdate_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  RoutineId nextRoutine_ = 1;
+  std::vector<Invocation> invokes_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+  std::vector<EngineModule*> moduleOrder_;
+  ContentProvider* content_ = nullptr;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  int pendingScene_ = -1;
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+  Engine* previous_ = nullptr;
+};
+
+template <class M>
+M& Engine::GetModule() {
+  auto it = modules_.find(std::type_index(typeid(M)));
+  if (it != modules_.end()) return static_cast<M&>(*it->second);
+  return static_cast<M&>(AddModule(std::type_index(typeid(M)), std::make_unique<M>(*this)));
+}
+
+template <class M>
+M* Engine::FindModule() const {
+  auto it = modules_.find(std::type_index(typeid(M)));
+  return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
+}
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+  for (const auto& o : objects_)
+    if (o && o->activeInHierarchy())
+      if (auto* c = o->GetComponent<T>()) return c;
+  return nullptr;
+}
+
+// Shorthands for game code, on the current engine.
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+void Destroy(GameObject* obj, float delay = 0);
+void Destroy(Component* c, float delay = 0);
+
+}  // namespace stomp
