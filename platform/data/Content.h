@@ -46,6 +46,8 @@ class Content : public ContentProvider {
   void Attach(Engine& engine);
   const std::string& dataDir() const { return dataDir_; }
   const std::vector<SceneEntry>& scenes() const { return scenes_; }
+  // The whole of project.json (modules read their own settings sections from it).
+  const Json& project() const { return project_; }
 
   // ContentProvider
   int SceneCount() const override { return static_cast<int>(scenes_.size()); }
