@@ -115,7 +115,7 @@ void Codec<Prefab>::Read(Prefab& out, const Json& j, ReadContext& ctx, const std
   if (j.is_object() && j.contains("template")) {
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
     if (!ctx.content) ctx.Fail(ptr, "templates cannot be loaded here");
-    out.tmpl = ctx.content->LoadTemplate(j["template"].get<std::string>());
+    out.tmpl = ctx.content->LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
     return;
   }
   if (j.is_object() && j.contains("liveTemplate") && ctx.liveTemplates) {
@@ -151,7 +151,7 @@ std::shared_ptr<Asset> ReadAssetValue(const Json& j, ReadContext& ctx, const std
   if (j.contains("asset")) {
     if (!j["asset"].is_string()) ctx.Expected(ptr + "/asset", "a path string", j["asset"]);
     if (!ctx.content) ctx.Fail(ptr, "assets cannot be loaded here");
-    a = ctx.content->LoadAsset(j["asset"].get<std::string>(), want);
+    a = ctx.content->LoadAsset(j["asset"].get<std::string>(), want, ctx.file, ptr + "/asset");
   } else {
     const TypeInfo* t = want;
     if (j.contains("type")) {

@@ -198,7 +198,7 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
   if (j.contains("template")) {
     // An instance of a template file placed here; keys beside it override the template's.
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
-    auto t = LoadTemplate(j["template"].get<std::string>());
+    auto t = LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
     ReadContext inner;
     inner.file = t->path();
     inner.engine = &engine;
@@ -294,10 +294,11 @@ void Content::ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, cons
 
 // [SECTION] templates, resources, assets
 
-std::shared_ptr<const JsonTemplate> Content::LoadTemplate(const std::string& rel) {
+std::shared_ptr<const JsonTemplate> Content::LoadTemplate(const std::string& rel, const std::string& file,
+                                                          const std::string& ptr) {
   auto it = templates_.find(rel);
   if (it != templates_.end()) return it->second;
-  Json j = ReadJsonFile(rel, rel, "");
+  Json j = ReadJsonFile(rel, file.empty() ? rel : file, ptr);
   if (!j.is_object()) throw DataError(rel + ": /: expected an object, got " + Describe(j));
   auto t = std::make_shared<JsonTemplate>(rel, std::move(j));
   t->SetName(t->json().value("name", std::string("GameObject")));
@@ -324,10 +325,11 @@ TemplateRef Content::LoadResource(const std::string& name) {
   }
 }
 
-std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo* expected) {
+std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo* expected, const std::string& file,
+                                          const std::string& ptr) {
   auto it = assets_.find(rel);
   if (it != assets_.end()) return it->second;
-  Json j = ReadJsonFile(rel, rel, "");
+  Json j = ReadJsonFile(rel, file.empty() ? rel : file, ptr);
   ReadContext ctx;
   ctx.file = rel;
   ctx.content = this;

@@ -60,8 +60,11 @@ class Content : public ContentProvider {
 
   // Throwing forms (the runner and tests report the message).
   void LoadSceneOrThrow(Engine& engine, int buildIndex);
-  std::shared_ptr<const JsonTemplate> LoadTemplate(const std::string& relPath);
-  std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected);
+  // `file` and `ptr` name where the path was written, for errors about the path itself.
+  std::shared_ptr<const JsonTemplate> LoadTemplate(const std::string& relPath, const std::string& file = "",
+                                                   const std::string& ptr = "");
+  std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected, const std::string& file = "",
+                                   const std::string& ptr = "");
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
   // and runs their lifecycle. `file` is the name used in error messages.
   std::vector<GameObject*> BuildScene(Engine& engine, const Json& doc, const std::string& file);

@@ -99,6 +99,22 @@ std::string TypeNameOf(const Object& o);
 
 // [SECTION] argument conversion
 
+// An object argument as the operation's parameter type: the object itself when it has that
+// type, else the matching component of the same object (a message may carry a transform
+// where a game object is wanted, or the reverse); null when neither fits.
+template <class P>
+P* ObjectArg(Object* o) {
+  if (!o) return nullptr;
+  if (auto* p = dynamic_cast<P*>(o)) return p;
+  if constexpr (std::is_same_v<std::remove_cv_t<P>, GameObject>) {
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+  } else if constexpr (std::is_base_of_v<Component, P>) {
+    if (auto* g = dynamic_cast<GameObject*>(o)) return g->GetComponent<P>();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->GetComponent<P>();
+  }
+  return nullptr;
+}
+
 template <class A>
 A ArgFromValue(const Value& v) {
   using D = std::decay_t<A>;
