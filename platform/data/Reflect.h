@@ -13,6 +13,7 @@
 //   }
 #pragma once
 
+#include <cassert>
 #include <deque>
 #include <functional>
 #include <map>
@@ -249,6 +250,10 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
   }
   TypeBuilder<T> b(info);
   if (reflect) reflect(b);
+  // A component's level data uses "type" and "enabled" itself; a field may not take them.
+  if (info.isComponent)
+    for (const auto& f : info.fields)
+      assert(f.name != "type" && f.name != "enabled" && "component fields may not be named \"type\" or \"enabled\"");
   return true;
 }
 

@@ -1,0 +1,65 @@
+"""Shared helpers of the level generator: JSON output, objects, meshes and materials."""
+import json
+import os
+
+DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
+
+
+def write(rel, doc):
+    path = os.path.join(DATA, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if pos is not None:
+        o["position"] = r3(pos)
+    if rot is not None:
+        o["rotation"] = r3(rot)
+    if scale is not None:
+        o["scale"] = r3(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+MATERIALS = {}
+
+
+def material(name, color, shader="Lit"):
+    """A shared material asset under data/materials/; returns its reference."""
+    rel = "materials/%s.json" % name
+    if name not in MATERIALS:
+        MATERIALS[name] = {"type": "Material", "shader": shader, "color": color}
+        write(rel, MATERIALS[name])
+    return {"asset": rel}
+
+
+def mesh(kind, mat, shadows=True):
+    c = {"type": "MeshRenderer", "mesh": kind, "sharedMaterial": mat}
+    if not shadows:
+        c["castShadows"] = False
+    return c
+
+
+def box(name, pos, size, mat, rot=None, **kw):
+    """A visual cube of `size` metres (unparented or under an unscaled parent)."""
+    return obj(name, pos=pos, rot=rot, scale=size, comps=[mesh("Cube", mat, **kw)])
+
+
+def shape(name, kind, pos, size, mat, rot=None):
+    return obj(name, pos=pos, rot=rot, scale=size, comps=[mesh(kind, mat)])
+
+
+def curve(keys, post="Clamp"):
+    return {"keys": [[round(t, 4), round(v, 4)] for t, v in keys], "postWrapMode": post}

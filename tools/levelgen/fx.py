@@ -1,0 +1,50 @@
+"""Effect templates: footprint, car crush bloom and fire, the crush mark, reaction bubbles."""
+from common import material, obj, write
+
+
+def sprite_flat(name, tex, size, color=(1, 1, 1, 1), y=0.03):
+    return obj(name, pos=(0, y, 0), rot=(90, 0, 0), comps=[
+        {"type": "SpriteRenderer", "sprite": {"asset": tex}, "size": size, "color": list(color)}])
+
+
+def dust(count, speed, size, color, lifetime=0.9, gravity=-0.2, radius=1.0):
+    return {"type": "ParticleSystem", "sharedMaterial": material("fx_additive", "#ffffff", "Transparent"),
+            "main": {"duration": 0.5, "loop": False, "startLifetime": lifetime, "startSpeed": speed,
+                     "startSize": size, "startColor": color, "gravityModifier": gravity, "playOnAwake": True,
+                     "maxParticles": 200},
+            "emission": {"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
+            "shape": {"shape": "Cone", "radius": radius, "angle": 70},
+            "colorOverLifetime": {"enabled": True, "start": color, "end": [color[0], color[1], color[2], 0]}}
+
+
+def make_all():
+    out = {}
+    write("templates/fx/footprint.json", obj("Footprint", children=[
+        sprite_flat("Mark", "textures/footprint.json", [1.6, 2.4], (1, 1, 1, 0.8)),
+        obj("Dust", rot=(-90, 0, 0), comps=[dust(26, 4.0, 0.9, [0.75, 0.7, 0.62, 0.8])]),
+    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.35}]))
+    out["footprint"] = "templates/fx/footprint.json"
+    write("templates/fx/car_bloom.json", obj("CarBloom", children=[
+        obj("Flash", rot=(-90, 0, 0), comps=[dust(40, 7.0, 1.4, [1.0, 0.6, 0.15, 1.0], 0.7, 0.3, 0.5)]),
+        obj("Smoke", rot=(-90, 0, 0), comps=[dust(30, 2.5, 2.0, [0.25, 0.25, 0.25, 0.8], 2.0, -0.4, 1.0)]),
+    ], comps=[{"type": "ImpulseSource", "shape": "Explosion", "amplitude": 1.0, "duration": 0.6}]))
+    out["carBloom"] = "templates/fx/car_bloom.json"
+    write("templates/fx/car_fire.json", obj("CarFire", comps=[
+        {"type": "PositionCon"},
+        {"type": "ParticleSystem", "sharedMaterial": material("fx_additive", "#ffffff", "Transparent"),
+         "main": {"duration": 1, "loop": True, "startLifetime": 0.8, "startSpeed": 2.0, "startSize": 0.8,
+                  "startColor": [1.0, 0.45, 0.1, 0.9], "gravityModifier": -0.3, "playOnAwake": True, "maxParticles": 80},
+         "emission": {"enabled": True, "rateOverTime": 30},
+         "shape": {"shape": "Cone", "radius": 0.4, "angle": 15},
+         "colorOverLifetime": {"enabled": True, "start": [1, 0.8, 0.2, 1], "end": [0.6, 0.1, 0.05, 0]}},
+    ], rot=(-90, 0, 0)))
+    out["carFire"] = "templates/fx/car_fire.json"
+    write("templates/fx/enemy_mark.json", obj("CrushMark", comps=[
+        {"type": "SpriteRenderer", "sprite": {"asset": "textures/splat.json"}, "size": [1.6, 1.6]},
+        {"type": "BloodSizeChange"}]))
+    out["enemyBloom"] = "templates/fx/enemy_mark.json"
+    for name, tex in (("Angry", "textures/angry.json"), ("JingKong", "textures/scared.json")):
+        write("resources/%s.json" % name, obj(name, comps=[
+            {"type": "SpriteRenderer", "sprite": {"asset": tex}, "size": [6, 6], "sortingOrder": 10},
+            {"type": "Emoji"}]))
+    return out

@@ -1,0 +1,88 @@
+"""Writes the game's level data: python3 tools/levelgen/levels.py (from anywhere)."""
+import random
+import sys
+import os
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+import actors  # noqa: E402
+import fx  # noqa: E402
+import giant  # noqa: E402
+import street  # noqa: E402
+import textures  # noqa: E402
+from common import obj, write  # noqa: E402
+
+LEVELS = [
+    # name, street length, cross streets (z), both directions, crowds per crossing, sidewalk walkers
+    ("Level 1", 60.0, [22.0, 44.0], [False, False], [1, 1], 4),
+    ("Level 2", 85.0, [20.0, 42.0, 64.0], [False, True, False], [1, 2, 1], 6),
+    ("Level 3", 110.0, [18.0, 38.0, 60.0, 84.0], [True, False, True, True], [2, 1, 2, 2], 9),
+]
+
+
+def cameras():
+    return [
+        obj("Main Camera", tag="MainCamera", pos=(0, 15, -13), rot=(40, 0, 0), comps=[
+            {"type": "Camera", "fieldOfView": 58, "nearClipPlane": 0.5, "farClipPlane": 400,
+             "backgroundColor": [0.55, 0.75, 0.95, 1]},
+            {"type": "CameraBrain", "blendTime": 1.2},
+            {"type": "ImpulseListener"}]),
+        obj("FollowCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
+                                 "followOffset": [0, 15.5, -12.5], "lookAt": {"ref": "giant"},
+                                 "lookAtOffset": [0, 1.5, 9], "damping": 0.15, "fieldOfView": 58}]),
+        obj("ResultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
+                                               "followOffset": [7, 9, 14], "lookAt": {"ref": "giant"},
+                                               "lookAtOffset": [0, 5, 0], "fieldOfView": 50}]),
+    ]
+
+
+def light():
+    return obj("Sun", rot=(50, -35, 0), comps=[{"type": "Light", "lightType": "Directional", "intensity": 1.1,
+                                                 "color": [1, 0.97, 0.9, 1], "shadows": True}])
+
+
+def level(index, name, length, crossings, both, crowds, walkers, fxs, cars, people, ui):
+    rng = random.Random(1000 + index)
+    objects = [light()] + cameras()
+    objects.append(obj("Giant", template="templates/giant.json", id="giant", pos=(0, 0, 0)))
+    objects.append(obj("Finish", id="finish", pos=(0, 0, length), comps=[
+        {"type": "GameManager", "slider": {"ref": "progress", "component": "Slider"}}],
+        children=street.finish_line(length)))
+    objects.append(street.ground(length))
+    objects.append(street.lane_marks(crossings, length))
+    objects.append(street.buildings(length, crossings, rng))
+    objects.append(street.furniture(length, crossings, rng))
+    spawners = street.car_spawners(crossings, cars, both, rng) + street.people_spawners(crossings, people, crowds)
+    objects.append(obj("Spawners", children=spawners))
+    objects.append(obj("Walkers", children=street.sidewalk_people(length, people, rng, walkers)))
+    objects += ui(index, name)
+    write("scenes/level%d.json" % index, {"name": name, "objects": objects})
+
+
+def main(ui_module=None):
+    textures.make_all()
+    fxs = fx.make_all()
+    giant.walk_clip()
+    giant.giant_template(fxs)
+    actors.person_clips()
+    cars = [actors.car_template(n) for n in actors.CARS]
+    people = [actors.person_template(i) for i in range(4)]
+    import ui
+    for i, args in enumerate(LEVELS, start=1):
+        level(i, *args, fxs, cars, people, ui.level_ui)
+    ui.title_scene([l[0] for l in LEVELS])
+    project = {
+        "scenes": [{"name": "Title", "path": "scenes/title.json"}] +
+                  [{"name": l[0], "path": "scenes/level%d.json" % i} for i, l in enumerate(LEVELS, start=1)],
+        "tags": ["Untagged", "Player", "LeftPoint", "RightPoint", "MainCamera", "Finish"],
+        "layers": {"Default": 0, "TransparentFX": 1, "IgnoreRaycast": 2, "UI": 5, "Car": 8, "Enemy": 9,
+                   "Ground": 10, "Foot": 11},
+        "physics": {"gravity": [0, -9.81, 0], "fixedDeltaTime": 0.02, "queriesHitTriggers": False,
+                    "ignoreLayerCollisions": [["Foot", "Ground"]]},
+        "resources": "resources",
+    }
+    write("project.json", project)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,95 @@
+"""The game's own small textures, drawn by code and written as PNG (no image library)."""
+import math
+import os
+import struct
+import zlib
+
+from common import DATA
+
+
+def write_png(rel, w, h, pixel):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            rows.extend(bytes(max(0, min(255, int(c))) for c in pixel(x, h - 1 - y)))
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    path = os.path.join(DATA, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def smooth(d, edge=1.5):
+    return max(0.0, min(1.0, 0.5 - d / edge))
+
+
+def bubble(rel, fill, face):
+    """A round speech bubble with a small tail; `face(x, y)` returns ink coverage 0..1."""
+    n = 128
+    def px(x, y):
+        cx, cy, r = 64, 70, 54
+        d = math.hypot(x - cx, y - cy) - r
+        # tail towards the bottom-left
+        tail = max(abs(x - 44) - (y - 6) * 0.45, 6 - y, y - 26)
+        inside = max(smooth(d), smooth(tail))
+        outline = max(smooth(abs(d) - 3), smooth(abs(tail) - 3) * (1 if y < 24 else 0))
+        ink = face(x - cx, y - cy)
+        col = [fill[i] * (1 - ink) + 30 * ink for i in range(3)]
+        col = [c * (1 - outline) + 20 * outline for c in col]
+        return (*col, 255 * max(inside, outline))
+    write_png(rel, n, n, px)
+
+
+def angry_face(x, y):
+    eyes = max(smooth(math.hypot(x + 18, y - 2) - 7), smooth(math.hypot(x - 18, y - 2) - 7))
+    brows = max(smooth(abs((y - 16) + 0.6 * (x + 18)) - 3) * (abs(x + 18) < 13),
+                smooth(abs((y - 16) - 0.6 * (x - 18)) - 3) * (abs(x - 18) < 13))
+    mouth = smooth(abs(math.hypot(x, y + 40) - 24) - 3) * (y < -18 and abs(x) < 20)
+    return max(eyes, brows, mouth)
+
+
+def scared_face(x, y):
+    eyes = max(smooth(abs(math.hypot(x + 18, y - 6) - 8) - 2.5), smooth(abs(math.hypot(x - 18, y - 6) - 8) - 2.5))
+    pupils = max(smooth(math.hypot(x + 18, y - 6) - 3), smooth(math.hypot(x - 18, y - 6) - 3))
+    mouth = smooth(abs(math.hypot(x / 0.8, y + 24) - 10) - 3)
+    return max(eyes, pupils, mouth)
+
+
+def solid(rel, rgba):
+    write_png(rel, 4, 4, lambda x, y: rgba)
+
+
+def soft_dot(rel):
+    write_png(rel, 64, 64, lambda x, y: (255, 255, 255, 255 * max(0.0, 1 - math.hypot(x - 31.5, y - 31.5) / 32) ** 2))
+
+
+def footprint(rel):
+    def px(x, y):
+        sole = smooth((((x - 32) / 20) ** 2 + ((y - 40) / 36) ** 2) ** 0.5 * 20 - 20, 3)
+        return (40, 30, 25, 200 * sole)
+    write_png(rel, 64, 96, px)
+
+
+def splat(rel):
+    def px(x, y):
+        dx, dy = x - 64, y - 64
+        a = math.atan2(dy, dx)
+        r = 40 + 8 * math.sin(5 * a) + 5 * math.sin(11 * a + 1)
+        return (150, 10, 20, 235 * smooth(math.hypot(dx, dy) - r, 3))
+    write_png(rel, 128, 128, px)
+
+
+def make_all():
+    bubble("textures/angry.png", (235, 80, 60), angry_face)
+    bubble("textures/scared.png", (255, 220, 70), scared_face)
+    soft_dot("textures/dot.png")
+    footprint("textures/footprint.png")
+    splat("textures/splat.png")
+    for name, rel in [("angry", "textures/angry.png"), ("scared", "textures/scared.png"), ("dot", "textures/dot.png"),
+                      ("footprint", "textures/footprint.png"), ("splat", "textures/splat.png")]:
+        from common import write
+        write("textures/%s.json" % name, {"type": "Texture", "file": rel})
