@@ -1,5 +1,8 @@
 #include "app/Runner.h"
 
+#include "app/Autoplay.h"
+#include "app/Window.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include "platform/data/Content.h"
 #include "platform/data/Dump.h"
 #include "platform/input/Input.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/scene/Engine.h"
 
 #ifndef STOMP_DEFAULT_DATA_DIR
@@ -112,26 +116,40 @@ int WriteDump(const Options& o, Engine& engine) {
 
 int RunHeadless(const Options& o) {
   Log::SetEcho(false);
+  // A screenshot needs pixels: an off-screen GL context that outlives the engine.
+  std::unique_ptr<GlWindow> gl;
+  std::string error;
+  if (!o.screenshotFile.empty()) {
+    gl = std::make_unique<GlWindow>();
+    if (!gl->Open(o.width, o.height, true, error)) {
+      std::cerr << "stomp: --screenshot: " << error << "\n";
+      return kNoDevice;
+    }
+  }
   int rc;
   {
     Engine engine;
     Content* content = nullptr;
     rc = Prepare(o, engine, content);
     if (rc != kRan) return rc;
-    long long frames = o.frames < 0 ? 600 : o.frames;
-    for (long long f = 0; f < frames; ++f) engine.Step(o.dt);
-    rc = WriteDump(o, engine);
+    GlRenderer* renderer = gl ? AttachRenderer(engine, error) : nullptr;
+    if (gl && !renderer) {
+      std::cerr << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
+      return kNoDevice;
+    }
+    rc = RunFrames(o, engine);
+    if (renderer && !WriteScreenshot(*renderer, o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
+    int dumpRc = WriteDump(o, engine);
+    if (rc == kRan) rc = dumpRc;
   }
   g_content.reset();
   return rc;
 }
 
 int RunWindow(const Options& o) {
-  if (!g_windowRunner) {
-    std::cerr << "stomp: window mode is not available in this build; use --headless\n";
-    return kNoDevice;
-  }
-  return g_windowRunner(o);
+  int rc = g_windowRunner ? g_windowRunner(o) : RunWindowMode(o);
+  g_content.reset();
+  return rc;
 }
 
 }  // namespace stomp::app

@@ -252,7 +252,7 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
   if (reflect) reflect(b);
   // A component's level data uses "type" and "enabled" itself; a field may not take them.
   if (info.isComponent)
-    for (const auto& f : info.fields)
+    for ([[maybe_unused]] const auto& f : info.fields)
       assert(f.name != "type" && f.name != "enabled" && "component fields may not be named \"type\" or \"enabled\"");
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -155,7 +156,7 @@ void Engine::RunDelayed() {
     due.assign(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
     invokes_.erase(split, invokes_.end());
     for (auto& i : due)
-      if (Component* c = i.owner.get()) CallOperation(*c, i.method, Value{});
+      if (Component* c = i.owner.get()) CallOperation(*c, *i.method, Value{});
   }
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].due <= now + kTimeEpsilon) {
@@ -267,19 +268,27 @@ bool Engine::RoutineRunning(RoutineId id) const {
   return false;
 }
 
+namespace {
+// Operation names of delayed calls, kept for the run; a set's nodes never move.
+const std::string* InternMethodName(const std::string& name) {
+  static std::set<std::string, std::less<>> names;
+  return &*names.insert(name).first;
+}
+}  // namespace
+
 void Engine::InvokeLater(Component* owner, const std::string& method, float delay) {
-  invokes_.push_back({Ref<Component>(owner), method, Time::Mutable().time + std::max(0.0f, delay)});
+  invokes_.push_back({Ref<Component>(owner), InternMethodName(method), Time::Mutable().time + std::max(0.0f, delay)});
 }
 
 void Engine::CancelInvoke(Component* owner, const std::string* method) {
   std::erase_if(invokes_, [&](const Invocation& i) {
-    return i.owner.get() == owner && (!method || i.method == *method);
+    return i.owner.get() == owner && (!method || *i.method == *method);
   });
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
   for (auto& i : invokes_)
-    if (i.owner.get() == owner && i.method == method) return true;
+    if (i.owner.get() == owner && *i.method == method) return true;
   return false;
 }
 

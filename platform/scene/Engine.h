@@ -132,7 +132,7 @@ class Engine {
   struct RoutineState;
   struct Invocation {
     Ref<Component> owner;
-    std::string method;
+    const std::string* method;  // interned: scheduling a call allocates nothing once warm
     double due;
   };
   struct DelayedDestroy {

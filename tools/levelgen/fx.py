@@ -2,13 +2,16 @@
 from common import material, obj, write
 
 
+PARTICLE = {"asset": "materials/fx_particle.json"}
+
+
 def sprite_flat(name, tex, size, color=(1, 1, 1, 1), y=0.03):
     return obj(name, pos=(0, y, 0), rot=(90, 0, 0), comps=[
         {"type": "SpriteRenderer", "sprite": {"asset": tex}, "size": size, "color": list(color)}])
 
 
 def dust(count, speed, size, color, lifetime=0.9, gravity=-0.2, radius=1.0):
-    return {"type": "ParticleSystem", "sharedMaterial": material("fx_additive", "#ffffff", "Transparent"),
+    return {"type": "ParticleSystem", "sharedMaterial": PARTICLE,
             "main": {"duration": 0.5, "loop": False, "startLifetime": lifetime, "startSpeed": speed,
                      "startSize": size, "startColor": color, "gravityModifier": gravity, "playOnAwake": True,
                      "maxParticles": 200},
@@ -19,6 +22,8 @@ def dust(count, speed, size, color, lifetime=0.9, gravity=-0.2, radius=1.0):
 
 def make_all():
     out = {}
+    write("materials/fx_particle.json", {"type": "Material", "shader": "Transparent", "color": "#ffffff",
+                                         "mainTexture": {"asset": "textures/dot.json"}})
     write("templates/fx/footprint.json", obj("Footprint", children=[
         sprite_flat("Mark", "textures/footprint.json", [1.6, 2.4], (1, 1, 1, 0.8)),
         obj("Dust", rot=(-90, 0, 0), comps=[dust(26, 4.0, 0.9, [0.75, 0.7, 0.62, 0.8])]),
@@ -31,7 +36,7 @@ def make_all():
     out["carBloom"] = "templates/fx/car_bloom.json"
     write("templates/fx/car_fire.json", obj("CarFire", comps=[
         {"type": "PositionCon"},
-        {"type": "ParticleSystem", "sharedMaterial": material("fx_additive", "#ffffff", "Transparent"),
+        {"type": "ParticleSystem", "sharedMaterial": PARTICLE,
          "main": {"duration": 1, "loop": True, "startLifetime": 0.8, "startSpeed": 2.0, "startSize": 0.8,
                   "startColor": [1.0, 0.45, 0.1, 0.9], "gravityModifier": -0.3, "playOnAwake": True, "maxParticles": 80},
          "emission": {"enabled": True, "rateOverTime": 30},

@@ -1,0 +1,179 @@
+#include "app/AutoPilot.h"
+
+#include <cmath>
+
+#include "game/actors/CarCon.h"
+#include "game/actors/EnemyCon.h"
+#include "game/flow/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp {
+
+STOMP_REGISTER(AutoPilot);
+void AutoPilot::Reflect(TypeBuilder<AutoPilot>& r) {
+  r.State("held", &AutoPilot::held_);
+  r.State("waited", &AutoPilot::waited_);
+}
+
+namespace {
+constexpr float kArmHeight = 1.2f;   // a swinging foot above this crushes what it meets
+constexpr float kSafeLow = 1.0f;     // below this the foot may be frozen (not armed yet)
+constexpr float kSafeHigh = 1.9f;    // above this the foot clears every car roof
+constexpr float kMargin = 0.45f;     // metres of clearance around cars and people
+constexpr float kFootHalfX = 0.65f, kFootHalfZ = 1.0f, kFootZOffset = 0.25f, kFootHeight = 0.7f;
+}  // namespace
+
+void AutoPilot::Start() {
+  Engine& e = gameObject()->engine();
+  if (GameObject* g = e.FindWithTag("Player")) {
+    root_ = g->transform();
+    ani_ = g->GetComponent<Animator>();
+  }
+  if (GameObject* l = e.FindWithTag("LeftPoint")) left_ = l->transform();
+  if (GameObject* r = e.FindWithTag("RightPoint")) right_ = r->transform();
+  if (!ani_ || !left_ || !right_) Log::Warning("AutoPilot: no giant with an animator and two feet in this scene");
+}
+
+const AnimationClip* AutoPilot::Clip() const {
+  Animator* a = ani_.get();
+  if (!a || !a->controller) return nullptr;
+  int s = a->controller->FindState(a->currentStateName());
+  return s < 0 ? nullptr : a->controller->states[static_cast<size_t>(s)].clip.get();
+}
+
+float AutoPilot::ClipTime() const {
+  const AnimationClip* c = Clip();
+  if (!c || c->length <= 0) return 0;
+  float t = ani_->normalizedTime() * c->length;
+  return std::fmod(t, c->length);
+}
+
+Vector3 AutoPilot::FootAt(Transform* foot, float ahead) const {
+  const AnimationClip* c = Clip();
+  Vector3 local = foot->localPosition();
+  float len = c->length, t0 = ClipTime(), t1 = t0 + ahead;
+  float w = std::fmod(t1, len);
+  for (const ClipCurve& cc : c->curves) {
+    if (cc.path != foot->gameObject()->name) continue;
+    if (cc.property == AnimatedProperty::PositionX) local.x = cc.curve.Evaluate(w);
+    if (cc.property == AnimatedProperty::PositionY) local.y = cc.curve.Evaluate(w);
+    if (cc.property == AnimatedProperty::PositionZ) local.z = cc.curve.Evaluate(w);
+  }
+  // Root motion over the interval, across loop ends.
+  float loops = std::floor(t1 / len);
+  Vector3 cycle = c->RootPosition(len) - c->RootPosition(0);
+  Vector3 delta = c->RootPosition(w) - c->RootPosition(t0) + cycle * loops;
+  Transform* root = root_.get();
+  return root->position() + root->rotation() * (delta + Vector3::Scale(local, root->localScale()));
+}
+
+AutoPilot::Landing AutoPilot::NextLanding() const {
+  Landing out;
+  const AnimationClip* c = Clip();
+  if (!c || !root_ || !left_ || !right_) return out;
+  float now = ClipTime(), best = 1e9f;
+  for (const AnimationEvent& ev : c->events) {
+    if (ev.functionName != "ZhenDongCharacater") continue;
+    float dt = ev.time - now;
+    if (dt <= 1e-4f) dt += c->length;
+    best = std::min(best, dt);
+  }
+  if (best > 1e8f) return out;
+  out.valid = true;
+  out.inSeconds = best;
+  // The landing foot is the one coming down from the air.
+  float ly = FootAt(left_.get(), best - 0.08f).y, ry = FootAt(right_.get(), best - 0.08f).y;
+  out.foot = ly > ry ? left_.get() : right_.get();
+  return out;
+}
+
+void AutoPilot::ObserveActors() {
+  long long f = Time::frameCount();
+  float dt = Time::deltaTime();
+  for (GameObject* g : gameObject()->engine().AllObjects()) {
+    if (!g->activeInHierarchy() || (!g->GetComponent<CarCon>() && !g->GetComponent<EnemyCon>())) continue;
+    Track& t = tracks_[g->GetInstanceID()];
+    Vector3 p = g->transform()->position();
+    if (t.frame == f - 1 && dt > 0) t.velocity = Vector3::Lerp(t.velocity, (p - t.last) / dt, 0.6f);
+    t.last = p;
+    t.frame = f;
+  }
+  std::erase_if(tracks_, [&](const auto& kv) { return kv.second.frame != f; });
+}
+
+bool AutoPilot::Safe(const Landing& l) {
+  if (!l.valid) return true;
+  Engine& e = gameObject()->engine();
+  bool sawHigh = false;
+  for (float a = 0; a <= l.inSeconds + 0.06f; a += 0.02f) {
+    Vector3 foot = FootAt(l.foot, std::min(a, l.inSeconds));
+    sawHigh = sawHigh || foot.y > kArmHeight;
+    if (!sawHigh && a < l.inSeconds - 0.35f) continue;  // not armed yet: harmless
+    for (GameObject* g : e.AllObjects()) {
+      auto it = tracks_.find(g->GetInstanceID());
+      if (it == tracks_.end()) continue;
+      Vector3 p = it->second.last + it->second.velocity * a;
+      if (auto* car = g->GetComponent<CarCon>(); car && car->isActiveAndEnabled()) {
+        if (car->isFly) continue;
+        auto* col = g->GetComponent<Collider>();
+        if (!col) continue;
+        Bounds b = col->bounds();
+        Vector3 c = b.center + (p - it->second.last);
+        bool overX = std::fabs(c.x - foot.x) < b.extents.x + kFootHalfX + kMargin;
+        bool overZ = std::fabs(c.z - (foot.z + kFootZOffset)) < b.extents.z + kFootHalfZ + kMargin;
+        bool overY = foot.y < c.y + b.extents.y + 0.15f && foot.y + kFootHeight > c.y - b.extents.y;
+        if (overX && overZ && overY) return false;
+      } else if (g->GetComponent<EnemyCon>() && a >= l.inSeconds - 0.05f) {
+        bool overX = std::fabs(p.x - foot.x) < kFootHalfX + 0.35f + kMargin;
+        bool overZ = std::fabs(p.z - (foot.z + kFootZOffset)) < kFootHalfZ + 0.35f + kMargin;
+        if (overX && overZ) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void AutoPilot::SetHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  InputEvent ev;
+  ev.kind = held ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+  ev.position = {0.5f, 0.3f};
+  gameObject()->engine().GetModule<InputModule>().Push(ev);
+}
+
+void AutoPilot::UpdateOutcome() {
+  if (outcome_ != Outcome::Playing) return;
+  GameManager* gm = GameManager::instance.get();
+  if (Log::Count("执行") > 0) outcome_ = Outcome::Won;
+  else if (gm && gm->isGameOver) outcome_ = Outcome::Lost;
+  if (outcome_ != Outcome::Playing) decidedFrame_ = Time::frameCount();
+}
+
+void AutoPilot::Update() {
+  UpdateOutcome();
+  ObserveActors();
+  if (outcome_ != Outcome::Playing || !ani_ || !left_ || !right_) {
+    SetHeld(false);
+    return;
+  }
+  Landing l = NextLanding();
+  bool safe = Safe(l);
+  if (held_ && !safe) {
+    float y = l.foot ? l.foot->position().y : 0;
+    float yNext = l.foot ? FootAt(l.foot, 0.05f).y : 0;
+    bool rising = yNext > y;
+    if (y < kSafeLow || (y > kSafeHigh && rising)) SetHeld(false);
+  } else if (!held_ && safe) {
+    SetHeld(true);
+  }
+  waited_ = held_ ? 0 : waited_ + Time::deltaTime();
+}
+
+}  // namespace stomp

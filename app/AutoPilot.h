@@ -1,0 +1,60 @@
+// AutoPilot: the runner's bot (--autoplay). It holds the pointer only while the coming
+// footfall is safe: it reads the giant's walk clip to predict where and when the swinging
+// foot comes down, predicts cars and people from their observed motion, and feeds pointer
+// down/up events into the input module like a finger would. It never freezes the giant with
+// the swinging foot at car-roof height.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+
+namespace stomp {
+
+class Animator;
+class AnimationClip;
+
+class AutoPilot : public Component {
+ public:
+  enum class Outcome { Playing, Won, Lost };
+
+  void Start() override;
+  void Update() override;
+  Outcome outcome() const { return outcome_; }
+  long long decidedFrame() const { return decidedFrame_; }
+  static void Reflect(TypeBuilder<AutoPilot>& r);
+
+ private:
+  struct Track {
+    Vector3 last;
+    Vector3 velocity;
+    long long frame = -1;
+  };
+  struct Landing {
+    bool valid = false;
+    float inSeconds = 0;     // game seconds until the footfall
+    Transform* foot = nullptr;
+  };
+  Landing NextLanding() const;
+  // Predicted world position of `foot` `ahead` game seconds from now along the clip.
+  Vector3 FootAt(Transform* foot, float ahead) const;
+  bool Safe(const Landing& l);
+  void ObserveActors();
+  void SetHeld(bool held);
+  void UpdateOutcome();
+  const AnimationClip* Clip() const;
+  float ClipTime() const;
+
+  Ref<Animator> ani_;
+  Ref<Transform> root_, left_, right_;
+  std::map<int64_t, Track> tracks_;
+  bool held_ = false;
+  Outcome outcome_ = Outcome::Playing;
+  long long decidedFrame_ = -1;
+  float waited_ = 0;
+};
+
+}  // namespace stomp

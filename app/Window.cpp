@@ -1,0 +1,199 @@
+#include "app/Window.h"
+
+#include <SDL2/SDL.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "app/Runner.h"
+#include "platform/core/Log.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/SocialSdk.h"
+
+namespace stomp::app {
+
+// [SECTION] window and context
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+static bool InitVideo(bool offscreen, std::string& error) {
+  if (offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");  // fall back to whatever display there is
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  error = std::string("cannot start video: ") + SDL_GetError();
+  return false;
+}
+
+bool GlWindow::Open(int w, int h, bool offscreen, std::string& error) {
+  if (!InitVideo(offscreen, error)) return false;
+  sdl_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow("stomp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  return true;
+}
+
+void GlWindow::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+
+GlRenderer* AttachRenderer(Engine& engine, std::string& error) {
+  auto r = std::make_unique<GlRenderer>();
+  if (!r->Init(error)) return nullptr;
+  GlRenderer* raw = r.get();
+  engine.GetModule<RenderModule>().SetBackend(std::move(r));
+  return raw;
+}
+
+bool WriteScreenshot(const GlRenderer& renderer, const std::string& file) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  if (!renderer.ReadPixels(w, h, px)) {
+    std::cerr << "stomp: --screenshot: no frame to capture\n";
+    return false;
+  }
+  // GL rows run bottom to top; a negative stride writes them top row first.
+  const uint8_t* top = px.data() + static_cast<size_t>(h - 1) * w * 4;
+  if (!stbi_write_png(file.c_str(), w, h, 4, top, -w * 4)) {
+    std::cerr << "stomp: --screenshot: cannot write \"" << file << "\"\n";
+    return false;
+  }
+  return true;
+}
+
+// [SECTION] play loop
+
+namespace {
+
+// Frame deltas for a steady pace: with vsync, a delta close to the display's frame time is
+// taken as exactly that, so jitter in the clock does not show as jitter on screen.
+class Pacer {
+ public:
+  Pacer(double frameTime, bool vsync) : frame_(frameTime), vsync_(vsync), last_(SDL_GetPerformanceCounter()) {}
+  float Next() {
+    if (!vsync_) {
+      double spent = Seconds(SDL_GetPerformanceCounter() - last_);
+      if (spent < frame_) SDL_Delay(static_cast<Uint32>((frame_ - spent) * 1000.0));
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double raw = Seconds(now - last_);
+    last_ = now;
+    if (first_) return first_ = false, static_cast<float>(frame_);
+    if (std::fabs(raw - frame_) < 0.25 * frame_) raw = frame_;
+    return static_cast<float>(std::clamp(raw, 0.0, 0.1));
+  }
+  void Reset() { last_ = SDL_GetPerformanceCounter(), first_ = true; }
+
+ private:
+  static double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+  double frame_;
+  bool vsync_;
+  Uint64 last_;
+  bool first_ = true;
+};
+
+struct LoopState {
+  bool quit = false, paused = false;
+};
+
+void HandleWindowEvent(const SDL_WindowEvent& w, LoopState& s, Pacer& pacer) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: s.paused = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (s.paused) pacer.Reset();
+      s.paused = false;
+      break;
+    // Losing focus is the platform covering the game: the social SDK's hide/show hook.
+    case SDL_WINDOWEVENT_FOCUS_LOST: SocialSdk::SetGameShown(false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SocialSdk::SetGameShown(true); break;
+    default: break;
+  }
+}
+
+double DisplayFrameTime(SDL_Window* win) {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+  return 1.0 / 60.0;
+}
+
+}  // namespace
+
+int RunWindowMode(const Options& o) {
+  GlWindow win;  // outlives the engine: the renderer frees GL objects in its context
+  std::string error;
+  if (!win.Open(o.width, o.height, false, error)) {
+    std::cerr << "stomp: " << error << " (use --headless without a display)\n";
+    return kNoDevice;
+  }
+  bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  int rc;
+  {
+    Engine engine;
+    Content* content = nullptr;
+    rc = Prepare(o, engine, content);
+    if (rc != kRan) return rc;
+    GlRenderer* renderer = AttachRenderer(engine, error);
+    if (!renderer) {
+      std::cerr << "stomp: the OpenGL back end cannot start: " << error << "\n";
+      return kNoDevice;
+    }
+    auto& input = engine.GetModule<InputModule>();
+    auto& render = engine.GetModule<RenderModule>();
+    SdlInput sdlInput;
+    Pacer pacer(DisplayFrameTime(win.window()), vsync);
+    LoopState state;
+    for (long long frame = 0; !state.quit && (o.frames < 0 || frame < o.frames);) {
+      SDL_Event e;
+      bool got = state.paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e);
+      for (; got; got = SDL_PollEvent(&e)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win.window(), &ww, &wh);
+        if (e.type == SDL_QUIT) state.quit = true;
+        else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window, state, pacer);
+        else sdlInput.Feed(e, input, ww, wh);
+      }
+      if (state.paused || state.quit) continue;
+      int dw = 0, dh = 0;
+      win.DrawableSize(dw, dh);
+      render.SetScreenSize(dw, dh);
+      engine.Step(pacer.Next());
+      renderer->Present(dw, dh);
+      SDL_GL_SwapWindow(win.window());
+      ++frame;
+    }
+    if (!o.screenshotFile.empty() && !WriteScreenshot(*renderer, o.screenshotFile)) rc = kBadCommandLine;
+    int dumpRc = WriteDump(o, engine);
+    if (rc == kRan) rc = dumpRc;
+  }
+  return rc;
+}
+
+}  // namespace stomp::app

@@ -1,0 +1,95 @@
+// Audio: a play from a warm pool (allocations, objects made, time) and starting a sound on
+// a free source and OpenAL voice.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "kit/audio/AudioManager.h"
+#include "kit/audio/AudioUnit.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/data/Content.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+long long g_allocations = 0;
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace stomp {
+namespace {
+
+struct World {
+  Engine engine;
+  Content content{std::string(STOMP_TEST_FIXTURES) + "/audio"};
+  World() {
+    Log::SetEcho(false);
+    content.Attach(engine);
+    content.LoadSceneOrThrow(engine, 0);
+  }
+  AssetRef<AudioData> Sound(const char* name) {
+    return std::dynamic_pointer_cast<AudioData>(
+        content.LoadAsset(std::string("audio/sounds/") + name + ".json", nullptr));
+  }
+};
+
+void BM_PlayFromWarmPool(benchmark::State& state) {
+  World w;
+  AudioManager* m = AudioManager::Instance();
+  auto sound = w.Sound("Two");
+  for (int i = 0; i < 16; ++i) m->Play(sound)->Stop();  // warm: players, queues, voices
+  w.engine.Step(1.0f / 60);
+  size_t objects = w.engine.AllObjects().size();
+  long long allocations = 0, plays = 0;
+  for (auto _ : state) {
+    long long before = g_allocations;
+    AudioUnit* u = m->Play(sound);
+    allocations += g_allocations - before;
+    ++plays;
+    state.PauseTiming();
+    u->Stop();  // back into the pool for the next round
+    state.ResumeTiming();
+  }
+  state.counters["allocs_per_play"] = static_cast<double>(allocations) / static_cast<double>(plays);
+  state.counters["objects_made"] = static_cast<double>(w.engine.AllObjects().size() - objects);
+}
+BENCHMARK(BM_PlayFromWarmPool)->Unit(benchmark::kMicrosecond);
+
+// Play() on a stopped source, then the end-of-frame mirror that puts it on a free voice.
+void BM_StartSoundOnFreeSource(benchmark::State& state) {
+  World w;
+  auto clip = w.Sound("One")->clips[0];
+  AudioSource* s = w.engine.CreateGameObject("Speaker")->AddComponent<AudioSource>();
+  s->clip = clip;
+  auto& audio = w.engine.GetModule<AudioModule>();
+  s->Play();
+  audio.EndFrame();  // the clip's OpenAL buffer is made once, here
+  s->Stop();
+  long long allocations = 0, starts = 0;
+  for (auto _ : state) {
+    long long before = g_allocations;
+    s->Play();
+    audio.EndFrame();
+    allocations += g_allocations - before;
+    ++starts;
+    state.PauseTiming();
+    s->Stop();
+    state.ResumeTiming();
+  }
+  state.counters["allocs_per_start"] = static_cast<double>(allocations) / static_cast<double>(starts);
+}
+BENCHMARK(BM_StartSoundOnFreeSource)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace stomp
+
+BENCHMARK_MAIN();

@@ -1,0 +1,12 @@
+#include "game/effects/FXCharacter.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/data/Reflect.h"
+
+namespace stomp {
+
+STOMP_REGISTER(FXCharacter);
+
+void FXCharacter::Reflect(TypeBuilder<FXCharacter>& r) { r.Field("animator", &FXCharacter::animator); }
+
+}  // namespace stomp

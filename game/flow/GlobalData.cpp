@@ -1,0 +1,10 @@
+#include "game/flow/GlobalData.h"
+
+#include "platform/data/Reflect.h"
+
+namespace stomp {
+
+STOMP_REGISTER(GlobalData);
+void GlobalData::Reflect(TypeBuilder<GlobalData>&) {}
+
+}  // namespace stomp

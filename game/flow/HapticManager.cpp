@@ -1,0 +1,21 @@
+#include "game/flow/HapticManager.h"
+
+#include "platform/data/Reflect.h"
+#include "platform/scene/ServiceObject.h"
+
+namespace stomp {
+
+Ref<HapticManager> HapticManager::instance;
+
+STOMP_REGISTER(HapticManager);
+void HapticManager::Reflect(TypeBuilder<HapticManager>& r) { r.Op("Trigger", &HapticManager::Trigger); }
+
+HapticManager* HapticManager::Instance() { return ServiceInstance(instance, "SYS Haptic Manager"); }
+
+void HapticManager::Trigger(HapticType type) {
+  // The component's enabled state is the game's vibration switch.
+  if (!enabled()) return;
+  Haptics::PlayHaptic(type, false, false, nullptr, -1);
+}
+
+}  // namespace stomp

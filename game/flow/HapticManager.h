@@ -1,0 +1,23 @@
+// HapticManager: the haptics service object (named resource "SYS Haptic Manager"). Its
+// component's enabled state, taken from the resource, is the game's vibration switch.
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+#include "platform/services/Haptics.h"
+
+namespace stomp {
+
+class HapticManager : public Component {
+ public:
+  static HapticManager* Instance();
+  // One vibration of `type` while the component is enabled; nothing when disabled.
+  void Trigger(HapticType type);
+  static void Reflect(TypeBuilder<HapticManager>& r);
+
+ private:
+  static Ref<HapticManager> instance;
+};
+
+}  // namespace stomp

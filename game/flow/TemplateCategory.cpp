@@ -1,0 +1,10 @@
+#include "game/flow/TemplateCategory.h"
+
+#include "platform/data/Reflect.h"
+
+namespace stomp {
+
+STOMP_REGISTER(TemplateCategory);
+void TemplateCategory::Reflect(TypeBuilder<TemplateCategory>&) {}
+
+}  // namespace stomp

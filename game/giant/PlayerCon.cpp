@@ -1,0 +1,63 @@
+#include "game/giant/PlayerCon.h"
+
+#include "game/flow/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/data/Reflect.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp {
+
+STOMP_REGISTER(PlayerCon);
+
+void PlayerCon::Reflect(TypeBuilder<PlayerCon>& r) {
+  r.State("ani", &PlayerCon::ani);
+  r.Field("fx_Bloom", &PlayerCon::fx_Bloom);
+  r.State("leftPoint", &PlayerCon::leftPoint);
+  r.State("rightPoint", &PlayerCon::rightPoint);
+  r.Op("ZhenDongCharacater", &PlayerCon::ZhenDongCharacater);
+  r.Op("GameOverShow", &PlayerCon::GameOverShow);
+}
+
+namespace {
+constexpr float kFootprintLife = 3.0f;  // game seconds
+
+Transform* Tagged(const Engine& engine, const char* tag) {
+  GameObject* g = engine.FindWithTag(tag);
+  return g ? g->transform() : nullptr;
+}
+}  // namespace
+
+void PlayerCon::Start() {
+  ani = GetComponent<Animator>();
+  leftPoint = Tagged(gameObject()->engine(), "LeftPoint");
+  rightPoint = Tagged(gameObject()->engine(), "RightPoint");
+  if (GameManager::instance) GameManager::instance->GameOverAction.Add<&PlayerCon::GameOverShow>(this);
+}
+
+void PlayerCon::Update() {
+  if (ani) ani->speed = Input::GetMouseButton(0) ? 1.0f : 0.0f;
+}
+
+void PlayerCon::ZhenDongCharacater() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || !leftPoint || !rightPoint) return;
+  // Equal z picks the right foot.
+  Transform* forward = leftPoint->position().z > rightPoint->position().z ? leftPoint.get() : rightPoint.get();
+  GameObject* print = fx_Bloom ? Instantiate(fx_Bloom, forward->position(), Quaternion::Identity()) : nullptr;
+  // Every step handler reads the foot that has just landed.
+  gm->currentPoint = forward;
+  if (print) Destroy(print, kFootprintLife);
+  gm->zhenDong.Invoke();
+}
+
+void PlayerCon::GameOverShow() {
+  if (ani) ani->SetEnabled(false);
+  SetEnabled(false);
+}
+
+void PlayerCon::OnDisable() {
+  if (GameManager::instance) GameManager::instance->GameOverAction.Remove<&PlayerCon::GameOverShow>(this);
+}
+
+}  // namespace stomp

@@ -1,0 +1,163 @@
+#include "kit/audio/AudioManager.h"
+
+#include <algorithm>
+
+#include "kit/audio/AudioUnit.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ServiceObject.h"
+
+namespace stomp {
+
+Ref<AudioManager> AudioManager::instance;
+
+void AudioManager::PlayQueueInfo::Reflect(StructBuilder<PlayQueueInfo>& b) {
+  b.Field("pos", &PlayQueueInfo::pos);
+  b.Field("audioData", &PlayQueueInfo::audioData);
+  b.Field("volume", &PlayQueueInfo::volume);
+}
+
+STOMP_REGISTER(AudioManager);
+void AudioManager::Reflect(TypeBuilder<AudioManager>& r) {
+  r.Field("category", &AudioManager::category);
+  r.Field("enableRecycle", &AudioManager::enableRecycle);
+  r.Field("playingArea", &AudioManager::playingArea);
+  r.Field("idleArea", &AudioManager::idleArea);
+  r.Field("audioMixer", &AudioManager::audioMixer);
+  r.Field("soundFxMixerGroup", &AudioManager::soundFxMixerGroup);
+  r.Field("uiMixerGroup", &AudioManager::uiMixerGroup);
+  r.Field("bgmMixerGroup", &AudioManager::bgmMixerGroup);
+  r.Field("overlayBgmMixerGroup", &AudioManager::overlayBgmMixerGroup);
+  r.Field("envMixerGroup", &AudioManager::envMixerGroup);
+  r.State("musicVolume", &AudioManager::musicVolume);
+  r.State("sfxVolume", &AudioManager::sfxVolume);
+  r.State("envVolume", &AudioManager::envVolume);
+  r.Field("audioUnitTemplate", &AudioManager::audioUnitTemplate);
+  r.Field("audioUnits", &AudioManager::audioUnits);
+  r.Property<std::vector<Ref<AudioUnit>>>(
+      "idleAudioUnits",
+      [](const AudioManager& m) {
+        return std::vector<Ref<AudioUnit>>(m.idleAudioUnits.begin(), m.idleAudioUnits.end());
+      },
+      nullptr, false);
+  r.Field("playQueueGap", &AudioManager::playQueueGap);
+  r.Field("playQueueMaxLength", &AudioManager::playQueueMaxLength);
+  r.Property<std::vector<PlayQueueInfo>>(
+      "playQueue",
+      [](const AudioManager& m) { return std::vector<PlayQueueInfo>(m.playQueue.begin(), m.playQueue.end()); }, nullptr,
+      false);
+  r.State("playQueueTimer", &AudioManager::playQueueTimer);
+  r.State("audioID", &AudioManager::audioID);
+}
+
+AudioManager* AudioManager::Instance() { return ServiceInstance(instance, "SYS Audio Manager"); }
+
+void AudioManager::Awake() {
+  instance = this;
+  idleAudioUnits.clear();
+}
+
+// [SECTION] volume settings
+
+void AudioManager::WriteLevel(const char* parameter, float value) {
+  // A straight line in decibels, not a loudness curve: stored settings rely on it.
+  float dB = -70.0f + 70.0f * std::clamp(value, 0.0f, 1.0f);
+  if (audioMixer) audioMixer->SetFloat(parameter, dB);
+}
+
+void AudioManager::MusicVolume(float v) {
+  musicVolume = v;
+  WriteLevel("Music Volume", v);
+  WriteLevel("Overlay Music Volume", v);
+}
+
+void AudioManager::SfxVolume(float v) {
+  sfxVolume = v;
+  WriteLevel("Sound FX Volume", v);
+  WriteLevel("UI Volume", v);
+}
+
+void AudioManager::EnvVolume(float v) {
+  envVolume = v;
+  WriteLevel("Env Volume", v);
+}
+
+// [SECTION] playing
+
+const AssetRef<AudioMixerGroup>* AudioManager::GroupFor(AudioData::MixerGroup g) const {
+  switch (g) {
+    case AudioData::MixerGroup::SoundFX:
+      return &soundFxMixerGroup;
+    case AudioData::MixerGroup::Music:
+      return &bgmMixerGroup;
+    case AudioData::MixerGroup::UI:
+      return &uiMixerGroup;
+    case AudioData::MixerGroup::Env:
+      return &envMixerGroup;
+    case AudioData::MixerGroup::OverlayMusic:
+      return &overlayBgmMixerGroup;
+  }
+  return nullptr;
+}
+
+AudioUnit* AudioManager::Play(const AssetRef<AudioData>& audioData, Vector3 position, float volume) {
+  if (!audioData) return nullptr;
+  // A definition without a clip to draw cannot play; refusing it keeps the pool untouched.
+  if (!audioData->Playable()) {
+    Log::Warning("AudioManager: sound definition \"" + audioData->name + "\" has no clip to play");
+    return nullptr;
+  }
+  AudioUnit* unit = GetIdleAudioUnit();
+  if (!unit) return nullptr;
+  unit->AudioData(audioData);
+  unit->Volume(volume);
+  unit->Position(position);
+  unit->IsPlaying(true);
+  return unit;
+}
+
+AudioUnit* AudioManager::Play(const AssetRef<AudioData>& audioData, float volume) {
+  return Play(audioData, Vector3{0, 0, 0}, volume);
+}
+
+AudioUnit* AudioManager::Play(const AssetRef<AudioData>& audioData) { return Play(audioData, Vector3{0, 0, 0}, 1); }
+
+AudioUnit* AudioManager::Play(const std::string& name) { return Play(category ? (*category)[name] : nullptr); }
+
+AudioUnit* AudioManager::GetIdleAudioUnit() {
+  while (enableRecycle && !idleAudioUnits.empty()) {
+    Ref<AudioUnit> unit = idleAudioUnits.front();
+    idleAudioUnits.pop_front();
+    if (unit) return unit.get();  // a destroyed player is skipped rather than handed out
+  }
+  GameObject* clone = audioUnitTemplate ? gameObject()->engine().Instantiate(audioUnitTemplate) : nullptr;
+  AudioUnit* unit = clone ? clone->GetComponent<AudioUnit>() : nullptr;
+  if (!unit) {
+    Log::Error("AudioManager: audioUnitTemplate does not make an AudioUnit");
+    if (clone) gameObject()->engine().Destroy(clone);
+    return nullptr;
+  }
+  audioUnits.push_back(unit);
+  return unit;
+}
+
+// [SECTION] play queue
+
+void AudioManager::PlayQueued(Vector3 position, const AssetRef<AudioData>& audioData, float volume) {
+  if (static_cast<int64_t>(playQueue.size()) > playQueueMaxLength) return;
+  playQueue.push_back(PlayQueueInfo{Vector2{position.x, position.y}, audioData, volume});
+}
+
+void AudioManager::Update() {
+  if (playQueue.empty()) return;
+  playQueueTimer += Time::deltaTime();
+  if (playQueueTimer < playQueueGap) return;
+  playQueueTimer = 0;
+  PlayQueueInfo entry = std::move(playQueue.front());
+  playQueue.pop_front();
+  Play(entry.audioData, Vector3{entry.pos.x, entry.pos.y, 0}, entry.volume);
+}
+
+}  // namespace stomp

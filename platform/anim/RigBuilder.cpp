@@ -1,0 +1,11 @@
+#include "platform/anim/RigBuilder.h"
+
+#include "platform/data/Reflect.h"
+
+namespace stomp {
+
+STOMP_REGISTER(RigBuilder);
+
+void RigBuilder::Reflect(TypeBuilder<RigBuilder>& r) { r.Base<Component>(); }
+
+}  // namespace stomp

@@ -1,0 +1,315 @@
+#include "platform/audio/AudioModule.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/Dump.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+
+namespace stomp {
+
+namespace {
+AudioModule::Backend g_defaultBackend = AudioModule::Backend::Loopback;
+constexpr int kVoices = 32;
+constexpr int kLoopbackRate = 44100;
+}  // namespace
+
+void AudioModule::SetDefaultBackend(Backend b) { g_defaultBackend = b; }
+
+// [SECTION] device
+
+struct AudioModule::Impl {
+  struct Entry {
+    Ref<AudioSource> source;
+    int voice = -1;
+    const AudioClip* clipOnVoice = nullptr;
+    bool voicePaused = false;
+  };
+  struct Buffer {
+    std::weak_ptr<AudioClip> clip;
+    ALuint id = 0;
+  };
+
+  Backend backend = Backend::None;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  LPALCRENDERSAMPLESSOFT render = nullptr;
+  std::vector<ALuint> voices;
+  std::vector<int> freeVoices;
+  std::map<const AudioClip*, Buffer> buffers;
+  std::vector<Entry> entries;
+  std::vector<int16_t> scratch;
+  double renderDebt = 0;  // fraction of a sample frame carried to the next frame
+  long long rendered = 0;
+
+  bool OpenLoopback();
+  bool OpenDevice();
+  void Close();
+  ALuint BufferFor(const AssetRef<AudioClip>& clip);
+  Entry* Find(const AudioSource& s);
+  // Several engines (tests) may each hold a context; OpenAL calls go to the current one.
+  bool Use() {
+    if (!context) return false;
+    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    return true;
+  }
+  void Release(Entry& e) {
+    if (e.voice < 0) return;
+    if (Use()) {
+      alSourceStop(voices[static_cast<size_t>(e.voice)]);
+      alSourcei(voices[static_cast<size_t>(e.voice)], AL_BUFFER, 0);
+    }
+    freeVoices.push_back(e.voice);
+    e.voice = -1;
+  }
+};
+
+bool AudioModule::Impl::OpenLoopback() {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open || !render) return false;
+  device = open(nullptr);
+  if (!device) return false;
+  ALCint attrs[] = {
+      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
+  context = alcCreateContext(device, attrs);
+  return context != nullptr;
+}
+
+bool AudioModule::Impl::OpenDevice() {
+  device = alcOpenDevice(nullptr);
+  if (!device) return false;
+  context = alcCreateContext(device, nullptr);
+  return context != nullptr;
+}
+
+void AudioModule::Impl::Close() {
+  if (context) {
+    alcMakeContextCurrent(context);
+    if (!voices.empty()) alDeleteSources(static_cast<ALsizei>(voices.size()), voices.data());
+    for (auto& [k, b] : buffers) alDeleteBuffers(1, &b.id);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+  }
+  if (device) alcCloseDevice(device);
+  context = nullptr;
+  device = nullptr;
+}
+
+ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
+  auto it = buffers.find(clip.get());
+  if (it != buffers.end() && it->second.clip.lock() == clip) return it->second.id;
+  if (!clip->LoadAudioData() || clip->data().empty()) return 0;
+  std::vector<int16_t> pcm(clip->data().size());
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip->data()[i], -1.0f, 1.0f) * 32767));
+  ALuint id = 0;
+  if (it != buffers.end()) {
+    id = it->second.id;  // a clip that died left its buffer to the one now at its address
+  } else {
+    alGenBuffers(1, &id);
+  }
+  alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency);
+  buffers[clip.get()] = Buffer{clip, id};
+  return id;
+}
+
+AudioModule::Impl::Entry* AudioModule::Impl::Find(const AudioSource& s) {
+  for (auto& e : entries)
+    if (e.source.get() == &s) return &e;
+  return nullptr;
+}
+
+AudioModule::AudioModule(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  Backend want = g_defaultBackend;
+  if (want == Backend::Device && !m.OpenDevice()) {
+    Log::Warning("Audio: no sound device; rendering to the loopback device instead");
+    m.Close();
+    want = Backend::Loopback;
+  }
+  if (want == Backend::Loopback && !m.OpenLoopback()) {
+    Log::Warning("Audio: OpenAL loopback rendering is unavailable; sounds keep their state without output");
+    m.Close();
+    want = Backend::None;
+  }
+  m.backend = want;
+  if (m.context) {
+    alcMakeContextCurrent(m.context);
+    m.voices.resize(kVoices);
+    alGenSources(kVoices, m.voices.data());
+    for (int i = kVoices - 1; i >= 0; --i) m.freeVoices.push_back(i);
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  }
+}
+
+Json AudioModule::DumpSounds() const {
+  Json list = Json::array();
+  for (const auto& s : started_) {
+    GameObject* g = engine().FindByInstanceID(s.object);
+    auto clip = s.clip.lock();
+    auto group = s.group.lock();
+    list.push_back({{"frame", s.frame},
+                    {"object", g ? g->transform()->Path() : "(destroyed)"},
+                    {"clip", clip ? clip->name : ""},
+                    {"group", group ? group->Path() : ""}});
+  }
+  return Json{{"started", startedCount_}, {"list", list}};
+}
+
+AudioModule::~AudioModule() { impl_->Close(); }
+
+namespace {
+// The dump is of the current engine: its audio module, when it has one.
+const bool kDumpRegistered [[maybe_unused]] = [] {
+  RegisterDumpSection("sounds", [] {
+    Engine* e = Engine::CurrentOrNull();
+    AudioModule* m = e ? e->FindModule<AudioModule>() : nullptr;
+    return m ? m->DumpSounds() : Json{{"started", 0}, {"list", Json::array()}};
+  });
+  return true;
+}();
+}  // namespace
+
+AudioModule::Backend AudioModule::backend() const { return impl_->backend; }
+bool AudioModule::deviceRunning() const { return impl_->context != nullptr; }
+int AudioModule::freeVoices() const { return static_cast<int>(impl_->freeVoices.size()); }
+int AudioModule::playingCount() const { return static_cast<int>(impl_->entries.size()); }
+long long AudioModule::renderedFrames() const { return impl_->rendered; }
+
+int AudioModule::VoiceState(const AudioSource& s) const {
+  auto* e = impl_->Find(s);
+  if (!e || e->voice < 0 || !impl_->Use()) return 0;
+  ALint st = 0;
+  alGetSourcei(impl_->voices[static_cast<size_t>(e->voice)], AL_SOURCE_STATE, &st);
+  return st;
+}
+
+int AudioModule::VoiceSampleOffset(const AudioSource& s) const {
+  auto* e = impl_->Find(s);
+  if (!e || e->voice < 0 || !impl_->Use()) return 0;
+  ALint off = 0;
+  alGetSourcei(impl_->voices[static_cast<size_t>(e->voice)], AL_SAMPLE_OFFSET, &off);
+  return off;
+}
+
+// [SECTION] sources
+
+void AudioModule::SourceStarted(AudioSource& s) {
+  Impl::Entry* e = impl_->Find(s);
+  if (!e) {
+    impl_->entries.push_back(Impl::Entry{Ref<AudioSource>(&s)});
+  } else if (e->voice >= 0 && impl_->Use()) {
+    alSourceStop(impl_->voices[static_cast<size_t>(e->voice)]);
+    e->clipOnVoice = nullptr;  // restarts from the source's position at the next sync
+  }
+  ++startedCount_;
+  if (started_.size() >= kStartedKept) return;
+  if (started_.capacity() == 0) started_.reserve(kStartedKept);
+  started_.push_back(
+      SoundStarted{Time::frameCount(), s.gameObject()->GetInstanceID(), s.clip, s.outputAudioMixerGroup});
+}
+
+void AudioModule::SourceStopped(AudioSource& s) {
+  auto& v = impl_->entries;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].source.get() == &s) {
+      impl_->Release(v[i]);
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
+// [SECTION] frame
+
+void AudioModule::BeginFrame() {
+  double dt = Time::unscaledDeltaTime();
+  auto& v = impl_->entries;
+  for (size_t i = 0; i < v.size();) {
+    AudioSource* s = v[i].source.get();
+    if (s && s->Advance(dt)) {
+      ++i;
+      continue;
+    }
+    impl_->Release(v[i]);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+namespace {
+
+// The source's place in the listener's frame, turned into OpenAL's right-handed axes
+// (-z ahead). Spatial blend pulls it towards the listener: 0 is heard as plain stereo.
+Vector3 ListenerRelative(const AudioSource& s, const Transform* listener) {
+  Vector3 p = s.transform()->position();
+  if (listener) p = listener->rotation().Inverse() * (p - listener->position());
+  float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+  return Vector3{p.x * blend, p.y * blend, -p.z * blend};
+}
+
+}  // namespace
+
+void AudioModule::EndFrame() {
+  Impl& m = *impl_;
+  if (!m.Use()) return;
+  GameObject* cam = engine().FindWithTag("MainCamera");
+  const Transform* listener = cam ? cam->transform() : nullptr;
+  for (auto& e : m.entries) {
+    AudioSource* s = e.source.get();
+    if (!s || !s->clip || s->delayRemaining() > 0) continue;
+    if (e.voice < 0) {
+      if (m.freeVoices.empty()) continue;  // every voice is busy: this one plays unheard
+      e.voice = m.freeVoices.back();
+      m.freeVoices.pop_back();
+    }
+    ALuint v = m.voices[static_cast<size_t>(e.voice)];
+    if (e.clipOnVoice != s->clip.get()) {
+      alSourceStop(v);
+      alSourcei(v, AL_BUFFER, static_cast<ALint>(m.BufferFor(s->clip)));
+      alSourcei(v, AL_SAMPLE_OFFSET, s->timeSamples());
+      alSourcePlay(v);
+      e.clipOnVoice = s->clip.get();
+      e.voicePaused = false;
+    }
+    if (s->isPaused() != e.voicePaused) {
+      if (s->isPaused())
+        alSourcePause(v);
+      else
+        alSourcePlay(v);
+      e.voicePaused = s->isPaused();
+    }
+    // OpenAL cannot play backwards: a negative pitch is silent on the device.
+    alSourcef(v, AL_GAIN, s->pitch < 0 ? 0.0f : s->EffectiveGain());
+    alSourcef(v, AL_PITCH, std::clamp(std::fabs(s->pitch), 0.01f, 4.0f));
+    alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    Vector3 p = ListenerRelative(*s, listener);
+    alSource3f(v, AL_POSITION, p.x, p.y, p.z);
+    alSourcef(v, AL_REFERENCE_DISTANCE, std::max(0.01f, s->minDistance));
+    alSourcef(v, AL_MAX_DISTANCE, std::max(s->minDistance, s->maxDistance));
+  }
+  if (m.backend != Backend::Loopback || !m.render) return;
+  double want = Time::unscaledDeltaTime() * kLoopbackRate + m.renderDebt;
+  auto frames = static_cast<ALCsizei>(want);
+  m.renderDebt = want - frames;
+  if (frames <= 0) return;
+  m.scratch.resize(static_cast<size_t>(frames) * 2);
+  m.render(m.device, m.scratch.data(), frames);
+  m.rendered += frames;
+}
+
+}  // namespace stomp

@@ -1,0 +1,72 @@
+// AudioModule: the audio device behind every AudioSource. At the start of each frame it
+// advances the playing sources by the frame's real time; at the end of the frame it mirrors
+// them onto OpenAL voices (gain through the mixer groups, pitch, position relative to the
+// listener on the "MainCamera" object) and, headless, renders that much sound on OpenAL's
+// loopback device, so playback really runs without a sound card and in step with frames.
+// It also records the sounds started (the dump section "sounds").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/data/Json.h"
+#include "platform/scene/Module.h"
+
+namespace stomp {
+
+class AudioSource;
+class AudioClip;
+class AudioMixerGroup;
+
+// One sound started. Held without strings so that starting a sound allocates nothing; the
+// dump spells the names out.
+struct SoundStarted {
+  long long frame = 0;
+  int64_t object = 0;  // instance id of the source's object
+  std::weak_ptr<AudioClip> clip;
+  std::weak_ptr<AudioMixerGroup> group;
+};
+
+class AudioModule : public EngineModule {
+ public:
+  enum class Backend { Loopback, Device, None };
+  // Chosen before the module is made (the window runner picks Device); Loopback by default.
+  static void SetDefaultBackend(Backend b);
+
+  explicit AudioModule(Engine& engine);
+  ~AudioModule() override;
+
+  int order() const override { return 50; }
+  void BeginFrame() override;
+  void EndFrame() override;
+
+  Backend backend() const;
+  bool deviceRunning() const;  // an OpenAL context exists
+  // The OpenAL state of a source's voice (AL_PLAYING etc.), 0 when it has no voice.
+  int VoiceState(const AudioSource& s) const;
+  int VoiceSampleOffset(const AudioSource& s) const;
+  int freeVoices() const;
+  int playingCount() const;          // sources playing, paused or waiting out a delay
+  long long renderedFrames() const;  // loopback sample frames rendered so far
+
+  // Source side.
+  void SourceStarted(AudioSource& s);
+  void SourceStopped(AudioSource& s);
+  // The first kStartedKept sounds of the run; startedCount() counts them all.
+  static constexpr size_t kStartedKept = 4096;
+  const std::vector<SoundStarted>& started() const { return started_; }
+  long long startedCount() const { return startedCount_; }
+  Json DumpSounds() const;  // {"started": count, "list": [{frame, object, clip, group}]}
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<SoundStarted> started_;
+  long long startedCount_ = 0;
+};
+
+}  // namespace stomp

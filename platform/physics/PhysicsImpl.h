@@ -1,0 +1,147 @@
+// Internal to platform/physics: the records the world keeps for bodies and colliders, and the
+// Bullet world itself. Not for use outside this folder.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace stomp {
+
+class Transform;
+
+namespace physics_detail {
+
+struct BodyData;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// What a collider's shape was built from; a change means a rebuild.
+struct ShapeKey {
+  ColliderShape kind = ColliderShape::Box;
+  Vector3 a, b;  // box: center, size; sphere: center, (radius); capsule: center, (radius, height, dir)
+  Vector3 scale;
+  bool trigger = false;
+  int layer = 0;
+  Vector3 relPos;  // placement relative to the owning body (solid children only)
+  Quaternion relRot;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+// Tag stored in btCollisionObject::getUserIndex().
+enum ObjectKind { kBodyObject = 1, kColliderObject = 2 };
+
+struct ColliderData {
+  Collider* collider = nullptr;
+  int64_t id = 0;
+  BodyData* owner = nullptr;  // the body this collider moves with (solid or trigger)
+  int childIndex = -1;        // index in the owner's compound (solid children)
+  ShapeKey key;
+  bool built = false;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
+  bool inWorld = false;
+  Vector3 syncedPos;  // world pose of the own object at the last sync
+  Quaternion syncedRot;
+};
+
+struct BodyData {
+  Rigidbody* body = nullptr;
+  int64_t id = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::unique_ptr<btRigidBody> rb;
+  std::vector<ColliderData*> solids;  // compound children, in child index order
+  bool dirty = true;
+  bool inWorld = false;
+  // Applied settings (to notice field changes).
+  float mass = -1, drag = -1, angularDrag = -1;
+  int gravity = -1, kinematic = -1, ccd = -1;
+  Vector3 syncedPos;
+  Quaternion syncedRot;
+  Vector3 preStepVelocity;  // before the solver acted: what contacts report
+  bool hasMovePos = false, hasMoveRot = false;
+  Vector3 movePos;
+  Quaternion moveRot;
+};
+
+// One touching pair of colliders in a step (ids ordered: a.id < b.id).
+struct ContactRecord {
+  Ref<Collider> a, b;
+  bool trigger = false;
+  std::vector<ContactPoint> pointsOnA;  // as seen from A (normal towards A)
+};
+
+using PairKey = std::pair<int64_t, int64_t>;
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  struct Filter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  } filter;
+
+  std::vector<std::unique_ptr<physics_detail::BodyData>> bodies;
+  std::vector<std::unique_ptr<physics_detail::ColliderData>> colliders;
+  std::unordered_map<const Collider*, physics_detail::ColliderData*> colliderIndex;
+  std::map<physics_detail::PairKey, physics_detail::ContactRecord> contacts;  // last step's
+  std::vector<std::pair<int, int>> appliedIgnored;
+  uint32_t ignoreMask[32] = {};
+  Vector3 appliedGravity{0, 1e9f, 0};
+  long long steps = 0;
+
+  // [sync]
+  void Sync();
+  void SyncSettings();
+  void AssignOwners();
+  void RebuildBody(physics_detail::BodyData& b);
+  void RebuildOwnObject(physics_detail::ColliderData& c);
+  void ApplyProps(physics_detail::BodyData& b);
+  void PosesIn();
+  void WriteBack();
+  void AddBodyToWorld(physics_detail::BodyData& b);
+  void RemoveBodyFromWorld(physics_detail::BodyData& b);
+  void AddOwnObject(physics_detail::ColliderData& c);
+  void RemoveOwnObject(physics_detail::ColliderData& c);
+  void ReAddAll();
+  bool LayersCollide(int a, int b) const { return !(ignoreMask[a & 31] >> (b & 31) & 1u); }
+  physics_detail::ColliderData* Find(const Collider* c) const;
+  // The collider of a Bullet object (child index for compounds); null when unknown.
+  physics_detail::ColliderData* ColliderOf(const btCollisionObject* o, int childIndex) const;
+
+  // [contacts]
+  std::map<physics_detail::PairKey, physics_detail::ContactRecord> GatherContacts();
+  void Dispatch(std::map<physics_detail::PairKey, physics_detail::ContactRecord>& now);
+};
+
+namespace physics_detail {
+// Shape of a collider scaled by `scale`, centred at its own origin.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale);
+// Placement of the collider's shape centre in world space.
+void ShapeWorldPose(const Collider& c, Vector3& pos, Quaternion& rot);
+}  // namespace physics_detail
+
+}  // namespace stomp

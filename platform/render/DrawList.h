@@ -1,0 +1,118 @@
+// DrawList: one frame of drawing as plain data, made by the render module and consumed by
+// a back end. Everything is in world space except the overlay (pixels, origin bottom-left).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
+namespace stomp {
+
+enum class MeshKind;
+enum class ShaderKind;
+
+struct MeshInstance {
+  Matrix4x4 model;
+  Color color;
+};
+
+// Instances sharing one mesh, shader and texture: one instanced draw.
+struct MeshBatch {
+  MeshKind mesh;
+  ShaderKind shader;
+  const Texture* texture = nullptr;
+  bool transparent = false;
+  bool castShadows = true;
+  std::vector<MeshInstance> instances;
+};
+
+struct OutlineDraw {
+  MeshKind mesh;
+  Matrix4x4 model;
+  Color color;
+  float width = 2;  // pixels
+};
+
+// A camera-facing or free quad: sprites, particles, line segments, world text.
+struct QuadVertex {
+  Vector3 position;
+  Vector2 uv;
+  Color color;
+};
+struct QuadBatch {
+  const Texture* texture = nullptr;  // null: plain colour
+  bool additive = false;
+  std::vector<QuadVertex> vertices;  // 4 per quad: bottom-left, bottom-right, top-right, top-left
+};
+
+struct OverlayQuad {
+  Vector2 corners[4];  // pixels: bottom-left, bottom-right, top-right, top-left
+  Vector2 uv0{0, 0}, uv1{1, 1};
+  Color color;
+  const Texture* texture = nullptr;
+  int sortKey = 0;  // canvas sorting order; stable order within a key
+};
+
+struct LightInfo {
+  bool directional = true;
+  Vector3 direction{0, -1, 0};  // directional: where the light travels
+  Vector3 position;
+  Color color = Color::White();
+  float intensity = 1, range = 10;
+  bool shadows = false;
+};
+
+struct PostEffect {
+  float vignette = 0;
+  Color vignetteColor = Color::Black();
+  Color colorFilter = Color::White();
+  float saturation = 0, exposure = 0;
+  bool active() const;
+};
+
+struct CameraPass {
+  Matrix4x4 view, projection;
+  Vector3 position;
+  Rect viewport;  // pixels
+  Color background;
+  bool clearDepthOnly = false;
+  std::vector<MeshBatch> batches;
+  std::vector<OutlineDraw> outlines;
+  std::vector<QuadBatch> quads;  // sorted back to front by batch
+};
+
+struct DrawList {
+  int width = 0, height = 0;
+  std::vector<CameraPass> passes;
+  std::vector<LightInfo> lights;
+  PostEffect post;
+  std::vector<OverlayQuad> overlay;
+  size_t visibleRenderers = 0;
+  void Clear();
+};
+
+// Fills one camera pass: finds or makes the batch for a mesh/material pair and the quad
+// batch for a texture, and knows the camera's axes for camera-facing geometry.
+class PassBuilder {
+ public:
+  PassBuilder(CameraPass& pass, const Matrix4x4& cameraToWorld, bool orthographic);
+  MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows);
+  QuadBatch& Quads(const Texture* texture, bool additive = false);
+  // A quad around `center` spanning +-halfRight and +-halfUp.
+  static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c,
+                      Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1});
+  static void AddQuad(QuadBatch& b, const Vector3 corners[4], Color c0, Color c1);
+  CameraPass& pass;
+  Vector3 right, up, forward, position;
+  bool orthographic = false;
+
+ private:
+  std::map<std::tuple<int, int, const Texture*, bool, bool>, size_t> batchIndex_;
+  std::map<std::pair<const Texture*, bool>, size_t> quadIndex_;
+};
+
+}  // namespace stomp

@@ -1,0 +1,470 @@
+#include "platform/render/GlRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace stomp {
+
+// [SECTION] index
+//   program helpers, meshes, textures, targets, passes (shadow, scene, quads, post, overlay)
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* src, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error += log;
+  }
+  return s;
+}
+
+GLuint Program(const char* vs, const char* fs, std::string& error) {
+  GLuint p = glCreateProgram(), v = Compile(GL_VERTEX_SHADER, vs, error), f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error += log;
+    return 0;
+  }
+  return p;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int w = 0, h = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t version = 0;
+  int64_t owner = 0;
+  long long lastUsed = 0;
+};
+
+constexpr int kShadowSize = 2048;
+constexpr int kInstanceFloats = 20;  // mat4 + colour
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  GLuint meshProg = 0, depthProg = 0, quadProg = 0, postProg = 0;
+  std::map<int, GpuMesh> meshes;
+  GLuint instanceVbo = 0, quadVao = 0, quadVbo = 0, quadIbo = 0, emptyVao = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  Target scene, out;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  GLuint white = 0;
+  long long frame = 0, draws = 0;
+  Matrix4x4 lightVP;
+  bool hasShadow = false;
+
+  ~Impl();
+  bool Init(std::string& error);
+  void MakeMesh(MeshKind k);
+  void Resize(Target& t, int w, int h, bool depth);
+  GLuint TextureOf(const Texture* t);
+  void Uniform(GLuint p, const char* n, const Matrix4x4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(p, n), 1, GL_FALSE, m.data());
+  }
+  void DrawBatch(const MeshBatch& b);
+  void ShadowPass(const DrawList& list);
+  void ScenePass(const DrawList& list, const CameraPass& pass);
+  void DrawQuads(const std::vector<QuadVertex>& v, GLuint tex);
+  void PostPass(const DrawList& list);
+  void OverlayPass(const DrawList& list);
+};
+
+// [SECTION] set-up
+
+GlRenderer::Impl::~Impl() {
+  for (auto& [k, m] : meshes) glDeleteVertexArrays(1, &m.vao), glDeleteBuffers(1, &m.vbo), glDeleteBuffers(1, &m.ibo);
+  for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+  for (Target* t : {&scene, &out}) glDeleteFramebuffers(1, &t->fbo), glDeleteTextures(1, &t->color),
+      glDeleteRenderbuffers(1, &t->depth);
+  glDeleteFramebuffers(1, &shadowFbo);
+  glDeleteTextures(1, &shadowTex);
+  glDeleteTextures(1, &white);
+  glDeleteBuffers(1, &instanceVbo), glDeleteBuffers(1, &quadVbo), glDeleteBuffers(1, &quadIbo);
+  glDeleteVertexArrays(1, &quadVao), glDeleteVertexArrays(1, &emptyVao);
+  for (GLuint p : {meshProg, depthProg, quadProg, postProg}) glDeleteProgram(p);
+}
+
+bool GlRenderer::Impl::Init(std::string& error) {
+  meshProg = Program(gl::kMeshVS, gl::kMeshFS, error);
+  depthProg = Program(gl::kMeshVS, gl::kDepthFS, error);
+  quadProg = Program(gl::kQuadVS, gl::kQuadFS, error);
+  postProg = Program(gl::kPostVS, gl::kPostFS, error);
+  if (!meshProg || !depthProg || !quadProg || !postProg) return false;
+  glGenBuffers(1, &instanceVbo);
+  for (MeshKind k : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane,
+                     MeshKind::Quad})
+    MakeMesh(k);
+  glGenVertexArrays(1, &quadVao);
+  glGenBuffers(1, &quadVbo);
+  glGenBuffers(1, &quadIbo);
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &emptyVao);
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  uint32_t px = 0xFFFFFFFFu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
+  glGenFramebuffers(1, &shadowFbo);
+  glGenTextures(1, &shadowTex);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) error += "shadow framebuffer incomplete";
+  return complete;
+}
+
+void GlRenderer::Impl::MakeMesh(MeshKind k) {
+  MeshData d = MeshData::Build(k);
+  GpuMesh m;
+  m.count = static_cast<GLsizei>(d.indices.size());
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshData::Vertex)),
+               d.vertices.data(), GL_STATIC_DRAW);
+  using V = MeshData::Vertex;
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, normal)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+               d.indices.data(), GL_STATIC_DRAW);
+  // Per-instance model matrix (four columns) and colour from the shared instance buffer.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (GLuint i = 0; i < 5; ++i) {
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribDivisor(3 + i, 1);
+  }
+  glBindVertexArray(0);
+  meshes[static_cast<int>(k)] = m;
+}
+
+void GlRenderer::Impl::Resize(Target& t, int w, int h, bool depth) {
+  if (t.fbo && t.w == w && t.h == h) return;
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo), glDeleteTextures(1, &t.color), glDeleteRenderbuffers(1, &t.depth);
+  t.w = w, t.h = h, t.depth = 0;
+  glGenFramebuffers(1, &t.fbo);
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  if (depth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+}
+
+GLuint GlRenderer::Impl::TextureOf(const Texture* t) {
+  if (!t || t->width() <= 0 || t->height() <= 0) return white;
+  GpuTexture& g = textures[t];
+  g.lastUsed = frame;
+  // A texture freed and another made at the same address is told apart by its instance id.
+  if (g.id && g.version == t->version() && g.owner == t->GetInstanceID()) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+  GLint filter = t->filterPoint ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  g.version = t->version(), g.owner = t->GetInstanceID();
+  return g.id;
+}
+
+// [SECTION] passes
+
+void GlRenderer::Impl::DrawBatch(const MeshBatch& b) {
+  const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)), b.instances.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(m.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+  ++draws;
+}
+
+static const LightInfo* Sun(const DrawList& list) {
+  for (const LightInfo& l : list.lights)
+    if (l.directional) return &l;
+  return nullptr;
+}
+
+void GlRenderer::Impl::ShadowPass(const DrawList& list) {
+  const LightInfo* sun = Sun(list);
+  hasShadow = sun && sun->shadows && !list.passes.empty();
+  if (!hasShadow) return;
+  // An orthographic box around the first camera's near field, seen along the light.
+  const CameraPass& cam = list.passes.front();
+  Matrix4x4 camToWorld = cam.view.Inverse();
+  Vector3 focus = cam.position + camToWorld.MultiplyVector({0, 0, 1}).Normalized() * 20.0f;
+  Vector3 dir = sun->direction.Normalized();
+  Matrix4x4 lightView =
+      Matrix4x4::TRS(focus - dir * 60.0f, Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1}
+                                                                                               : Vector3::Up()),
+                     Vector3::One())
+          .Inverse();
+  lightVP = Matrix4x4::Ortho(-40, 40, -40, 40, 0.5f, 150) * lightView;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depthProg);
+  Uniform(depthProg, "uViewProj", lightVP);
+  glUniform1f(glGetUniformLocation(depthProg, "uOutline"), 0);
+  for (const MeshBatch& b : cam.batches)
+    if (b.castShadows && !b.transparent) DrawBatch(b);
+}
+
+void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glViewport(static_cast<GLint>(pass.viewport.x), static_cast<GLint>(pass.viewport.y),
+             static_cast<GLsizei>(pass.viewport.width), static_cast<GLsizei>(pass.viewport.height));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(pass.viewport.x), static_cast<GLint>(pass.viewport.y),
+            static_cast<GLsizei>(pass.viewport.width), static_cast<GLsizei>(pass.viewport.height));
+  glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
+  glClear(pass.clearDepthOnly ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  Matrix4x4 vp = pass.projection * pass.view;
+  glUseProgram(meshProg);
+  Uniform(meshProg, "uViewProj", vp);
+  Uniform(meshProg, "uLightVP", lightVP);
+  glUniform2f(glGetUniformLocation(meshProg, "uViewport"), pass.viewport.width, pass.viewport.height);
+  glUniform1f(glGetUniformLocation(meshProg, "uOutline"), 0);
+  glUniform4f(glGetUniformLocation(meshProg, "uFlat"), 0, 0, 0, 0);
+  const LightInfo* sun = Sun(list);
+  Vector3 ld = sun ? sun->direction.Normalized() : Vector3{0, -1, 0};
+  Color lc = sun ? sun->color * sun->intensity : Color::Black();
+  glUniform3f(glGetUniformLocation(meshProg, "uLightDir"), ld.x, ld.y, ld.z);
+  glUniform3f(glGetUniformLocation(meshProg, "uLightColor"), lc.r, lc.g, lc.b);
+  glUniform3f(glGetUniformLocation(meshProg, "uAmbient"), 0.35f, 0.37f, 0.42f);
+  int points = 0;
+  for (const LightInfo& l : list.lights) {
+    if (l.directional || points == 4) continue;
+    std::string i = std::to_string(points++);
+    glUniform4f(glGetUniformLocation(meshProg, ("uPointPos[" + i + "]").c_str()), l.position.x, l.position.y,
+                l.position.z, std::max(l.range, 1e-3f));
+    Color c = l.color * l.intensity;
+    glUniform3f(glGetUniformLocation(meshProg, ("uPointColor[" + i + "]").c_str()), c.r, c.g, c.b);
+  }
+  glUniform1i(glGetUniformLocation(meshProg, "uPointCount"), points);
+  glUniform1i(glGetUniformLocation(meshProg, "uHasShadow"), hasShadow ? 1 : 0);
+  glUniform1i(glGetUniformLocation(meshProg, "uTex"), 0);
+  glUniform1i(glGetUniformLocation(meshProg, "uShadow"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glActiveTexture(GL_TEXTURE0);
+  for (int transparent = 0; transparent < 2; ++transparent) {
+    if (transparent) glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
+    for (const MeshBatch& b : pass.batches) {
+      if (b.transparent != (transparent == 1)) continue;
+      glUniform1i(glGetUniformLocation(meshProg, "uLit"), b.shader == ShaderKind::Unlit ? 0 : 1);
+      glUniform1i(glGetUniformLocation(meshProg, "uHasTex"), b.texture ? 1 : 0);
+      glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture));
+      DrawBatch(b);
+    }
+    if (!transparent && !pass.outlines.empty()) {
+      // Back faces pushed out by the width in pixels: only the rim shows past the mesh.
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT);
+      for (const OutlineDraw& o : pass.outlines) {
+        glUniform1f(glGetUniformLocation(meshProg, "uOutline"), o.width);
+        glUniform4f(glGetUniformLocation(meshProg, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
+        MeshBatch one{o.mesh, ShaderKind::Unlit, nullptr, false, false, {{o.model, o.color}}};
+        DrawBatch(one);
+      }
+      glDisable(GL_CULL_FACE);
+      glUniform1f(glGetUniformLocation(meshProg, "uOutline"), 0);
+      glUniform4f(glGetUniformLocation(meshProg, "uFlat"), 0, 0, 0, 0);
+    }
+  }
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(quadProg);
+  Uniform(quadProg, "uViewProj", vp);
+  glUniform2f(glGetUniformLocation(quadProg, "uScreen"), 0, 0);
+  for (const QuadBatch& q : pass.quads) {
+    glBlendFunc(GL_SRC_ALPHA, q.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(glGetUniformLocation(quadProg, "uHasTex"), q.texture ? 1 : 0);
+    DrawQuads(q.vertices, TextureOf(q.texture));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::DrawQuads(const std::vector<QuadVertex>& v, GLuint tex) {
+  if (v.size() < 4) return;
+  size_t quads = v.size() / 4;
+  std::vector<uint32_t> idx;
+  idx.reserve(quads * 6);
+  for (uint32_t q = 0; q < quads; ++q) idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(QuadVertex)), v.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STREAM_DRAW);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+  ++draws;
+}
+
+void GlRenderer::Impl::PostPass(const DrawList& list) {
+  glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+  glViewport(0, 0, out.w, out.h);
+  glUseProgram(postProg);
+  const PostEffect& p = list.post;
+  glUniform1f(glGetUniformLocation(postProg, "uVignette"), p.vignette);
+  glUniform3f(glGetUniformLocation(postProg, "uVignetteColor"), p.vignetteColor.r, p.vignetteColor.g,
+              p.vignetteColor.b);
+  glUniform3f(glGetUniformLocation(postProg, "uFilter"), p.colorFilter.r, p.colorFilter.g, p.colorFilter.b);
+  glUniform1f(glGetUniformLocation(postProg, "uSaturation"), p.saturation);
+  glUniform1f(glGetUniformLocation(postProg, "uExposure"), p.exposure);
+  glUniform1i(glGetUniformLocation(postProg, "uScene"), 0);
+  glBindTexture(GL_TEXTURE_2D, scene.color);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++draws;
+}
+
+void GlRenderer::Impl::OverlayPass(const DrawList& list) {
+  if (list.overlay.empty()) return;
+  std::vector<const OverlayQuad*> order;
+  for (const OverlayQuad& q : list.overlay) order.push_back(&q);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->sortKey < b->sortKey; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(quadProg);
+  glUniform2f(glGetUniformLocation(quadProg, "uScreen"), static_cast<float>(out.w), static_cast<float>(out.h));
+  // Runs of quads with one texture go in one draw, keeping the back-to-front order.
+  std::vector<QuadVertex> run;
+  const Texture* runTex = nullptr;
+  auto flush = [&] {
+    glUniform1i(glGetUniformLocation(quadProg, "uHasTex"), runTex ? 1 : 0);
+    DrawQuads(run, TextureOf(runTex));
+    run.clear();
+  };
+  for (const OverlayQuad* q : order) {
+    if (!run.empty() && q->texture != runTex) flush();
+    runTex = q->texture;
+    Vector2 uv[4] = {q->uv0, {q->uv1.x, q->uv0.y}, q->uv1, {q->uv0.x, q->uv1.y}};
+    for (int i = 0; i < 4; ++i) run.push_back({{q->corners[i].x, q->corners[i].y, 0}, uv[i], q->color});
+  }
+  if (!run.empty()) flush();
+  glDisable(GL_BLEND);
+}
+
+// [SECTION] public
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(std::string& error) { return impl_->Init(error); }
+long long GlRenderer::drawCalls() const { return impl_->draws; }
+
+void GlRenderer::Render(const DrawList& list) {
+  Impl& m = *impl_;
+  ++m.frame;
+  m.draws = 0;
+  int w = std::max(1, list.width), h = std::max(1, list.height);
+  m.Resize(m.scene, w, h, true);
+  m.Resize(m.out, w, h, false);
+  m.ShadowPass(list);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const CameraPass& p : list.passes) m.ScenePass(list, p);
+  m.PostPass(list);
+  m.OverlayPass(list);
+  glBindVertexArray(0);
+  // Textures not drawn for a while belong to freed assets: let them go.
+  for (auto it = m.textures.begin(); it != m.textures.end();)
+    if (m.frame - it->second.lastUsed > 300) glDeleteTextures(1, &it->second.id), it = m.textures.erase(it);
+    else ++it;
+}
+
+void GlRenderer::Present(int w, int h) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->out.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, impl_->out.w, impl_->out.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(int& w, int& h, std::vector<uint8_t>& out) const {
+  if (!impl_->out.fbo) return false;
+  w = impl_->out.w, h = impl_->out.h;
+  out.resize(static_cast<size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->out.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace stomp

@@ -1,0 +1,146 @@
+// GLSL sources of the GL back end (GLSL 3.30 core).
+#pragma once
+
+namespace stomp::gl {
+
+inline constexpr const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightVP;
+uniform float uOutline;   // pixels; 0 for ordinary drawing
+uniform vec2 uViewport;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPos;
+void main() {
+  vec4 world = iModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(iModel) * aNormal);
+  vec4 clip = uViewProj * world;
+  if (uOutline > 0.0) {
+    vec2 d = (uViewProj * vec4(n, 0.0)).xy;
+    if (dot(d, d) > 1e-12) clip.xy += normalize(d) * uOutline * 2.0 / uViewport * clip.w;
+  }
+  gl_Position = clip;
+  vNormal = n;
+  vWorld = world.xyz;
+  vUv = aUv;
+  vColor = iColor;
+  vLightPos = uLightVP * world;
+}
+)";
+
+inline constexpr const char* kMeshFS = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+uniform int uLit;
+uniform int uHasTex;
+uniform sampler2D uTex;
+uniform int uHasShadow;
+uniform sampler2D uShadow;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];    // xyz, range
+uniform vec3 uPointColor[4];
+uniform vec4 uFlat;           // rgb, use (outline colour)
+out vec4 fragColor;
+float Shadow() {
+  if (uHasShadow == 0) return 1.0;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += p.z - 0.002 > texture(uShadow, p.xy + vec2(x, y) * texel).r ? 0.0 : 1.0;
+  return lit / 9.0;
+}
+void main() {
+  if (uFlat.a > 0.0) { fragColor = vec4(uFlat.rgb, 1.0); return; }
+  vec4 c = vColor;
+  if (uHasTex != 0) c *= texture(uTex, vUv);
+  if (uLit == 0) { fragColor = c; return; }
+  vec3 n = normalize(vNormal);
+  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0) * Shadow();
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPos[i].xyz - vWorld;
+    float att = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
+    light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * att * att;
+  }
+  fragColor = vec4(c.rgb * light, c.a);
+}
+)";
+
+inline constexpr const char* kDepthFS = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kQuadVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec2 uScreen;  // > 0: positions are pixels of a screen this size
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  if (uScreen.x > 0.0) gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  else gl_Position = uViewProj * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+inline constexpr const char* kQuadFS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uHasTex;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uHasTex != 0) c *= texture(uTex, vUv);
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+inline constexpr const char* kPostVS = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPostFS = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uVignette;
+uniform vec3 uVignetteColor;
+uniform vec3 uFilter;
+uniform float uSaturation;
+uniform float uExposure;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb * exp2(uExposure) * uFilter;
+  float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(grey), c, 1.0 + uSaturation);
+  float d = length(vUv - 0.5) * 1.41421;
+  c = mix(c, uVignetteColor, clamp(uVignette * smoothstep(0.3, 1.0, d), 0.0, 1.0));
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace stomp::gl

@@ -1,0 +1,25 @@
+// Light: a directional light (the sun; the first one with shadows casts the scene shadow)
+// or a point light with a range.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+
+namespace stomp {
+
+enum class LightType { Directional, Point };
+
+class Light : public Component {
+ public:
+  LightType type = LightType::Directional;
+  Color color = Color::White();
+  float intensity = 1;
+  float range = 10;
+  bool shadows = true;
+
+  void OnEnable() override;
+  static void Reflect(TypeBuilder<Light>& r);
+};
+
+}  // namespace stomp

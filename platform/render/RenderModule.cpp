@@ -1,0 +1,174 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Volume.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp {
+
+RenderModule::RenderModule(Engine& e) : EngineModule(e) {}
+RenderModule::~RenderModule() = default;
+
+// The input module owns the screen size so that pointer pixels and camera pixels agree.
+void RenderModule::SetScreenSize(int w, int h) { engine().GetModule<InputModule>().SetScreenSize(w, h); }
+int RenderModule::screenWidth() const { return engine().GetModule<InputModule>().screenWidth(); }
+int RenderModule::screenHeight() const { return engine().GetModule<InputModule>().screenHeight(); }
+
+template <class T>
+void RenderModule::Compact(std::vector<Ref<T>>& v) {
+  std::erase_if(v, [](const Ref<T>& r) { return !r; });
+}
+
+template <class T>
+static void EnrolOnce(std::vector<Ref<T>>& v, T* x) {
+  for (const Ref<T>& r : v)
+    if (r.get() == x) return;
+  v.emplace_back(x);
+}
+
+void RenderModule::Enrol(Renderer* r) {
+  renderers_.emplace_back(r);
+  if (auto* ps = dynamic_cast<ParticleSystem*>(r)) particles_.emplace_back(ps);
+}
+void RenderModule::Enrol(Camera* c) { EnrolOnce(cameras_, c); }
+void RenderModule::Enrol(Light* l) { EnrolOnce(lights_, l); }
+void RenderModule::Enrol(Outline* o) { EnrolOnce(outlines_, o); }
+void RenderModule::Enrol(Volume* v) { EnrolOnce(volumes_, v); }
+
+std::vector<Camera*> RenderModule::EnabledCameras() const {
+  std::vector<Camera*> out;
+  for (const Ref<Camera>& c : cameras_)
+    if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void RenderModule::LateUpdate(float dt, float) {
+  Compact(particles_);
+  for (const Ref<ParticleSystem>& p : particles_)
+    if (p->isActiveAndEnabled()) p->Simulate(dt);
+}
+
+// [SECTION] culling
+
+static void SendVisibility(GameObject* g, bool visible) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : g->components()) targets.emplace_back(c.get());
+  for (const Ref<Component>& c : targets) {
+    if (!c) continue;
+    if (visible) c->OnBecameVisible();
+    else c->OnBecameInvisible();
+  }
+}
+
+void RenderModule::Cull() {
+  Compact(renderers_);
+  cullCameras_ = EnabledCameras();
+  if (cullCameras_.size() > 32) cullCameras_.resize(32);
+  std::vector<Renderer*> changed;
+  for (const Ref<Renderer>& ref : renderers_) {
+    Renderer* r = ref.get();
+    uint32_t mask = 0;
+    if (r->isActiveAndEnabled()) {
+      Bounds b = r->bounds();
+      uint32_t layerBit = 1u << (r->gameObject()->layer & 31);
+      for (size_t i = 0; i < cullCameras_.size(); ++i)
+        if ((static_cast<uint32_t>(cullCameras_[i]->cullingMask) & layerBit) && cullCameras_[i]->SeesBounds(b))
+          mask |= 1u << i;
+    }
+    r->cameraMask_ = mask;
+    if ((mask != 0) != r->visible_) {
+      r->visible_ = mask != 0;
+      changed.push_back(r);
+    }
+  }
+  // Callbacks run after the whole pass so that what they do (destroy, move, activate)
+  // cannot disturb the visibility of the others in this frame.
+  std::vector<Ref<Renderer>> refs(changed.begin(), changed.end());
+  for (const Ref<Renderer>& r : refs)
+    if (r) SendVisibility(r->gameObject(), r->visible_);
+}
+
+// [SECTION] draw list
+
+void RenderModule::GatherLights() {
+  Compact(lights_);
+  for (const Ref<Light>& l : lights_) {
+    if (!l->isActiveAndEnabled()) continue;
+    LightInfo li;
+    li.directional = l->type == LightType::Directional;
+    li.direction = l->transform()->forward();
+    li.position = l->transform()->position();
+    li.color = l->color, li.intensity = l->intensity, li.range = l->range, li.shadows = l->shadows;
+    list_.lights.push_back(li);
+  }
+}
+
+void RenderModule::GatherVolumes() {
+  Compact(volumes_);
+  PostEffect& p = list_.post;
+  for (const Ref<Volume>& v : volumes_) {
+    if (!v->isActiveAndEnabled() || !v->isGlobal) continue;
+    float w = Mathf::Clamp01(v->weight);
+    const Volume::Profile& pr = v->profile;
+    p.vignette += w * pr.vignetteIntensity;
+    p.vignetteColor = Color::Lerp(p.vignetteColor, pr.vignetteColor, w);
+    p.colorFilter = p.colorFilter * Color::Lerp(Color::White(), pr.colorFilter, w);
+    p.saturation += w * pr.saturation;
+    p.exposure += w * pr.postExposure;
+  }
+  p.vignette = Mathf::Clamp01(p.vignette);
+}
+
+void RenderModule::BuildCameraPass(int index, Camera* cam, CameraPass& pass) {
+  pass.view = cam->worldToCameraMatrix();
+  pass.projection = cam->projectionMatrix();
+  pass.position = cam->transform()->position();
+  const Rect& r = cam->rect;
+  float w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
+  pass.viewport = {r.x * w, r.y * h, r.width * w, r.height * h};
+  pass.background = cam->backgroundColor;
+  pass.clearDepthOnly = cam->clearDepthOnly;
+  Matrix4x4 camToWorld = Matrix4x4::TRS(pass.position, cam->transform()->rotation(), Vector3::One());
+  PassBuilder builder(pass, camToWorld, cam->orthographic);
+  for (const Ref<Renderer>& ref : renderers_)
+    if (ref && ref->VisibleTo(index)) ref->Submit(builder), ++list_.visibleRenderers;
+  for (const Ref<Outline>& o : outlines_) {
+    if (!o || !o->isActiveAndEnabled() || o->OutlineWidth <= 0) continue;
+    for (MeshRenderer* mr : o->gameObject()->GetComponents<MeshRenderer>())
+      if (mr->VisibleTo(index))
+        pass.outlines.push_back({mr->mesh, mr->transform()->localToWorldMatrix(), o->OutlineColor, o->OutlineWidth});
+  }
+}
+
+void RenderModule::Draw() {
+  // The overlay was filled by the canvas earlier in this slot; keep it.
+  std::vector<OverlayQuad> overlay = std::move(list_.overlay);
+  list_.Clear();
+  list_.overlay = std::move(overlay);
+  list_.width = screenWidth(), list_.height = screenHeight();
+  Compact(outlines_);
+  GatherLights();
+  GatherVolumes();
+  for (size_t i = 0; i < cullCameras_.size(); ++i) {
+    if (!cullCameras_[i]) continue;
+    BuildCameraPass(static_cast<int>(i), cullCameras_[i], list_.passes.emplace_back());
+  }
+  if (backend_) backend_->Render(list_);
+  overlayTaken_ = false;
+}
+
+std::vector<OverlayQuad>& RenderModule::overlay() {
+  if (!overlayTaken_) list_.overlay.clear(), overlayTaken_ = true;
+  return list_.overlay;
+}
+
+}  // namespace stomp

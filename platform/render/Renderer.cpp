@@ -1,0 +1,42 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/data/Codec.h"
+#include "platform/data/Reflect.h"
+#include "platform/render/RenderModule.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp {
+
+STOMP_REGISTER(Renderer);
+
+void Renderer::Reflect(TypeBuilder<Renderer>& r) {
+  r.Field("sharedMaterial", &Renderer::sharedMaterial);
+  r.Field("castShadows", &Renderer::castShadows);
+  r.Field("receiveShadows", &Renderer::receiveShadows);
+  r.Field("sortingOrder", &Renderer::sortingOrder);
+  r.State("isVisible", &Renderer::visible_);
+}
+
+Bounds Renderer::bounds() const { return Bounds::Transformed(localBounds(), transform()->localToWorldMatrix()); }
+
+Material* Renderer::material() {
+  if (!ownsMaterial_) {
+    sharedMaterial = sharedMaterial ? sharedMaterial->Clone() : Material::Create(ShaderKind::Lit, Color::White());
+    ownsMaterial_ = true;
+  }
+  return sharedMaterial.get();
+}
+
+Color Renderer::EffectiveColor() const {
+  auto it = block_.colors.find("_Color");
+  if (it != block_.colors.end()) return it->second;
+  return sharedMaterial ? sharedMaterial->color : Color::White();
+}
+
+void Renderer::OnEnable() {
+  if (enrolled_) return;
+  enrolled_ = true;
+  gameObject()->engine().GetModule<RenderModule>().Enrol(this);
+}
+
+}  // namespace stomp

@@ -1,0 +1,80 @@
+#include "platform/services/Haptics.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/Time.h"
+#include "platform/data/Dump.h"
+
+namespace stomp {
+
+namespace {
+
+std::vector<HapticRequest>& Store() {
+  static std::vector<HapticRequest> v;
+  return v;
+}
+
+const char* const kNames[] = {"Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
+                              "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
+
+struct Rumble {
+  uint16_t low, high, ms;
+};
+// Motor strengths and lengths that feel like the phone patterns of each type.
+const Rumble kRumble[] = {{0, 12000, 20},    {8000, 30000, 120}, {16000, 30000, 160}, {30000, 40000, 220},
+                          {0, 20000, 30},    {14000, 30000, 40}, {40000, 50000, 60},  {50000, 65535, 30},
+                          {12000, 8000, 60}, {0, 0, 0}};
+
+bool RumbleController(HapticType type, int controllerId) {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+  const Rumble& r = kRumble[static_cast<int>(type)];
+  if (r.ms == 0) return false;
+  bool any = false;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i) || (controllerId >= 0 && i != controllerId)) continue;
+    SDL_GameController* c = SDL_GameControllerOpen(i);
+    if (c && SDL_GameControllerRumble(c, r.low, r.high, r.ms) == 0) any = true;
+  }
+  return any;
+}
+
+const bool kDumpRegistered [[maybe_unused]] = [] {
+  RegisterDumpSection("haptics", [] {
+    Json a = Json::array();
+    for (const auto& r : Store())
+      a.push_back({{"frame", r.frame},
+                   {"type", HapticTypeName(r.type)},
+                   {"fallback", r.defaultToRegularVibrate},
+                   {"rumble", r.allowRumble},
+                   {"controllerId", r.controllerId},
+                   {"rumbled", r.rumbled}});
+    return a;
+  });
+  return true;
+}();
+
+}  // namespace
+
+const char* HapticTypeName(HapticType t) {
+  int i = static_cast<int>(t);
+  return i >= 0 && i <= 9 ? kNames[i] : "?";
+}
+
+void Haptics::PlayHaptic(HapticType type, bool defaultToRegularVibrate, bool allowRumble, Component* routineSupport,
+                         int controllerId) {
+  HapticRequest r;
+  r.frame = Time::frameCount();
+  r.type = type;
+  r.defaultToRegularVibrate = defaultToRegularVibrate;
+  r.allowRumble = allowRumble;
+  r.routineSupport = routineSupport != nullptr;
+  r.controllerId = controllerId;
+  bool known = static_cast<int>(type) >= 0 && static_cast<int>(type) <= 9;
+  if (allowRumble && known) r.rumbled = RumbleController(type, controllerId);
+  Store().push_back(r);
+}
+
+const std::vector<HapticRequest>& Haptics::Requests() { return Store(); }
+void Haptics::Reset() { Store().clear(); }
+
+}  // namespace stomp

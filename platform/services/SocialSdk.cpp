@@ -1,0 +1,57 @@
+#include "platform/services/SocialSdk.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace stomp {
+
+namespace {
+struct State {
+  bool initialized = false;
+  bool warned = false;
+  int activations = 0;
+  std::string appId;
+  SocialSdk::HideShowCallback hideShow;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+bool SocialSdk::IsInitialized() { return S().initialized; }
+
+void SocialSdk::Initialize(InitCompleteCallback initComplete, HideShowCallback hideShow) {
+  State& s = S();
+  if (!s.initialized) {
+    s.appId = ServiceSetting("socialAppId", "STOMP_SOCIAL_APP_ID");
+    s.initialized = !s.appId.empty();
+    s.hideShow = std::move(hideShow);
+    if (!s.initialized && !s.warned) {
+      s.warned = true;  // the caller reports the failure in its own words; this says why
+      Log::Warning("SocialSdk: no app id (services.socialAppId in project.json or STOMP_SOCIAL_APP_ID)");
+    }
+  }
+  if (initComplete) initComplete();
+}
+
+void SocialSdk::ActivateApp() {
+  if (!S().initialized) {
+    Log::Warning("SocialSdk: ActivateApp before a successful Initialize (ignored)");
+    return;
+  }
+  ++S().activations;
+}
+
+int SocialSdk::activateAppCount() { return S().activations; }
+const std::string& SocialSdk::appId() { return S().appId; }
+
+void SocialSdk::SetGameShown(bool isGameShown) {
+  // Copied first: the callback may initialise again and replace itself.
+  auto cb = S().hideShow;
+  if (cb) cb(isGameShown);
+}
+
+void SocialSdk::Reset() { S() = State{}; }
+
+}  // namespace stomp

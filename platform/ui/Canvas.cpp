@@ -1,0 +1,75 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/data/Codec.h"
+#include "platform/data/Reflect.h"
+#include "platform/render/RenderModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/CanvasModule.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace stomp {
+
+STOMP_REGISTER(Canvas);
+
+void Canvas::Reflect(TypeBuilder<Canvas>& r) {
+  r.Field("referenceResolution", &Canvas::referenceResolution);
+  r.Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
+  r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  r.Field("constantScaleFactor", &Canvas::constantScaleFactor);
+  r.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+  UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+  gameObject()->engine().GetModule<CanvasModule>().Enrol(this);
+  gameObject()->engine().GetModule<EventSystem>();  // a canvas is what makes pointer events matter
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Vector2 Canvas::screenSize() const {
+  auto& rm = gameObject()->engine().GetModule<RenderModule>();
+  return {static_cast<float>(rm.screenWidth()), static_cast<float>(rm.screenHeight())};
+}
+
+float Canvas::scaleFactor() const {
+  if (!scaleWithScreenSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+  Vector2 s = screenSize();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+  // Blend in log space so that matching halfway treats doubling and halving alike.
+  float lw = std::log2(s.x / referenceResolution.x), lh = std::log2(s.y / referenceResolution.y);
+  return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+}
+
+static void LayoutBelow(Transform* t) {
+  for (Transform* c : t->children()) {
+    if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->UpdateLayout();
+    LayoutBelow(c);
+  }
+}
+
+void Canvas::UpdateLayout() {
+  PlaceRoot();
+  LayoutBelow(transform());
+}
+
+void Canvas::PlaceRoot() {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  float k = scaleFactor();
+  Vector2 s = screenSize();
+  rt->pivot = {0.5f, 0.5f};
+  rt->SetRootSize({s.x / k, s.y / k});
+  // The root's world space is screen pixels: centre of the screen, scaled by the factor.
+  transform()->SetPosition({s.x * 0.5f, s.y * 0.5f, 0});
+  if (!(transform()->localScale() == Vector3{k, k, k})) transform()->SetLocalScale({k, k, k});
+}
+
+}  // namespace stomp

@@ -1,0 +1,20 @@
+// CanvasGroup: alpha that multiplies every element below it (groups nest by multiplying),
+// and switches for raycasts and interaction of that subtree.
+#pragma once
+
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+
+namespace stomp {
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  bool interactable = true;
+  bool ignoreParentGroups = false;
+
+  static void Reflect(TypeBuilder<CanvasGroup>& r);
+};
+
+}  // namespace stomp

@@ -1,0 +1,176 @@
+#include "platform/ui/CanvasModule.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace stomp {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr long long kTextCacheFrames = 120;  // texts unused this long are dropped
+
+// Fonts by pixel size, opened once per process.
+TTF_Font* FontOfSize(int px) {
+  static std::map<int, TTF_Font*> fonts;
+  static bool ready = false, failed = false;
+  if (failed) return nullptr;
+  if (!ready) {
+    if (TTF_Init() != 0) {
+      Log::Error(std::string("[ui] font system unavailable: ") + TTF_GetError());
+      failed = true;
+      return nullptr;
+    }
+    ready = true;
+  }
+  auto it = fonts.find(px);
+  if (it != fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(kFontPath, px);
+  if (!f) Log::Error(std::string("[ui] cannot open font ") + kFontPath + ": " + TTF_GetError());
+  return fonts[px] = f;
+}
+
+std::shared_ptr<Texture> Rasterise(const std::string& text, int px) {
+  TTF_Font* font = FontOfSize(px);
+  if (!font) return nullptr;
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return nullptr;
+  auto tex = Texture::Create(rgba->w, rgba->h, Color::Clear());
+  auto& px_ = tex->mutablePixels();
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y)  // surfaces run top to bottom
+    std::copy_n(src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4,
+                px_.begin() + static_cast<long>((static_cast<size_t>(rgba->h - 1 - y)) * rgba->w * 4));
+  SDL_FreeSurface(rgba);
+  tex->Apply();
+  return tex;
+}
+
+void ImageQuad(const Image& img, int sortKey, std::vector<OverlayQuad>& out) {
+  Vector3 c[4];
+  img.rectTransform()->GetWorldCorners(c);  // BL, TL, TR, BR
+  OverlayQuad q;
+  q.corners[0] = {c[0].x, c[0].y}, q.corners[1] = {c[3].x, c[3].y};
+  q.corners[2] = {c[2].x, c[2].y}, q.corners[3] = {c[1].x, c[1].y};
+  if (img.type == Image::Type::Filled) {
+    float f = Mathf::Clamp01(img.fillAmount);
+    if (f <= 0) return;
+    if (img.fillMethod == Image::FillMethod::Horizontal) {
+      q.corners[1] = q.corners[0] + (q.corners[1] - q.corners[0]) * f;
+      q.corners[2] = q.corners[3] + (q.corners[2] - q.corners[3]) * f;
+      q.uv1.x = f;
+    } else {
+      q.corners[3] = q.corners[0] + (q.corners[3] - q.corners[0]) * f;
+      q.corners[2] = q.corners[1] + (q.corners[2] - q.corners[1]) * f;
+      q.uv1.y = f;
+    }
+  }
+  q.color = img.drawnColor();
+  q.texture = img.sprite.get();
+  q.sortKey = sortKey;
+  if (q.color.a > 0) out.push_back(q);
+}
+
+}  // namespace
+
+CanvasModule::CanvasModule(Engine& e) : EngineModule(e) {}
+CanvasModule::~CanvasModule() = default;
+
+void CanvasModule::Enrol(Canvas* c) {
+  for (const Ref<Canvas>& r : canvases_)
+    if (r.get() == c) return;
+  canvases_.emplace_back(c);
+}
+
+std::vector<Canvas*> CanvasModule::Canvases() {
+  std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& c : canvases_)
+    if (c->isActiveAndEnabled()) out.push_back(c.get());
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void CanvasModule::LayoutAll() {
+  for (Canvas* c : Canvases()) c->UpdateLayout();
+}
+
+static void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
+  if (!t->gameObject()->activeSelf()) return;
+  for (Graphic* g : t->gameObject()->GetComponents<Graphic>())
+    if (g->enabled()) out.push_back(g);
+  for (Transform* c : t->children()) CollectGraphics(c, out);
+}
+
+std::vector<Graphic*> CanvasModule::GraphicsOf(Canvas* c) {
+  std::vector<Graphic*> out;
+  if (c) CollectGraphics(c->transform(), out);
+  return out;
+}
+
+const Texture* CanvasModule::TextTexture(const std::string& text, int px) {
+  px = std::clamp(px, 1, 512);
+  auto key = std::make_pair(text, px);
+  auto it = textCache_.find(key);
+  if (it == textCache_.end()) it = textCache_.emplace(key, Cached{Rasterise(text, px), 0}).first;
+  it->second.lastUsed = Time::frameCount();
+  return it->second.tex.get();
+}
+
+static void TextQuad(CanvasModule& cm, const Text& t, int sortKey, std::vector<OverlayQuad>& out) {
+  if (t.text.empty()) return;
+  Canvas* canvas = t.canvas();
+  float k = canvas ? canvas->scaleFactor() : 1.0f;
+  const Texture* tex = cm.TextTexture(t.text, static_cast<int>(std::lround(t.fontSize * k)));
+  if (!tex) return;
+  RectTransform* rt = t.rectTransform();
+  Rect r = rt->rect();
+  float w = static_cast<float>(tex->width()) / k, h = static_cast<float>(tex->height()) / k;
+  int a = static_cast<int>(t.alignment);
+  float fx = (a % 3) * 0.5f, fy = 1.0f - (a / 3) * 0.5f;  // 0 left/bottom .. 1 right/top
+  float x0 = r.x + (r.width - w) * fx, y0 = r.y + (r.height - h) * fy;
+  Vector3 c[4];
+  rt->GetWorldCorners(c);  // brings the transform up to date
+  Matrix4x4 m = rt->transform()->localToWorldMatrix();
+  Vector3 k0 = m.MultiplyPoint3x4({x0, y0, 0}), k1 = m.MultiplyPoint3x4({x0 + w, y0, 0});
+  Vector3 k2 = m.MultiplyPoint3x4({x0 + w, y0 + h, 0}), k3 = m.MultiplyPoint3x4({x0, y0 + h, 0});
+  OverlayQuad q;
+  q.corners[0] = {k0.x, k0.y}, q.corners[1] = {k1.x, k1.y}, q.corners[2] = {k2.x, k2.y}, q.corners[3] = {k3.x, k3.y};
+  q.color = t.drawnColor();
+  q.texture = tex;
+  q.sortKey = sortKey;
+  if (q.color.a > 0) out.push_back(q);
+}
+
+void CanvasModule::Draw() {
+  auto& rm = engine().GetModule<RenderModule>();
+  std::vector<OverlayQuad>& out = rm.overlay();
+  bool pixels = rm.backend() != nullptr;  // the null target needs no glyphs
+  for (Canvas* c : Canvases()) {
+    c->UpdateLayout();
+    for (Graphic* g : GraphicsOf(c)) {
+      if (auto* img = dynamic_cast<Image*>(g)) ImageQuad(*img, c->sortingOrder, out);
+      else if (auto* txt = dynamic_cast<Text*>(g); txt && pixels) TextQuad(*this, *txt, c->sortingOrder, out);
+    }
+  }
+  long long now = Time::frameCount();
+  std::erase_if(textCache_, [&](const auto& kv) { return now - kv.second.lastUsed > kTextCacheFrames; });
+}
+
+}  // namespace stomp

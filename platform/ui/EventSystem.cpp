@@ -1,0 +1,146 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasModule.h"
+#include "platform/ui/Graphic.h"
+
+namespace stomp {
+
+namespace {
+
+// Calls `fn` on every enabled component of `g` implementing H (over a snapshot).
+template <class H, class F>
+bool Execute(GameObject* g, F&& fn) {
+  if (!g) return false;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : g->components())
+    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+  for (const Ref<Component>& c : targets)
+    if (c) fn(*dynamic_cast<H*>(c.get()));
+  return !targets.empty();
+}
+
+// The first object from `g` upwards with an enabled handler of kind H.
+template <class H>
+GameObject* HandlerOf(GameObject* g) {
+  for (Transform* t = g ? g->transform() : nullptr; t; t = t->parent())
+    for (const auto& c : t->gameObject()->components())
+      if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return t->gameObject();
+  return nullptr;
+}
+
+std::vector<GameObject*> ChainOf(GameObject* g) {
+  std::vector<GameObject*> out;
+  for (Transform* t = g ? g->transform() : nullptr; t; t = t->parent()) out.push_back(t->gameObject());
+  return out;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? &e->GetModule<EventSystem>() : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* g) {
+  if (selected_.get() == g) return;
+  Execute<ISelectHandler>(selected_.get(), [](ISelectHandler& h) { h.OnDeselect(); });
+  selected_ = g;
+  Execute<ISelectHandler>(g, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+Graphic* EventSystem::RaycastTop(Vector2 p) const {
+  auto& cm = engine().GetModule<CanvasModule>();
+  std::vector<Canvas*> canvases = cm.Canvases();
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    std::vector<Graphic*> gs = CanvasModule::GraphicsOf(*c);
+    for (auto g = gs.rbegin(); g != gs.rend(); ++g)
+      if ((*g)->Raycast(p)) return *g;
+  }
+  return nullptr;
+}
+
+void EventSystem::BeginFrame() {
+  engine().GetModule<CanvasModule>().LayoutAll();
+  HandlePointer();
+  HandleNavigation();
+}
+
+void EventSystem::HandlePointer() {
+  auto& input = engine().GetModule<InputModule>();
+  Vector2 pos = input.pointerPosition();
+  data_.delta = first_ ? Vector2{} : pos - lastPos_;
+  data_.position = pos;
+  lastPos_ = pos, first_ = false;
+  Graphic* g = RaycastTop(pos);
+  GameObject* target = g ? g->gameObject() : nullptr;
+  HandleEnterExit(target);
+  if (input.pointerDown()) HandlePress(target);
+  if (input.pointerUp()) HandleRelease(target);
+}
+
+void EventSystem::HandleEnterExit(GameObject* target) {
+  std::vector<GameObject*> chain = ChainOf(target);
+  data_.pointerEnter = target;
+  // Exit the objects no longer under the pointer (deepest first), then enter the new ones.
+  std::vector<Ref<GameObject>> old = std::move(entered_);
+  entered_.clear();
+  for (const Ref<GameObject>& o : old)
+    if (o && std::find(chain.begin(), chain.end(), o.get()) == chain.end())
+      Execute<IPointerExitHandler>(o.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+  for (GameObject* o : chain) {
+    bool was = std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
+    entered_.emplace_back(o);
+    if (!was) Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+  }
+  hovered_ = target;
+}
+
+void EventSystem::HandlePress(GameObject* target) {
+  data_.pressPosition = data_.position;
+  data_.rawPointerPress = target;
+  GameObject* pressed = HandlerOf<IPointerDownHandler>(target);
+  if (!pressed) pressed = HandlerOf<IPointerClickHandler>(target);
+  float now = Time::unscaledTime();
+  if (pressed && pressed == lastPress_.get() && now - data_.clickTime < kMultiClickTime) ++data_.clickCount;
+  else data_.clickCount = 1;
+  data_.clickTime = now;
+  press_ = pressed, lastPress_ = pressed;
+  data_.pointerPress = pressed;
+  if (GameObject* sel = HandlerOf<IMoveHandler>(target)) SetSelectedGameObject(sel);
+  Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+}
+
+void EventSystem::HandleRelease(GameObject* target) {
+  GameObject* pressed = press_.get();
+  Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+  if (pressed && HandlerOf<IPointerClickHandler>(target) == pressed)
+    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+  press_ = nullptr;
+  data_.pointerPress = nullptr;
+}
+
+void EventSystem::HandleNavigation() {
+  auto& input = engine().GetModule<InputModule>();
+  static constexpr std::pair<KeyCode, MoveDirection> keys[] = {{KeyCode::LeftArrow, MoveDirection::Left},
+                                                               {KeyCode::UpArrow, MoveDirection::Up},
+                                                               {KeyCode::RightArrow, MoveDirection::Right},
+                                                               {KeyCode::DownArrow, MoveDirection::Down}};
+  for (auto [key, dir] : keys) {
+    if (!input.KeyDown(key) || !selected_) continue;
+    AxisEventData e;
+    e.moveDir = dir;
+    e.moveVector = dir == MoveDirection::Left ? Vector2{-1, 0}
+                   : dir == MoveDirection::Right ? Vector2{1, 0}
+                   : dir == MoveDirection::Up ? Vector2{0, 1}
+                                              : Vector2{0, -1};
+    Execute<IMoveHandler>(selected_.get(), [&](IMoveHandler& h) { h.OnMove(e); });
+  }
+}
+
+}  // namespace stomp

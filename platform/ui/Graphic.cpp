@@ -1,0 +1,63 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/data/Codec.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+
+namespace stomp {
+
+STOMP_REGISTER(Graphic);
+
+void Graphic::Reflect(TypeBuilder<Graphic>& r) {
+  r.Field("color", &Graphic::color);
+  r.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Graphic::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+// Visits the enabled canvas groups from this element upwards until one ignores its parents.
+template <class F>
+static void ForEachGroup(const GameObject* g, F&& f) {
+  for (const Transform* t = g->transform(); t; t = t->parent()) {
+    for (CanvasGroup* cg : t->gameObject()->GetComponents<CanvasGroup>()) {
+      if (!cg->enabled()) continue;
+      if (!f(*cg) || cg->ignoreParentGroups) return;
+    }
+  }
+}
+
+float Graphic::groupAlpha() const {
+  float a = 1;
+  ForEachGroup(gameObject(), [&](const CanvasGroup& cg) {
+    a *= Mathf::Clamp01(cg.alpha);
+    return true;
+  });
+  return a;
+}
+
+Color Graphic::drawnColor() const {
+  Color c = color;
+  c.a *= groupAlpha();
+  return c;
+}
+
+bool Graphic::Raycast(Vector2 p) const {
+  if (!raycastTarget || !isActiveAndEnabled()) return false;
+  bool blocked = false;
+  ForEachGroup(gameObject(), [&](const CanvasGroup& cg) {
+    if (!cg.blocksRaycasts) blocked = true;
+    return !blocked;
+  });
+  return !blocked && RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), p);
+}
+
+}  // namespace stomp

@@ -1,0 +1,80 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/data/Codec.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace stomp {
+
+STOMP_REGISTER(RectTransform);
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& r) {
+  r.Field("anchorMin", &RectTransform::anchorMin);
+  r.Field("anchorMax", &RectTransform::anchorMax);
+  r.Field("pivot", &RectTransform::pivot);
+  r.Field("anchoredPosition", &RectTransform::anchoredPosition);
+  r.Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void RectTransform::Awake() { UpdateLayout(); }
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = transform()->parent();
+  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::rect() const {
+  Vector2 size = sizeDelta;
+  if (isRoot_) {
+    size = rootSize_;
+  } else if (const RectTransform* p = parentRect()) {
+    Vector2 ps = p->rect().size();
+    size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  }
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorPivotPoint() const {
+  const RectTransform* p = parentRect();
+  if (!p) return {};
+  Rect pr = p->rect();
+  Vector2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
+  Vector2 hi{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
+  return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+}
+
+void RectTransform::UpdateLayout() {
+  if (isRoot_ || !parentRect()) return;  // the canvas places its root
+  Vector2 base = AnchorPivotPoint();
+  Vector3 local = transform()->localPosition();
+  // Code that moved the Transform directly moved the element: keep that move.
+  if (written_ && !(local == writtenLocal_)) anchoredPosition = {local.x - base.x, local.y - base.y};
+  Vector3 want{base.x + anchoredPosition.x, base.y + anchoredPosition.y, local.z};
+  if (!(want == local)) transform()->SetLocalPosition(want);
+  writtenLocal_ = want, written_ = true;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  UpdateLayout();
+  anchoredPosition = p;
+  UpdateLayout();
+}
+
+void RectTransform::SetSizeDelta(Vector2 s) { sizeDelta = s; }
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+  // Parents first, so that the corners follow this frame's layout.
+  std::vector<RectTransform*> chain;
+  for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRect()) chain.push_back(r);
+  if (Canvas* c = chain.back()->GetComponent<Canvas>()) c->PlaceRoot();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateLayout();
+  Rect r = rect();
+  Matrix4x4 m = transform()->localToWorldMatrix();
+  out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
+  out[1] = m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0});
+  out[2] = m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0});
+  out[3] = m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
+}
+
+}  // namespace stomp

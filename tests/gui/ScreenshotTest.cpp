@@ -1,0 +1,90 @@
+// End to end: the runner renders the street fixture to a PNG, in a window under Xvfb and
+// off-screen; known objects must show where the camera puts them.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Png {
+  int w = 0, h = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+  // Pixel at x from the left, y from the TOP (as the file stores it).
+  const unsigned char* At(int x, int y) const { return data.get() + (static_cast<size_t>(y) * w + x) * 4; }
+};
+
+Png Load(const std::string& file) {
+  Png p;
+  int n = 0;
+  p.data.reset(stbi_load(file.c_str(), &p.w, &p.h, &n, 4));
+  return p;
+}
+
+std::string Shot(const std::string& name) { return ::testing::TempDir() + "/" + name + ".png"; }
+
+std::string RunnerCommand(const std::string& extra, const std::string& file) {
+  return std::string(STOMP_BIN_DIR) + "/stomp --data " + STOMP_TEST_FIXTURES + "/render --frames 3 --size 540x960" +
+         extra + " --screenshot " + file;
+}
+
+// Where the fixture scene puts things, in a 540 x 960 picture (y from the top).
+void ExpectStreetPicture(const Png& p) {
+  ASSERT_EQ(p.w, 540);
+  ASSERT_EQ(p.h, 960);
+  struct Probe {
+    const char* what;
+    int x, y;
+    int r, g, b;
+  } probes[] = {
+      {"the interface bar across the top", 270, 40, 0, 255, 0},
+      {"the red cube, left", 100, 430, 255, 0, 0},
+      {"the blue sphere, right", 435, 425, 0, 0, 255},
+      {"the background above the street", 270, 250, 26, 26, 26},
+  };
+  for (const Probe& pr : probes) {
+    const unsigned char* px = p.At(pr.x, pr.y);
+    EXPECT_NEAR(px[0], pr.r, 30) << pr.what;
+    EXPECT_NEAR(px[1], pr.g, 30) << pr.what;
+    EXPECT_NEAR(px[2], pr.b, 30) << pr.what;
+  }
+  const unsigned char* ground = p.At(270, 700);
+  EXPECT_GT(ground[0], 60) << "the lit ground";
+  EXPECT_NEAR(ground[0], ground[2], 40) << "the ground is grey";
+  // The label's white glyphs near the bottom centre.
+  int white = 0;
+  for (int y = 840; y < 930; ++y)
+    for (int x = 150; x < 390; ++x)
+      if (p.At(x, y)[0] > 230 && p.At(x, y)[1] > 230 && p.At(x, y)[2] > 230) ++white;
+  EXPECT_GT(white, 200) << "text drawn with the font";
+  // The yellow outline around the sphere's left edge.
+  int yellow = 0;
+  for (int x = 335; x < 360; ++x)
+    if (p.At(x, 425)[0] > 200 && p.At(x, 425)[1] > 200 && p.At(x, 425)[2] < 80) ++yellow;
+  EXPECT_GT(yellow, 0) << "the outline";
+}
+
+TEST(Screenshot, WindowUnderXvfb) {
+  std::string file = Shot("window");
+  std::remove(file.c_str());
+  std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + RunnerCommand("", file);
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  Png p = Load(file);
+  ASSERT_TRUE(p.data) << "no PNG at " << file;
+  ExpectStreetPicture(p);
+}
+
+TEST(Screenshot, HeadlessOffscreen) {
+  std::string file = Shot("headless");
+  std::remove(file.c_str());
+  std::string cmd = RunnerCommand(" --headless", file);
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  Png p = Load(file);
+  ASSERT_TRUE(p.data) << "no PNG at " << file;
+  ExpectStreetPicture(p);
+}
+
+}  // namespace

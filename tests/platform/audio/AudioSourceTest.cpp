@@ -1,0 +1,141 @@
+// Audio sources play, wait, stop and loop in step with frames, on a device that really runs.
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/Dump.h"
+#include "support/Fixture.h"
+
+namespace stomp {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::shared_ptr<AudioClip> Tone(float seconds, int rate = 8000) {
+  std::vector<float> d(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < d.size(); ++i) d[i] = 0.5f * std::sin(static_cast<float>(i) * 0.3f);
+  return AudioClip::Create("tone", std::move(d), 1, rate);
+}
+
+struct AudioSourceTest : ::testing::Test {
+  test::Fixture f;
+  AudioSource* source = nullptr;
+  void SetUp() override {
+    GameObject* g = f.engine().CreateGameObject("Speaker");
+    source = g->AddComponent<AudioSource>();
+    source->clip = Tone(1.0f);
+  }
+  int FramesUntilSilent(int limit = 1000) {
+    for (int n = 1; n <= limit; ++n) {
+      f.Step(1, kDt);
+      if (!source->isPlaying()) return n;
+    }
+    return -1;
+  }
+};
+
+TEST_F(AudioSourceTest, PlayAdvancesWithFramesAndEndsAtTheClipEnd) {
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  f.Step(30, kDt);
+  EXPECT_NEAR(source->time(), 0.5f, 1e-3f);
+  EXPECT_NEAR(source->timeSamples(), 4000, 2);
+  EXPECT_EQ(FramesUntilSilent(), 30);
+  EXPECT_EQ(source->timeSamples(), 0);
+}
+
+TEST_F(AudioSourceTest, TheDeviceVoiceRunsAlongWithTheSource) {
+  auto& audio = f.engine().GetModule<AudioModule>();
+  ASSERT_TRUE(audio.deviceRunning());
+  source->Play();
+  f.Step(12, kDt);
+  EXPECT_EQ(audio.VoiceState(*source), AL_PLAYING);
+  // The loopback device renders as much sound as the frames took.
+  EXPECT_NEAR(audio.VoiceSampleOffset(*source), source->timeSamples(), 8000 / 60 + 2);
+  EXPECT_GT(audio.renderedFrames(), 0);
+  source->Stop();
+  EXPECT_EQ(audio.VoiceState(*source), 0);
+}
+
+TEST_F(AudioSourceTest, PitchScalesThePlayTime) {
+  struct Case {
+    float pitch;
+    int frames;
+  };
+  for (Case c : {Case{1, 60}, Case{2, 30}, Case{0.5f, 120}}) {
+    source->pitch = c.pitch;
+    source->Play();
+    EXPECT_NEAR(FramesUntilSilent(), c.frames, 1) << "pitch " << c.pitch;
+  }
+}
+
+TEST_F(AudioSourceTest, DelayedPlayIsPlayingButHoldsItsPositionUntilTheDelayPasses) {
+  source->PlayDelayed(0.5f);
+  f.Step(15, kDt);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), 0);
+  f.Step(30, kDt);
+  EXPECT_NEAR(source->time(), 0.25f, 0.02f);
+  EXPECT_EQ(FramesUntilSilent(), 45);
+}
+
+TEST_F(AudioSourceTest, StopEndsAndRewindsAndPauseHolds) {
+  source->Play();
+  f.Step(10, kDt);
+  source->Pause();
+  int held = source->timeSamples();
+  f.Step(10, kDt);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), held);
+  source->UnPause();
+  f.Step(1, kDt);
+  EXPECT_GT(source->timeSamples(), held);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), 0);
+}
+
+TEST_F(AudioSourceTest, ASetSamplePositionIsWhereThePlayStarts) {
+  source->SetTimeSamples(6000);
+  EXPECT_EQ(source->timeSamples(), 6000);
+  source->Play();
+  f.Step(6, kDt);
+  EXPECT_NEAR(source->timeSamples(), 6800, 2);
+  source->SetTimeSamples(99999);  // clamped into the clip
+  EXPECT_EQ(source->timeSamples(), 7999);
+}
+
+TEST_F(AudioSourceTest, ALoopWrapsAndKeepsPlaying) {
+  source->loop = true;
+  source->Play();
+  f.Step(75, kDt);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), 0.25f, 0.01f);
+}
+
+TEST_F(AudioSourceTest, DisablingStopsAndADisabledSourceRefusesToPlay) {
+  source->Play();
+  source->SetEnabled(false);
+  EXPECT_FALSE(source->isPlaying());
+  source->Play();
+  EXPECT_FALSE(source->isPlaying());
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_EQ(Log::Lines()[0].text, "AudioSource: cannot play a disabled audio source (Speaker)");
+}
+
+TEST_F(AudioSourceTest, SoundsStartedAreInTheDump) {
+  source->clip->name = "thump";
+  source->Play();
+  Json dump = DumpState(f.engine())["sounds"];
+  EXPECT_EQ(dump["started"], 1);
+  Json sounds = dump["list"];
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["clip"], "thump");
+  EXPECT_EQ(sounds[0]["object"], "Speaker");
+}
+
+}  // namespace
+}  // namespace stomp
