@@ -25,8 +25,7 @@ namespace {
 constexpr float kArmHeight = 1.2f;   // a swinging foot above this crushes what it meets
 constexpr float kSafeLow = 1.0f;     // below this the foot may be frozen (not armed yet)
 constexpr float kSafeHigh = 1.9f;    // above this the foot clears every car roof
-constexpr float kMargin = 0.45f;     // metres of clearance around cars and people
-constexpr float kFootHalfX = 0.65f, kFootHalfZ = 1.0f, kFootZOffset = 0.25f, kFootHeight = 0.7f;
+constexpr float kMargin = 0.25f;     // metres of clearance around cars and people
 }  // namespace
 
 void AutoPilot::Start() {
@@ -110,10 +109,15 @@ void AutoPilot::ObserveActors() {
 bool AutoPilot::Safe(const Landing& l) {
   if (!l.valid) return true;
   Engine& e = gameObject()->engine();
+  // The foot's trigger box, relative to the foot's origin.
+  auto* footCol = l.foot->GetComponent<Collider>();
+  if (!footCol) return true;
+  Bounds fb = footCol->bounds();
+  Vector3 off = fb.center - l.foot->position(), half = fb.extents;
   bool sawHigh = false;
   for (float a = 0; a <= l.inSeconds + 0.06f; a += 0.02f) {
-    Vector3 foot = FootAt(l.foot, std::min(a, l.inSeconds));
-    sawHigh = sawHigh || foot.y > kArmHeight;
+    Vector3 foot = FootAt(l.foot, std::min(a, l.inSeconds)) + off;  // trigger centre
+    sawHigh = sawHigh || foot.y - off.y > kArmHeight;
     if (!sawHigh && a < l.inSeconds - 0.35f) continue;  // not armed yet: harmless
     for (GameObject* g : e.AllObjects()) {
       auto it = tracks_.find(g->GetInstanceID());
@@ -125,13 +129,13 @@ bool AutoPilot::Safe(const Landing& l) {
         if (!col) continue;
         Bounds b = col->bounds();
         Vector3 c = b.center + (p - it->second.last);
-        bool overX = std::fabs(c.x - foot.x) < b.extents.x + kFootHalfX + kMargin;
-        bool overZ = std::fabs(c.z - (foot.z + kFootZOffset)) < b.extents.z + kFootHalfZ + kMargin;
-        bool overY = foot.y < c.y + b.extents.y + 0.15f && foot.y + kFootHeight > c.y - b.extents.y;
+        bool overX = std::fabs(c.x - foot.x) < b.extents.x + half.x + kMargin;
+        bool overZ = std::fabs(c.z - foot.z) < b.extents.z + half.z + kMargin;
+        bool overY = std::fabs(c.y - foot.y) < b.extents.y + half.y + 0.15f;
         if (overX && overZ && overY) return false;
       } else if (g->GetComponent<EnemyCon>() && a >= l.inSeconds - 0.05f) {
-        bool overX = std::fabs(p.x - foot.x) < kFootHalfX + 0.35f + kMargin;
-        bool overZ = std::fabs(p.z - (foot.z + kFootZOffset)) < kFootHalfZ + 0.35f + kMargin;
+        bool overX = std::fabs(p.x - foot.x) < half.x + 0.35f + kMargin;
+        bool overZ = std::fabs(p.z - foot.z) < half.z + 0.35f + kMargin;
         if (overX && overZ) return false;
       }
     }

@@ -110,7 +110,9 @@ class Pacer {
   void Reset() { last_ = SDL_GetPerformanceCounter(), first_ = true; }
 
  private:
-  static double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+  static double Seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
   double frame_;
   bool vsync_;
   Uint64 last_;
@@ -124,7 +126,9 @@ struct LoopState {
 void HandleWindowEvent(const SDL_WindowEvent& w, LoopState& s, Pacer& pacer) {
   switch (w.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: s.paused = true; break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      s.paused = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -132,9 +136,14 @@ void HandleWindowEvent(const SDL_WindowEvent& w, LoopState& s, Pacer& pacer) {
       s.paused = false;
       break;
     // Losing focus is the platform covering the game: the social SDK's hide/show hook.
-    case SDL_WINDOWEVENT_FOCUS_LOST: SocialSdk::SetGameShown(false); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: SocialSdk::SetGameShown(true); break;
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SocialSdk::SetGameShown(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SocialSdk::SetGameShown(true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -176,9 +185,12 @@ int RunWindowMode(const Options& o) {
       for (; got; got = SDL_PollEvent(&e)) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(win.window(), &ww, &wh);
-        if (e.type == SDL_QUIT) state.quit = true;
-        else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window, state, pacer);
-        else sdlInput.Feed(e, input, ww, wh);
+        if (e.type == SDL_QUIT)
+          state.quit = true;
+        else if (e.type == SDL_WINDOWEVENT)
+          HandleWindowEvent(e.window, state, pacer);
+        else
+          sdlInput.Feed(e, input, ww, wh);
       }
       if (state.paused || state.quit) continue;
       int dw = 0, dh = 0;

@@ -97,6 +97,8 @@ class Engine {
   void LoadScene(const std::string& name);
   // Replaces the current scene at once; used by the runner before the first frame.
   bool LoadSceneNow(int buildIndex);
+  // Destroys every object not kept across loads, at once (OnDisable, OnDestroy).
+  void UnloadScene();
   const std::string& activeSceneName() const { return sceneName_; }
   int activeSceneIndex() const { return sceneIndex_; }
   void SetActiveScene(const std::string& name, int index) { sceneName_ = name, sceneIndex_ = index; }
@@ -156,7 +158,6 @@ class Engine {
   void CallEnable(Component* c);
   void CallDisable(Component* c);
   void AwakeAndEnable(GameObject* obj);
-  void UnloadScene();
   void ForEachModule(const std::function<void(EngineModule&)>& fn);
   EngineModule& AddModule(std::type_index key, std::unique_ptr<EngineModule> m);
   bool ResumeOne(RoutineState& r);

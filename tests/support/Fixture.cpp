@@ -26,6 +26,12 @@ std::vector<GameObject*> Fixture::Build(const std::string& text, const std::stri
   return content_->BuildScene(*engine_, j, file);
 }
 
+void Fixture::LoadScene(int index) {
+  // Unload through the engine (destroying the old scene), then build with precise errors.
+  engine_->UnloadScene();
+  content_->LoadSceneOrThrow(*engine_, index);
+}
+
 void Fixture::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) engine_->Step(dt);
 }

@@ -26,7 +26,9 @@ class Fixture {
   // Builds objects from JSON text (a scene {"objects": [...]}, an array or one object).
   std::vector<GameObject*> Build(const std::string& jsonText, const std::string& file = "fixture.json");
   GameObject* BuildOne(const std::string& jsonText) { return Build(jsonText).at(0); }
-  void LoadScene(int index) { content_->LoadSceneOrThrow(*engine_, index); }
+  // Replaces the current scene (service objects kept), as the engine's own load does;
+  // throws DataError when the scene's data is malformed.
+  void LoadScene(int index);
   void Step(int frames = 1, float dt = 1.0f / 60.0f);
   void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
 

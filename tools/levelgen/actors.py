@@ -23,7 +23,7 @@ def car_template(name):
     cabin = material("car_glass", "#22313f")
     tyre = material("car_tyre", "#151515")
     light = material("car_light", "#fff5c0", "Unlit")
-    width = 1.9
+    width = 1.7
     ps = (width, height, length)  # the root is the body box itself
     kids = []
     cab_len = length * (0.75 if name == "van" else 0.5)

@@ -2,6 +2,7 @@
 from common import material, obj, write
 
 
+SOUND = lambda name: {"asset": "audio/sounds/%s.json" % name}
 PARTICLE = {"asset": "materials/fx_particle.json"}
 
 
@@ -27,12 +28,14 @@ def make_all():
     write("templates/fx/footprint.json", obj("Footprint", children=[
         sprite_flat("Mark", "textures/footprint.json", [1.6, 2.4], (1, 1, 1, 0.8)),
         obj("Dust", rot=(-90, 0, 0), comps=[dust(26, 4.0, 0.9, [0.75, 0.7, 0.62, 0.8])]),
-    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.35}]))
+    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.35},
+              {"type": "SoundCue", "sound": SOUND("Footfall")}]))
     out["footprint"] = "templates/fx/footprint.json"
     write("templates/fx/car_bloom.json", obj("CarBloom", children=[
         obj("Flash", rot=(-90, 0, 0), comps=[dust(40, 7.0, 1.4, [1.0, 0.6, 0.15, 1.0], 0.7, 0.3, 0.5)]),
         obj("Smoke", rot=(-90, 0, 0), comps=[dust(30, 2.5, 2.0, [0.25, 0.25, 0.25, 0.8], 2.0, -0.4, 1.0)]),
-    ], comps=[{"type": "ImpulseSource", "shape": "Explosion", "amplitude": 1.0, "duration": 0.6}]))
+    ], comps=[{"type": "ImpulseSource", "shape": "Explosion", "amplitude": 1.0, "duration": 0.6},
+              {"type": "SoundCue", "sound": SOUND("CarCrush")}]))
     out["carBloom"] = "templates/fx/car_bloom.json"
     write("templates/fx/car_fire.json", obj("CarFire", comps=[
         {"type": "PositionCon"},
@@ -46,7 +49,7 @@ def make_all():
     out["carFire"] = "templates/fx/car_fire.json"
     write("templates/fx/enemy_mark.json", obj("CrushMark", comps=[
         {"type": "SpriteRenderer", "sprite": {"asset": "textures/splat.json"}, "size": [1.6, 1.6]},
-        {"type": "BloodSizeChange"}]))
+        {"type": "BloodSizeChange"}, {"type": "SoundCue", "sound": SOUND("ScaredCrowd")}]))
     out["enemyBloom"] = "templates/fx/enemy_mark.json"
     for name, tex in (("Angry", "textures/angry.json"), ("JingKong", "textures/scared.json")):
         write("resources/%s.json" % name, obj(name, comps=[

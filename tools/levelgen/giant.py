@@ -5,8 +5,8 @@ import math
 
 from common import box, curve, material, mesh, obj, shape, write
 
-STRIDE = 3.0       # metres per step
-CYCLE = 1.4        # seconds per two steps
+STRIDE = 3.6       # metres per step
+CYCLE = 1.5        # seconds per two steps
 LIFT = 2.3         # highest point of a swinging foot, metres
 HIP = 4.3          # hip height above the sole
 THIGH = 2.35
@@ -39,6 +39,11 @@ def leg_angles(z, y):
     c = math.atan2(-(dz - kz), -(dy - ky))
     # Rotation about x: positive angles swing the leg backwards.
     return -math.degrees(a), -math.degrees(c - a)
+
+
+def landing(k):
+    """World z of the k-th footfall of a giant starting at z 0 (k = 0 is the left foot)."""
+    return STRIDE * (1.5 - 2 * PHASE0 + k)
 
 
 def walk_clip():
@@ -90,11 +95,11 @@ def foot(side, x, tag, fx):
     boot = material("giant_boot", "#3b2a22")
     return obj(side + "Foot", pos=(x, y, z), tag=tag, layer="Foot", comps=[
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.35, 0.25], "size": [1.3, 0.7, 2.0]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.3, 0], "size": [1.1, 0.6, 1.4]},
         {"type": "TriggerEnemy", "fx_carBloom": {"template": fx["carBloom"]},
          "fx_carFire": {"template": fx["carFire"]}, "fx_enemyBloom": {"template": fx["enemyBloom"]}},
-    ], children=[box("Boot", (0, 0.35, 0.25), (1.2, 0.7, 1.9), boot),
-                 box("Toe", (0, 0.2, 1.25), (1.1, 0.4, 0.4), boot)])
+    ], children=[box("Boot", (0, 0.3, -0.05), (1.05, 0.6, 1.3), boot),
+                 box("Toe", (0, 0.18, 0.62), (0.95, 0.36, 0.3), boot)])
 
 
 def giant_template(fx):

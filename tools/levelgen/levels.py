@@ -12,27 +12,47 @@ import street  # noqa: E402
 import textures  # noqa: E402
 from common import obj, write  # noqa: E402
 
+def aligned(k, shift=0.0):
+    """A lane between the k-th and the next footfall (shifted by `shift` metres)."""
+    return giant.landing(k) + giant.STRIDE / 2 + shift
+
+
 LEVELS = [
-    # name, street length, cross streets (z), both directions, crowds per crossing, sidewalk walkers
-    ("Level 1", 60.0, [22.0, 44.0], [False, False], [1, 1], 4),
-    ("Level 2", 85.0, [20.0, 42.0, 64.0], [False, True, False], [1, 2, 1], 6),
-    ("Level 3", 110.0, [18.0, 38.0, 60.0, 84.0], [True, False, True, True], [2, 1, 2, 2], 9),
+    # name, street length, cross streets (lanes as (z, eastbound), people crossings), walkers
+    ("Level 1", 62.0, [
+        {"lanes": [(aligned(4), True)], "crowd": 1},
+        {"lanes": [(aligned(10, 1.0), False)], "crowd": 1},
+    ], 4),
+    ("Level 2", 88.0, [
+        {"lanes": [(aligned(3), True), (aligned(4), False)], "crowd": 1},
+        {"lanes": [(aligned(10, 1.2), True)], "crowd": 2},
+        {"lanes": [(aligned(17), True), (aligned(18), False)], "crowd": 1},
+    ], 6),
+    ("Level 3", 115.0, [
+        {"lanes": [(aligned(3), True), (aligned(4, 0.9), False)], "crowd": 2},
+        {"lanes": [(aligned(9, -1.0), True)], "crowd": 1},
+        {"lanes": [(aligned(15), False), (aligned(16, 1.1), True)], "crowd": 2},
+        {"lanes": [(aligned(23, 0.8), True), (aligned(24), False)], "crowd": 2},
+    ], 9),
 ]
 
 
 def cameras():
     return [
-        obj("Main Camera", tag="MainCamera", pos=(0, 15, -13), rot=(40, 0, 0), comps=[
+        obj("Main Camera", id="camrig", tag="MainCamera", pos=(0, 15, -13), rot=(40, 0, 0), comps=[
             {"type": "Camera", "fieldOfView": 58, "nearClipPlane": 0.5, "farClipPlane": 400,
              "backgroundColor": [0.55, 0.75, 0.95, 1]},
             {"type": "CameraBrain", "blendTime": 1.2},
-            {"type": "ImpulseListener"}]),
-        obj("FollowCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
+            {"type": "ImpulseListener"},
+            {"type": "CameraManager", "main": {"ref": "camrig", "component": "Camera"}, "curVCamName": "Follow",
+             "vcams": [{"name": "Follow", "cam": {"ref": "followCam", "component": "VirtualCamera"}},
+                       {"name": "Result", "cam": {"ref": "resultCam", "component": "VirtualCamera"}}]}]),
+        obj("FollowCam", id="followCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
                                  "followOffset": [0, 21, -15], "lookAt": {"ref": "giant"},
                                  "lookAtOffset": [0, 0, 13], "damping": 0.15, "fieldOfView": 55}]),
-        obj("ResultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
-                                               "followOffset": [7, 9, 14], "lookAt": {"ref": "giant"},
-                                               "lookAtOffset": [0, 5, 0], "fieldOfView": 50}]),
+        obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
+                                               "followOffset": [3, 12, 20], "lookAt": {"ref": "giant"},
+                                               "lookAtOffset": [0, 3, 0], "fieldOfView": 50}]),
     ]
 
 
@@ -41,7 +61,7 @@ def light():
                                                  "color": [1, 0.97, 0.9, 1], "shadows": True}])
 
 
-def level(index, name, length, crossings, both, crowds, walkers, fxs, cars, people, ui):
+def level(index, name, length, streets, walkers, fxs, cars, people, ui):
     rng = random.Random(1000 + index)
     objects = [light()] + cameras()
     objects.append(obj("Giant", template="templates/giant.json", id="giant", pos=(0, 0, 0)))
@@ -49,10 +69,10 @@ def level(index, name, length, crossings, both, crowds, walkers, fxs, cars, peop
         {"type": "GameManager", "slider": {"ref": "progress", "component": "Slider"}}],
         children=street.finish_line(length)))
     objects.append(street.ground(length))
-    objects.append(street.lane_marks(crossings, length))
-    objects.append(street.buildings(length, crossings, rng))
-    objects.append(street.furniture(length, crossings, rng))
-    spawners = street.car_spawners(crossings, cars, both, rng) + street.people_spawners(crossings, people, crowds)
+    objects.append(street.lane_marks(streets, length))
+    objects.append(street.buildings(length, streets, rng))
+    objects.append(street.furniture(length, streets, rng))
+    spawners = street.car_spawners(streets, cars) + street.people_spawners(streets, people)
     objects.append(obj("Spawners", children=spawners))
     objects.append(obj("Walkers", children=street.sidewalk_people(length, people, rng, walkers)))
     objects += ui(index, name)
@@ -80,6 +100,7 @@ def main(ui_module=None):
         "physics": {"gravity": [0, -9.81, 0], "fixedDeltaTime": 0.02, "queriesHitTriggers": False,
                     "ignoreLayerCollisions": [["Foot", "Ground"]]},
         "resources": "resources",
+        "services": {"socialAppId": "stomp.giant.street"},
     }
     write("project.json", project)
 

@@ -27,29 +27,48 @@ def ground(length):
     return obj("Ground", children=kids + [collider])
 
 
-def lane_marks(z_positions, length):
+def band(street):
+    """The z extent of a cross street: its lanes plus a shoulder on each side."""
+    zs = [z for z, _ in street["lanes"]]
+    return min(zs) - 1.6, max(zs) + 1.6
+
+
+def clear_of(z, streets, pad):
+    return all(z < band(st)[0] - pad or z > band(st)[1] + pad for st in streets)
+
+
+def lane_marks(streets, length):
     white = material("paint_white", "#eeeeee", "Unlit")
     yellow = material("paint_yellow", "#e9c600", "Unlit")
+    asphalt = material("asphalt", "#3d4145")
     kids = []
     z = -20.0
     while z < length + 35:
-        if all(abs(z - c) > CROSS + 1.5 for c in z_positions):
+        if clear_of(z, streets, 1.5):
             kids.append(box("Dash", (0, 0.01, z), (0.18, 0.02, 2.0), white, shadows=False))
         z += 4.0
-    for c in z_positions:
-        kids.append(box("CrossRoad", (X_MIN / 2 + X_MAX / 2 - 4, -0.04, c), (X_MAX - X_MIN + 20, 0.1, 2 * CROSS),
-                        material("asphalt", "#3d4145"), shadows=False))
-        kids.append(box("CenterLine", ((X_MIN + X_MAX) / 2 - 4, 0.015, c), (X_MAX - X_MIN + 20, 0.02, 0.2), yellow,
+    for st in streets:
+        z0, z1 = band(st)
+        mid = (z0 + z1) / 2
+        kids.append(box("CrossRoad", ((X_MIN + X_MAX) / 2 - 4, -0.04, mid), (X_MAX - X_MIN + 20, 0.1, z1 - z0), asphalt,
                         shadows=False))
-        for side in (-1, 1):  # crosswalk stripes across the avenue, at the edges of the cross street
-            zc = c + side * (CROSS + 1.4)
+        lanes = sorted(z for z, _ in st["lanes"])
+        for a, b in zip(lanes, lanes[1:]):
+            kids.append(box("CenterLine", ((X_MIN + X_MAX) / 2 - 4, 0.015, (a + b) / 2), (X_MAX - X_MIN + 20, 0.02, 0.2),
+                            yellow, shadows=False))
+        for zc in crosswalks(st):
             for i in range(9):
-                kids.append(box("Zebra", (-AVENUE + 0.7 + i * 1.32, 0.012, zc), (0.75, 0.02, 2.4), white,
+                kids.append(box("Zebra", (-AVENUE + 0.7 + i * 1.32, 0.012, zc), (0.75, 0.02, 2.2), white,
                                 shadows=False))
     return obj("Markings", children=kids)
 
 
-def buildings(length, z_positions, rng):
+def crosswalks(street):
+    z0, z1 = band(street)
+    return [z0 - 1.3, z1 + 1.3]
+
+
+def buildings(length, streets, rng):
     palette = ["#b5651d", "#c9b79c", "#8d99ae", "#d4a373", "#a3b18a", "#6d6875", "#e5989b", "#b7b7a4"]
     glass = material("window", "#9ec9e2")
     roof = material("roof", "#55585c")
@@ -60,7 +79,7 @@ def buildings(length, z_positions, rng):
         while z < length + 35:
             w = rng.uniform(7, 12)
             zc = z + w / 2
-            if all(abs(zc - c) > CROSS + w / 2 + 0.5 for c in z_positions):
+            if all(zc + w / 2 < band(st)[0] - 3 or zc - w / 2 > band(st)[1] + 3 for st in streets):
                 h = rng.uniform(9, 26)
                 d = rng.uniform(8, 12)
                 x = side * (AVENUE + WALK + 0.6 + d / 2)
@@ -79,7 +98,7 @@ def buildings(length, z_positions, rng):
     return obj("Buildings", children=kids)
 
 
-def furniture(length, z_positions, rng):
+def furniture(length, streets, rng):
     pole = material("pole", "#2f3640")
     lamp = material("lamp", "#fff3b0", "Unlit")
     trunk = material("trunk", "#6b4f2a")
@@ -88,7 +107,7 @@ def furniture(length, z_positions, rng):
     z = -10.0
     i = 0
     while z < length + 30:
-        if all(abs(z - c) > CROSS + 2 for c in z_positions):
+        if clear_of(z, streets, 3.5):
             for side in (-1, 1):
                 x = side * (AVENUE + 0.5)
                 if i % 2 == 0:
@@ -123,30 +142,28 @@ def finish_line(length):
     return tiles
 
 
-def car_spawners(z_positions, car_templates, both_ways, rng):
+def car_spawners(streets, car_templates):
+    """A spawner per lane: eastbound lanes start beyond the left end of the street,
+    westbound ones just inside the right end."""
+    cars = [{"template": t} for t in car_templates]
     kids = []
-    for k, c in enumerate(z_positions):
-        cars = [{"template": t} for t in car_templates]
-        east = obj("CarSpawnerEast", pos=(-24, 1.0, c - 2.2), rot=(0, 90, 0), comps=[
-            {"type": "BoxCollider", "isTrigger": True, "size": [2, 1, 1]},
-            {"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}])
-        kids.append(east)
-        if both_ways[k]:
-            kids.append(obj("CarSpawnerWest", pos=(9.5, 1.0, c + 2.2), rot=(0, -90, 0), comps=[
+    for st in streets:
+        for z, east in st["lanes"]:
+            pos, rot = ((-24, 1.0, z), (0, 90, 0)) if east else ((9.5, 1.0, z), (0, -90, 0))
+            kids.append(obj("CarSpawner", pos=pos, rot=rot, comps=[
                 {"type": "BoxCollider", "isTrigger": True, "size": [2, 1, 1]},
                 {"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}]))
     return kids
 
 
-def people_spawners(z_positions, people, crowds):
+def people_spawners(streets, people):
     kids = []
-    for k, c in enumerate(z_positions):
-        for n in range(crowds[k]):
-            side = -1 if n % 2 == 0 else 1
-            zc = c + (CROSS + 1.4) * (1 if n < 2 else -1)
+    for k, st in enumerate(streets):
+        for n, zc in enumerate(crosswalks(st)[: st.get("crowd", 1)]):
+            side = -1 if (k + n) % 2 == 0 else 1
             rot = (0, 90, 0) if side < 0 else (0, -90, 0)
             kids.append(obj("PeopleSpawner", pos=(side * (AVENUE + 1.2), 0.05, zc), rot=rot, comps=[
-                {"type": "BoxCollider", "isTrigger": True, "size": [2.4, 1, 1]},
+                {"type": "BoxCollider", "isTrigger": True, "size": [2.0, 1, 1]},
                 {"type": "CreatNpc", "isCreatCharacter": True, "Npc": {"template": people[(k + n) % len(people)]}}]))
     return kids
 

@@ -1,0 +1,25 @@
+// LevelIntro: at the start of a level, shows the "LEVEL N STARTS" pop-up tip and writes the
+// level's name into the HUD.
+#pragma once
+
+#include <string>
+
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+
+namespace stomp {
+
+class UIPopTip;
+class Text;
+
+class LevelIntro : public Component {
+ public:
+  int level = 1;
+  Ref<UIPopTip> popTip;
+  Ref<Text> levelName;
+
+  void Start() override;
+  static void Reflect(TypeBuilder<LevelIntro>& r);
+};
+
+}  // namespace stomp

@@ -1,0 +1,23 @@
+// SoundCue: plays a sound definition when its object starts, at the object's position
+// (footfalls, crushes, stings, the music and ambience loops of a level).
+#pragma once
+
+#include "platform/data/Asset.h"
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+
+namespace stomp {
+
+class AudioData;
+
+class SoundCue : public Component {
+ public:
+  AssetRef<AudioData> sound;
+  bool atPosition = true;  // false: a 2D sound (music, interface)
+
+  void Start() override;
+  void Play();
+  static void Reflect(TypeBuilder<SoundCue>& r);
+};
+
+}  // namespace stomp
