@@ -17,6 +17,10 @@ namespace {
 long long g_allocations = 0;
 }
 
+// Counting replacements of the global allocator. GCC cannot see that this new and delete
+// are a pair and warns about malloc/free behind them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -46,23 +50,40 @@ void BM_PlayFromWarmPool(benchmark::State& state) {
   World w;
   AudioManager* m = AudioManager::Instance();
   auto sound = w.Sound("Two");
-  for (int i = 0; i < 16; ++i) m->Play(sound)->Stop();  // warm: players, queues, voices
-  w.engine.Step(1.0f / 60);
+  // Warm: a player that has played through a frame (its components have started), the
+  // pool, the queues and the voice.
+  for (int i = 0; i < 4; ++i) {
+    AudioUnit* u = m->Play(sound);
+    w.engine.Step(1.0f / 60);
+    u->Stop();
+    w.engine.Step(1.0f / 60);
+  }
   size_t objects = w.engine.AllObjects().size();
-  long long allocations = 0, plays = 0;
+  long long allocations = 0, plays = 0, first = -1;
   for (auto _ : state) {
     long long before = g_allocations;
     AudioUnit* u = m->Play(sound);
-    allocations += g_allocations - before;
+    long long n = g_allocations - before;
+    if (first < 0) first = n;
+    allocations += n;
     ++plays;
     state.PauseTiming();
-    u->Stop();  // back into the pool for the next round
+    // Back into the pool for the next round (with arg 1 after a frame of playing).
+    if (state.range(0)) {
+      w.engine.Step(1.0f / 60);
+      u->Stop();
+      w.engine.Step(1.0f / 60);
+    } else {
+      u->Stop();
+    }
     state.ResumeTiming();
   }
   state.counters["allocs_per_play"] = static_cast<double>(allocations) / static_cast<double>(plays);
+  state.counters["allocs_first_play"] = static_cast<double>(first);
   state.counters["objects_made"] = static_cast<double>(w.engine.AllObjects().size() - objects);
 }
-BENCHMARK(BM_PlayFromWarmPool)->Unit(benchmark::kMicrosecond);
+// Argument 1: each sound plays through a frame before it ends, as in the game.
+BENCHMARK(BM_PlayFromWarmPool)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Play() on a stopped source, then the end-of-frame mirror that puts it on a free voice.
 void BM_StartSoundOnFreeSource(benchmark::State& state) {

@@ -123,3 +123,4 @@ BENCHMARK(BM_CullAndDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace stomp
+BENCHMARK_MAIN();

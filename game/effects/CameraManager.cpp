@@ -26,8 +26,7 @@ void CameraManager::Reflect(TypeBuilder<CameraManager>& r) {
   r.Field("vcams", &CameraManager::vcams);
   r.Field("curVCamName", &CameraManager::curVCamName);
   r.State("curVCam", &CameraManager::curVCam);
-  r.OpFn("CurVCamName", ArgKind::String,
-         [](CameraManager& m, const Value& v) { m.SetCurVCamName(ArgFromValue<std::string>(v)); });
+  r.Op("CurVCamName", &CameraManager::SetCurVCamName);
 }
 
 // [SECTION] ports of the interface kit

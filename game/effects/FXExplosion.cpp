@@ -13,7 +13,7 @@ namespace stomp {
 
 STOMP_REGISTER(FXExplosion);
 
-void FXExplosion::Reflect(TypeBuilder<FXExplosion> &r) {
+void FXExplosion::Reflect(TypeBuilder<FXExplosion>& r) {
   r.Field("layerMask", &FXExplosion::layerMask);
   r.Field("explodeOnStart", &FXExplosion::explodeOnStart);
   r.Field("offset", &FXExplosion::offset);
@@ -24,23 +24,19 @@ void FXExplosion::Reflect(TypeBuilder<FXExplosion> &r) {
 }
 
 void FXExplosion::Start() {
-  if (explodeOnStart)
-    Explode();
+  if (explodeOnStart) Explode();
 }
 
 void FXExplosion::Explode() {
   Vector3 centre = transform()->TransformPoint(offset);
   // A body with several colliders in the sphere is pushed once per collider,
   // each time with its own strength.
-  for (Collider *c : Physics::OverlapSphere(centre, radius, layerMask)) {
-    Rigidbody *body = c->attachedRigidbody();
-    if (!body)
-      continue;
-    body->AddExplosionForce(VectorUtils::Random(forceRange), centre, radius,
-                            upward, ForceMode::Force);
+  for (Collider* c : Physics::OverlapSphere(centre, radius, layerMask)) {
+    Rigidbody* body = c->attachedRigidbody();
+    if (!body) continue;
+    body->AddExplosionForce(VectorUtils::Random(forceRange), centre, radius, upward, ForceMode::Force);
   }
-  if (auto *impulse = GetComponent<ImpulseSource>())
-    impulse->GenerateImpulse();
+  if (auto* impulse = GetComponent<ImpulseSource>()) impulse->GenerateImpulse();
 }
 
-} // namespace stomp
+}  // namespace stomp

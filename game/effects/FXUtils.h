@@ -1,7 +1,7 @@
-// FXUtils: gives a cloned effect its life from level data alone. Five features, each with
-// its own flag, run from Start and Update on game time: a playback switch over objects and
-// emitters, auto-destroy, auto-enable, spin, a scale curve and a fade curve over a sprite,
-// an interface image or a light of the same object.
+// FXUtils: gives a cloned effect its life from level data alone: a playback switch over
+// objects and emitters, and five features with their own flags that run from Start and
+// Update on game time: auto-destroy, auto-enable, spin, a scale curve, and a fade curve over
+// a sprite, an interface image or a light of the same object.
 #pragma once
 
 #include <vector>

@@ -26,11 +26,9 @@ void UIPopTip::Reflect(TypeBuilder<UIPopTip>& r) {
   r.Field("stepInfos", &UIPopTip::stepInfos);
   r.Field("popTipItemTemplate", &UIPopTip::popTipItemTemplate);
   r.State("addTimer", &UIPopTip::addTimer);
-  r.OpFn("AddPureText", ArgKind::String,
-         [](UIPopTip& t, const Value& v) { t.AddPureText(ArgFromValue<std::string>(v)); });
+  r.Op("AddPureText", &UIPopTip::AddPureText);
   r.Op("Clear", &UIPopTip::Clear);
-  r.OpFn("AddLevel", ArgKind::Int,
-         [](UIPopTip& t, const Value& v) { t.Add(PopTipType::Level, PopTipPayload().Set("level", v)); });
+  r.Op("MoveAll", &UIPopTip::MoveAll);
 }
 
 void UIPopTip::Add(PopTipType type, PopTipPayload value) { infos.push_back({type, std::move(value)}); }

@@ -22,6 +22,10 @@ void UIPopTipItem::Reflect(TypeBuilder<UIPopTipItem>& r) {
   r.State("stayTimer", &UIPopTipItem::stayTimer);
   r.State("value", &UIPopTipItem::value);
   r.State("type", &UIPopTipItem::type);
+  r.Op("UpdateContent", &UIPopTipItem::UpdateContent);
+  r.Op("Reset", &UIPopTipItem::Reset);
+  r.Op("Step", &UIPopTipItem::Step);
+  r.Op("Out", &UIPopTipItem::Out);
 }
 
 void UIPopTipItem::Awake() {

@@ -19,10 +19,10 @@ void AnimationClip::Reflect(TypeBuilder<AnimationClip>& r) {
 
 namespace {
 constexpr std::pair<const char*, AnimatedProperty> kProperties[] = {
-    {"localPosition.x", AnimatedProperty::PositionX},    {"localPosition.y", AnimatedProperty::PositionY},
-    {"localPosition.z", AnimatedProperty::PositionZ},    {"localEulerAngles.x", AnimatedProperty::EulerX},
-    {"localEulerAngles.y", AnimatedProperty::EulerY},    {"localEulerAngles.z", AnimatedProperty::EulerZ},
-    {"localScale.x", AnimatedProperty::ScaleX},          {"localScale.y", AnimatedProperty::ScaleY},
+    {"localPosition.x", AnimatedProperty::PositionX}, {"localPosition.y", AnimatedProperty::PositionY},
+    {"localPosition.z", AnimatedProperty::PositionZ}, {"localEulerAngles.x", AnimatedProperty::EulerX},
+    {"localEulerAngles.y", AnimatedProperty::EulerY}, {"localEulerAngles.z", AnimatedProperty::EulerZ},
+    {"localScale.x", AnimatedProperty::ScaleX},       {"localScale.y", AnimatedProperty::ScaleY},
     {"localScale.z", AnimatedProperty::ScaleZ}};
 
 bool IsPosition(AnimatedProperty p) { return p <= AnimatedProperty::PositionZ; }
@@ -99,7 +99,8 @@ void Codec<ClipCurve>::Read(ClipCurve& out, const Json& j, ReadContext& ctx, con
 }
 
 Json Codec<ClipCurve>::Write(const ClipCurve& c, WriteContext& ctx) {
-  return Json{{"path", c.path}, {"property", AnimatedPropertyName(c.property)},
+  return Json{{"path", c.path},
+              {"property", AnimatedPropertyName(c.property)},
               {"curve", Codec<AnimationCurve>::Write(c.curve, ctx)}};
 }
 
@@ -114,10 +115,14 @@ void Codec<AnimationEvent>::Read(AnimationEvent& out, const Json& j, ReadContext
       Codec<std::string>::Read(out.functionName, *it, ctx, p);
       hasName = !out.functionName.empty();
     } else if (it.key() == "argument") {
-      if (it->is_number_integer()) out.argument = it->get<int>();
-      else if (it->is_number()) out.argument = it->get<float>();
-      else if (it->is_string()) out.argument = it->get<std::string>();
-      else if (!it->is_null()) ctx.Expected(p, "a number or a string", *it);
+      if (it->is_number_integer())
+        out.argument = it->get<int>();
+      else if (it->is_number())
+        out.argument = it->get<float>();
+      else if (it->is_string())
+        out.argument = it->get<std::string>();
+      else if (!it->is_null())
+        ctx.Expected(p, "a number or a string", *it);
     } else {
       ctx.Fail(p, "unknown field '" + it.key() + "' of an animation event");
     }

@@ -20,9 +20,15 @@
 namespace stomp {
 
 enum class AnimatedProperty {
-  PositionX, PositionY, PositionZ,
-  EulerX, EulerY, EulerZ,
-  ScaleX, ScaleY, ScaleZ,
+  PositionX,
+  PositionY,
+  PositionZ,
+  EulerX,
+  EulerY,
+  EulerZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
 };
 
 // "localPosition.x" -> PositionX; false when the name is unknown.

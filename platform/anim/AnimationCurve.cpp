@@ -10,9 +10,12 @@ namespace stomp {
 namespace {
 float Wrap(float t, float t0, float len, WrapMode mode) {
   switch (mode) {
-    case WrapMode::Loop: return t0 + Mathf::Repeat(t - t0, len);
-    case WrapMode::PingPong: return t0 + Mathf::PingPong(t - t0, len);
-    case WrapMode::Clamp: break;
+    case WrapMode::Loop:
+      return t0 + Mathf::Repeat(t - t0, len);
+    case WrapMode::PingPong:
+      return t0 + Mathf::PingPong(t - t0, len);
+    case WrapMode::Clamp:
+      break;
   }
   return std::clamp(t, t0, t0 + len);
 }
@@ -32,8 +35,10 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys.size() == 1) return keys[0].value;
   float t0 = keys.front().time, t1 = keys.back().time, len = t1 - t0;
   if (len <= 0) return t < t0 ? keys.front().value : keys.back().value;
-  if (t < t0) t = Wrap(t, t0, len, preWrapMode);
-  else if (t > t1) t = Wrap(t, t0, len, postWrapMode);
+  if (t < t0)
+    t = Wrap(t, t0, len, preWrapMode);
+  else if (t > t1)
+    t = Wrap(t, t0, len, postWrapMode);
   auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
   if (it == keys.begin()) return keys.front().value;
   if (it == keys.end()) return keys.back().value;
@@ -47,8 +52,8 @@ void AnimationCurve::SortKeys() {
 }
 
 int AnimationCurve::AddKey(Keyframe k) {
-  auto it = std::upper_bound(keys.begin(), keys.end(), k.time,
-                             [](float v, const Keyframe& key) { return v < key.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), k.time, [](float v, const Keyframe& key) { return v < key.time; });
   return static_cast<int>(keys.insert(it, k) - keys.begin());
 }
 

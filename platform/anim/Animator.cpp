@@ -71,7 +71,8 @@ void Animator::ResetParameters() {
 int Animator::ParamIndex(const std::string& n, AnimatorParameterType type, const char* what) const {
   const_cast<Animator*>(this)->EnsureStarted();
   if (!controller) {
-    const_cast<Animator*>(this)->WarnOnce("no controller", "has no controller (" + std::string(what) + " \"" + n + "\")");
+    const_cast<Animator*>(this)->WarnOnce("no controller",
+                                          "has no controller (" + std::string(what) + " \"" + n + "\")");
     return -1;
   }
   int i = controller->FindParameter(n);
@@ -95,7 +96,9 @@ float Animator::GetParam(const std::string& n, AnimatorParameterType type, const
   return i >= 0 ? params_[static_cast<size_t>(i)] : 0.0f;
 }
 
-void Animator::SetBool(const std::string& n, bool v) { SetParam(n, AnimatorParameterType::Bool, v ? 1.0f : 0.0f, "SetBool"); }
+void Animator::SetBool(const std::string& n, bool v) {
+  SetParam(n, AnimatorParameterType::Bool, v ? 1.0f : 0.0f, "SetBool");
+}
 bool Animator::GetBool(const std::string& n) const { return GetParam(n, AnimatorParameterType::Bool, "GetBool") != 0; }
 void Animator::SetTrigger(const std::string& n) { SetParam(n, AnimatorParameterType::Trigger, 1, "SetTrigger"); }
 void Animator::ResetTrigger(const std::string& n) { SetParam(n, AnimatorParameterType::Trigger, 0, "ResetTrigger"); }
@@ -127,7 +130,8 @@ void Animator::Play(const std::string& stateName) {
 }
 
 std::string Animator::currentStateName() const {
-  const AnimatorState* s = StateAt(controller.get() == started_ ? current_.state : (controller ? controller->defaultStateIndex() : -1));
+  const AnimatorState* s =
+      StateAt(controller.get() == started_ ? current_.state : (controller ? controller->defaultStateIndex() : -1));
   return s ? s->name : std::string();
 }
 
@@ -146,12 +150,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     float v = params_[static_cast<size_t>(i)];
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = v != 0; break;
-      case AnimatorConditionMode::IfNot: ok = v == 0; break;
-      case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-      case AnimatorConditionMode::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+      case AnimatorConditionMode::If:
+        ok = v != 0;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = std::lround(v) == std::lround(c.threshold);
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = std::lround(v) != std::lround(c.threshold);
+        break;
     }
     if (!ok) return false;
   }
@@ -220,7 +236,8 @@ void Animator::Advance(float dt) {
   }
   float prev = current_.time;
   AdvancePlayhead(current_, step, 1 - weightNext, root, events);
-  std::stable_sort(events.begin(), events.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
   bool fadeEnded = false;
   if (next_ >= 0) {
     AdvancePlayhead(nextHead_, step, weightNext, root, events);
@@ -249,8 +266,8 @@ void Animator::AdvancePlayhead(Playhead& p, float dt, float weight, Vector3& roo
       Vector3 d;
       if (s->loops()) {
         float kFrom = std::floor(from / len), kTo = std::floor(p.time / len);
-        d = (clip->RootPosition(len) - clip->RootPosition(0)) * (kTo - kFrom) +
-            clip->RootPosition(p.time - kTo * len) - clip->RootPosition(from - kFrom * len);
+        d = (clip->RootPosition(len) - clip->RootPosition(0)) * (kTo - kFrom) + clip->RootPosition(p.time - kTo * len) -
+            clip->RootPosition(from - kFrom * len);
       } else {
         d = clip->RootPosition(std::min(p.time, len)) - clip->RootPosition(std::min(from, len));
       }
@@ -335,7 +352,8 @@ void Animator::WriteProperty(Transform* t, AnimatedProperty prop, float value, f
   } else {
     // Keep our own Euler values: decomposing the rotation again could flip the other axes.
     auto it = std::find_if(eulers_.begin(), eulers_.end(), [t](const EulerCache& e) { return e.target.get() == t; });
-    if (it == eulers_.end()) it = eulers_.insert(eulers_.end(), EulerCache{Ref<Transform>(t), t->localEulerAngles(), t->localRotation()});
+    if (it == eulers_.end())
+      it = eulers_.insert(eulers_.end(), EulerCache{Ref<Transform>(t), t->localEulerAngles(), t->localRotation()});
     if (!(it->written == t->localRotation())) it->euler = t->localEulerAngles();
     float old = it->euler[axis];
     it->euler[axis] = weight >= 1 ? value : old + Mathf::DeltaAngle(old, value) * weight;

@@ -95,7 +95,7 @@ class Animator : public Component {
   AnimatorController* started_ = nullptr;  // controller the state below belongs to
   Playhead current_;
   Playhead nextHead_;
-  int next_ = -1;          // state faded to, -1 when not in a transition
+  int next_ = -1;  // state faded to, -1 when not in a transition
   float fadeTime_ = 0, fadeDuration_ = 0;
   std::vector<Binding> bindings_;
   std::vector<std::string> warned_;

@@ -36,9 +36,9 @@ struct EnumNames<AnimatorParameterType> {
 template <>
 struct EnumNames<AnimatorConditionMode> {
   static constexpr std::pair<const char*, AnimatorConditionMode> values[] = {
-      {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+      {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
       {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-      {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+      {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
 };
 
 struct AnimatorParameter {
@@ -67,8 +67,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;     // normalised time of the source state
-  float duration = 0;     // cross-fade, seconds
+  float exitTime = 1;               // normalised time of the source state
+  float duration = 0;               // cross-fade, seconds
   bool canTransitionToSelf = true;  // for "Any" transitions
 };
 

@@ -207,6 +207,14 @@ int AudioModule::VoiceSampleOffset(const AudioSource& s) const {
   return off;
 }
 
+Vector3 AudioModule::VoicePosition(const AudioSource& s) const {
+  auto* e = impl_->Find(s);
+  Vector3 p{0, 0, 0};
+  if (e && e->voice >= 0 && impl_->Use())
+    alGetSource3f(impl_->voices[static_cast<size_t>(e->voice)], AL_POSITION, &p.x, &p.y, &p.z);
+  return p;
+}
+
 // [SECTION] sources
 
 void AudioModule::SourceStarted(AudioSource& s) {

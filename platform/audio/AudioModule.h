@@ -49,6 +49,8 @@ class AudioModule : public EngineModule {
   // The OpenAL state of a source's voice (AL_PLAYING etc.), 0 when it has no voice.
   int VoiceState(const AudioSource& s) const;
   int VoiceSampleOffset(const AudioSource& s) const;
+  // Where the voice sits in OpenAL's listener frame (x right, y up, -z ahead).
+  Vector3 VoicePosition(const AudioSource& s) const;
   int freeVoices() const;
   int playingCount() const;          // sources playing, paused or waiting out a delay
   long long renderedFrames() const;  // loopback sample frames rendered so far

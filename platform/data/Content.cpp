@@ -375,14 +375,20 @@ void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadCo
 GameObject* Content::Instantiate(Engine& engine, const Template& tmpl, Transform* parent) {
   const auto* jt = dynamic_cast<const JsonTemplate*>(&tmpl);
   if (!jt) return nullptr;
+  return BuildClone(engine, jt->json(), jt->path(), parent);
+}
+
+// Clones are made by game code, which does not handle exceptions: a data error is logged
+// and the clone is not made.
+GameObject* Content::BuildClone(Engine& engine, const Json& j, const std::string& file, Transform* parent) {
   ReadContext ctx;
-  ctx.file = jt->path();
+  ctx.file = file;
   ctx.engine = &engine;
   ctx.content = this;
   ctx.liveAssets = &liveAssets_;
   ctx.liveTemplates = &liveTemplates_;
   try {
-    GameObject* g = BuildNode(engine, jt->json(), ctx, "", parent);
+    GameObject* g = BuildNode(engine, j, ctx, "", parent);
     try {
       ctx.RunFixups();
     } catch (...) {
@@ -444,25 +450,7 @@ GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* pa
   Json j = Json::object();
   WriteNode(live, w, j);
   j["name"] = live.name + "(Clone)";
-  ReadContext ctx;
-  ctx.file = "clone of " + live.name;
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.liveAssets = &liveAssets_;
-  ctx.liveTemplates = &liveTemplates_;
-  try {
-    GameObject* g = BuildNode(engine, j, ctx, "", parent);
-    try {
-      ctx.RunFixups();
-    } catch (...) {
-      engine.DiscardUnderConstruction(g);
-      throw;
-    }
-    return g;
-  } catch (const DataError& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
+  return BuildClone(engine, j, "clone of " + live.name, parent);
 }
 
 }  // namespace stomp

@@ -80,6 +80,7 @@ class Content : public ContentProvider {
 
  private:
   GameObject* BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr, Transform* parent);
+  GameObject* BuildClone(Engine& engine, const Json& j, const std::string& file, Transform* parent);
   void ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr);
   void WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const;
 

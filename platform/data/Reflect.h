@@ -116,8 +116,10 @@ P* ObjectArg(Object* o) {
   return nullptr;
 }
 
+// Returns by value: for a `const std::string&` parameter a returned reference would dangle
+// whenever the argument is not a string.
 template <class A>
-A ArgFromValue(const Value& v) {
+std::decay_t<A> ArgFromValue(const Value& v) {
   using D = std::decay_t<A>;
   if constexpr (std::is_same_v<D, bool>) {
     if (auto* b = std::get_if<bool>(&v)) return *b;
@@ -250,10 +252,12 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
   }
   TypeBuilder<T> b(info);
   if (reflect) reflect(b);
-  // A component's level data uses "type" and "enabled" itself; a field may not take them.
+  // A component's level data uses "type" and "enabled" itself; a field read from level data
+  // may not take them (run-time state may: the dump keeps fields apart).
   if (info.isComponent)
     for ([[maybe_unused]] const auto& f : info.fields)
-      assert(f.name != "type" && f.name != "enabled" && "component fields may not be named \"type\" or \"enabled\"");
+      assert((!f.read || (f.name != "type" && f.name != "enabled")) &&
+             "component fields read from level data may not be named \"type\" or \"enabled\"");
   return true;
 }
 

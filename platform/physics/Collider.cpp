@@ -60,8 +60,8 @@ void Collider::OnDisable() {
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-      if (rb->data() || rb->isActiveAndEnabled()) return rb;
+    if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && (rb->data() || rb->isActiveAndEnabled()))
+      return rb;
   return nullptr;
 }
 
@@ -103,7 +103,8 @@ Vector3 Collider::ClosestPoint(Vector3 p) const {
     return len <= r ? p : core + d * (r / len);
   };
   switch (shape()) {
-    case ColliderShape::Sphere: return aroundPoint(c, static_cast<const SphereCollider*>(this)->radius * MaxAxis(s));
+    case ColliderShape::Sphere:
+      return aroundPoint(c, static_cast<const SphereCollider*>(this)->radius * MaxAxis(s));
     case ColliderShape::Box: {
       Vector3 h = Vector3::Scale(static_cast<const BoxCollider*>(this)->size, s) * 0.5f;
       Vector3 local = q.Inverse() * (p - c);

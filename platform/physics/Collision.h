@@ -14,8 +14,8 @@ class GameObject;
 class Transform;
 
 struct ContactPoint {
-  Vector3 point;       // world space, on the other collider's surface
-  Vector3 normal;      // world space, pointing from the other collider towards this one
+  Vector3 point;         // world space, on the other collider's surface
+  Vector3 normal;        // world space, pointing from the other collider towards this one
   float separation = 0;  // negative while the shapes interpenetrate
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;

@@ -36,8 +36,8 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The nearest hit along the ray within maxDistance; `direction` need not be normalised.
-  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
-                      int layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, int layerMask = AllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = AllLayers);
 
   static Vector3 gravity();

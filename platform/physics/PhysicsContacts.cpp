@@ -45,9 +45,15 @@ void SendTrigger(Phase phase, Collider& self, Collider& other) {
   ForEachReceiver(self, [&](Component& c) {
     if (!otherRef) return;
     switch (phase) {
-      case Phase::Enter: c.OnTriggerEnter(&other); break;
-      case Phase::Stay: c.OnTriggerStay(&other); break;
-      case Phase::Exit: c.OnTriggerExit(&other); break;
+      case Phase::Enter:
+        c.OnTriggerEnter(&other);
+        break;
+      case Phase::Stay:
+        c.OnTriggerStay(&other);
+        break;
+      case Phase::Exit:
+        c.OnTriggerExit(&other);
+        break;
     }
   });
 }
@@ -78,9 +84,15 @@ void SendCollision(Phase phase, Collider& self, Collider& other, const std::vect
   ForEachReceiver(self, [&](Component& c) {
     if (!otherRef) return;
     switch (phase) {
-      case Phase::Enter: c.OnCollisionEnter(col); break;
-      case Phase::Stay: c.OnCollisionStay(col); break;
-      case Phase::Exit: c.OnCollisionExit(col); break;
+      case Phase::Enter:
+        c.OnCollisionEnter(col);
+        break;
+      case Phase::Stay:
+        c.OnCollisionStay(col);
+        break;
+      case Phase::Exit:
+        c.OnCollisionExit(col);
+        break;
     }
   });
 }

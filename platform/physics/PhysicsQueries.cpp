@@ -97,7 +97,8 @@ void Physics::SetQueriesHitTriggers(bool on) { Engine::Current().settings.querie
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   auto& pairs = Engine::Current().settings.ignoredLayerPairs;
-  std::erase_if(pairs, [&](std::pair<int, int> p) { return (p.first == a && p.second == b) || (p.first == b && p.second == a); });
+  std::erase_if(
+      pairs, [&](std::pair<int, int> p) { return (p.first == a && p.second == b) || (p.first == b && p.second == a); });
   if (ignore) pairs.emplace_back(a, b);
 }
 

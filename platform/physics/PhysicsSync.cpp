@@ -16,9 +16,9 @@ using namespace physics_detail;
 namespace {
 
 BodyData* FindOwner(const Collider& c) {
+  // One body per object: the first Rigidbody of the nearest object that has one in the world.
   for (const Transform* t = c.transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-      if (rb->data()) return rb->data();
+    if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->data()) return rb->data();
   return nullptr;
 }
 
@@ -140,13 +140,17 @@ void PhysicsWorld::Impl::ApplyProps(BodyData& b) {
     int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
-    if (kin) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    if (kin)
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (rb.getActivationState() == DISABLE_DEACTIVATION)
+      rb.forceActivationState(ACTIVE_TAG);
     float m = kin ? 0.0f : std::max(r.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kin) {
-      if (b.compound) b.compound->calculateLocalInertia(m, inertia);
-      else inertia = btVector3(m, m, m) * 0.4f;
+      if (b.compound)
+        b.compound->calculateLocalInertia(m, inertia);
+      else
+        inertia = btVector3(m, m, m) * 0.4f;
     }
     rb.setMassProps(m, inertia);
     rb.updateInertiaTensor();
@@ -228,23 +232,39 @@ void PhysicsWorld::Impl::PosesIn() {
   }
 }
 
+namespace {
+int Depth(const Transform* t) {
+  int d = 0;
+  for (; t->parent(); t = t->parent()) ++d;
+  return d;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::WriteBack() {
-  for (auto& bp : bodies) {
+  // Parents first: writing a parent body moves the transforms of the bodies under it.
+  std::vector<std::pair<int, BodyData*>> order;
+  order.reserve(bodies.size());
+  for (auto& bp : bodies) order.emplace_back(Depth(bp->body->transform()), bp.get());
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, bp] : order) {
     BodyData& b = *bp;
     Transform* t = b.body->transform();
     if (b.body->isKinematic) {
-      if (!b.hasMovePos && !b.hasMoveRot) continue;
       if (b.hasMovePos) t->SetPosition(b.movePos);
       if (b.hasMoveRot) t->SetRotation(b.moveRot);
       b.hasMovePos = b.hasMoveRot = false;
-    } else {
-      if (!b.rb->isActive()) continue;
-      const btTransform& tr = b.rb->getWorldTransform();
-      t->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+      continue;
     }
-    // Read back: the transform's own arithmetic is what the next sync compares against.
-    b.syncedPos = t->position();
-    b.syncedRot = t->rotation();
+    // A sleeping body is written only when a parent body carried its transform away.
+    bool carried = depth > 0 && (!(t->position() == b.syncedPos) || !(t->rotation() == b.syncedRot));
+    if (!b.rb->isActive() && !carried) continue;
+    const btTransform& tr = b.rb->getWorldTransform();
+    t->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+  }
+  // Read back: the transform's own arithmetic is what the next sync compares against.
+  for (auto& [depth, bp] : order) {
+    bp->syncedPos = bp->body->transform()->position();
+    bp->syncedRot = bp->body->transform()->rotation();
   }
 }
 

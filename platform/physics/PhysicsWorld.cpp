@@ -89,8 +89,7 @@ void PhysicsWorld::Remove(Collider* collider) {
   if (!d) return;
   w.RemoveOwnObject(*d);
   if (d->owner) d->owner->dirty = true;
-  for (auto& b : w.bodies)
-    std::replace(b->solids.begin(), b->solids.end(), d, static_cast<ColliderData*>(nullptr));
+  for (auto& b : w.bodies) std::replace(b->solids.begin(), b->solids.end(), d, static_cast<ColliderData*>(nullptr));
   w.colliderIndex.erase(collider);
   std::erase_if(w.colliders, [d](const std::unique_ptr<ColliderData>& p) { return p.get() == d; });
 }

@@ -28,8 +28,7 @@ class PhysicsWorld : public EngineModule {
   // Brings shapes, bodies and placements up to date with the scene (queries call it).
   void SyncScene();
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers);
-  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, int layerMask,
-               bool hitTriggers);
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, int layerMask, bool hitTriggers);
   // Number of physics steps run so far.
   long long stepCount() const;
 

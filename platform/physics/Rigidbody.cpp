@@ -57,7 +57,9 @@ float SafeMass(float m) { return std::max(m, 1e-4f); }
 }  // namespace
 
 Vector3 Rigidbody::velocity() const { return data_ ? FromBt(data_->rb->getLinearVelocity()) : velocity_; }
-Vector3 Rigidbody::angularVelocity() const { return data_ ? FromBt(data_->rb->getAngularVelocity()) : angularVelocity_; }
+Vector3 Rigidbody::angularVelocity() const {
+  return data_ ? FromBt(data_->rb->getAngularVelocity()) : angularVelocity_;
+}
 
 void Rigidbody::SetVelocity(Vector3 v) {
   velocity_ = v;
@@ -83,10 +85,18 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   gameObject()->engine().GetModule<PhysicsWorld>().Refresh(this);
   btRigidBody& rb = *data_->rb;
   switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(ToBt(f)); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(ToBt(f * SafeMass(mass))); break;
-    case ForceMode::Impulse: rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(f / SafeMass(mass))); break;
-    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(f)); break;
+    case ForceMode::Force:
+      rb.applyCentralForce(ToBt(f));
+      break;
+    case ForceMode::Acceleration:
+      rb.applyCentralForce(ToBt(f * SafeMass(mass)));
+      break;
+    case ForceMode::Impulse:
+      rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(f / SafeMass(mass)));
+      break;
+    case ForceMode::VelocityChange:
+      rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(f));
+      break;
   }
   rb.activate(true);
 }
@@ -101,10 +111,18 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
   btRigidBody& rb = *data_->rb;
   btMatrix3x3 inertia = rb.getInvInertiaTensorWorld().inverse();
   switch (mode) {
-    case ForceMode::Force: rb.applyTorque(ToBt(t)); break;
-    case ForceMode::Acceleration: rb.applyTorque(inertia * ToBt(t)); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(ToBt(t)); break;
-    case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t)); break;
+    case ForceMode::Force:
+      rb.applyTorque(ToBt(t));
+      break;
+    case ForceMode::Acceleration:
+      rb.applyTorque(inertia * ToBt(t));
+      break;
+    case ForceMode::Impulse:
+      rb.applyTorqueImpulse(ToBt(t));
+      break;
+    case ForceMode::VelocityChange:
+      rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(t));
+      break;
   }
   rb.activate(true);
 }

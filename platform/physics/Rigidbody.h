@@ -51,8 +51,8 @@ struct BodyData;
 class Rigidbody : public Component {
  public:
   // Designer-set. Changes made by code take effect at the next physics step.
-  float mass = 1;           // kilograms; values <= 0 are treated as a tiny mass
-  float drag = 0;           // linear damping per second
+  float mass = 1;  // kilograms; values <= 0 are treated as a tiny mass
+  float drag = 0;  // linear damping per second
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;

@@ -103,8 +103,8 @@ class PassBuilder {
   MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows);
   QuadBatch& Quads(const Texture* texture, bool additive = false);
   // A quad around `center` spanning +-halfRight and +-halfUp.
-  static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c,
-                      Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1});
+  static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c, Vector2 uv0 = {0, 0},
+                      Vector2 uv1 = {1, 1});
   static void AddQuad(QuadBatch& b, const Vector3 corners[4], Color c0, Color c1);
   CameraPass& pass;
   Vector3 right, up, forward, position;

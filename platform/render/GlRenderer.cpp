@@ -107,8 +107,8 @@ struct GlRenderer::Impl {
 GlRenderer::Impl::~Impl() {
   for (auto& [k, m] : meshes) glDeleteVertexArrays(1, &m.vao), glDeleteBuffers(1, &m.vbo), glDeleteBuffers(1, &m.ibo);
   for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
-  for (Target* t : {&scene, &out}) glDeleteFramebuffers(1, &t->fbo), glDeleteTextures(1, &t->color),
-      glDeleteRenderbuffers(1, &t->depth);
+  for (Target* t : {&scene, &out})
+    glDeleteFramebuffers(1, &t->fbo), glDeleteTextures(1, &t->color), glDeleteRenderbuffers(1, &t->depth);
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTex);
   glDeleteTextures(1, &white);
@@ -124,17 +124,20 @@ bool GlRenderer::Impl::Init(std::string& error) {
   postProg = Program(gl::kPostVS, gl::kPostFS, error);
   if (!meshProg || !depthProg || !quadProg || !postProg) return false;
   glGenBuffers(1, &instanceVbo);
-  for (MeshKind k : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane,
-                     MeshKind::Quad})
+  for (MeshKind k :
+       {MeshKind::Cube, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad})
     MakeMesh(k);
   glGenVertexArrays(1, &quadVao);
   glGenBuffers(1, &quadVbo);
   glGenBuffers(1, &quadIbo);
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        reinterpret_cast<void*>(offsetof(QuadVertex, color)));
   for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
   glBindVertexArray(0);
@@ -179,8 +182,8 @@ void GlRenderer::Impl::MakeMesh(MeshKind k) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, uv)));
   for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-               d.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+               GL_STATIC_DRAW);
   // Per-instance model matrix (four columns) and colour from the shared instance buffer.
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   for (GLuint i = 0; i < 5; ++i) {
@@ -262,19 +265,23 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   Vector3 focus = cam.position + camToWorld.MultiplyVector({0, 0, 1}).Normalized() * 20.0f;
   Vector3 dir = sun->direction.Normalized();
   Matrix4x4 lightView =
-      Matrix4x4::TRS(focus - dir * 60.0f, Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1}
-                                                                                               : Vector3::Up()),
+      Matrix4x4::TRS(focus - dir * 60.0f,
+                     Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::Up()),
                      Vector3::One())
           .Inverse();
   lightVP = Matrix4x4::Ortho(-40, 40, -40, 40, 0.5f, 150) * lightView;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, kShadowSize, kShadowSize);
+  glEnable(GL_DEPTH_TEST);  // without the test GL writes no depth at all
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depthProg);
   Uniform(depthProg, "uViewProj", lightVP);
   glUniform1f(glGetUniformLocation(depthProg, "uOutline"), 0);
   for (const MeshBatch& b : cam.batches)
     if (b.castShadows && !b.transparent) DrawBatch(b);
+  glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
@@ -363,7 +370,8 @@ void GlRenderer::Impl::DrawQuads(const std::vector<QuadVertex>& v, GLuint tex) {
   size_t quads = v.size() / 4;
   std::vector<uint32_t> idx;
   idx.reserve(quads * 6);
-  for (uint32_t q = 0; q < quads; ++q) idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+  for (uint32_t q = 0; q < quads; ++q)
+    idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
   glBindVertexArray(quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(QuadVertex)), v.data(), GL_STREAM_DRAW);
@@ -445,8 +453,10 @@ void GlRenderer::Render(const DrawList& list) {
   glBindVertexArray(0);
   // Textures not drawn for a while belong to freed assets: let them go.
   for (auto it = m.textures.begin(); it != m.textures.end();)
-    if (m.frame - it->second.lastUsed > 300) glDeleteTextures(1, &it->second.id), it = m.textures.erase(it);
-    else ++it;
+    if (m.frame - it->second.lastUsed > 300)
+      glDeleteTextures(1, &it->second.id), it = m.textures.erase(it);
+    else
+      ++it;
 }
 
 void GlRenderer::Present(int w, int h) {

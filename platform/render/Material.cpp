@@ -49,8 +49,10 @@ Vector4 Material::GetVector(const std::string& n) const {
 }
 
 void Material::SetColor(const std::string& n, Color c) {
-  if (n == "_Color" || n == "_BaseColor") color = c;
-  else colors[n] = c;
+  if (n == "_Color" || n == "_BaseColor")
+    color = c;
+  else
+    colors[n] = c;
 }
 
 Color Material::GetColor(const std::string& n) const {

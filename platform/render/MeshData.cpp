@@ -53,7 +53,8 @@ void Cylinder(MeshData& m, float r, float halfH, int segs = 24) {
     m.vertices.push_back({{0, side * halfH, 0}, n, {0.5f, 0.5f}});
     for (int j = 0; j <= segs; ++j) {
       float ph = 2 * Mathf::PI * static_cast<float>(j) / static_cast<float>(segs);
-      m.vertices.push_back({{std::cos(ph) * r, side * halfH, std::sin(ph) * r}, n,
+      m.vertices.push_back({{std::cos(ph) * r, side * halfH, std::sin(ph) * r},
+                            n,
                             {0.5f + 0.5f * std::cos(ph), 0.5f + 0.5f * std::sin(ph)}});
     }
     for (int j = 0; j < segs; ++j)
@@ -88,11 +89,21 @@ MeshData MeshData::Build(MeshKind kind) {
       Face(m, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 0.5f}, 0.5f, 0.5f);
       Face(m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, -0.5f}, 0.5f, 0.5f);
       break;
-    case MeshKind::Sphere: Sphere(m, 0.5f, 0); break;
-    case MeshKind::Capsule: Sphere(m, 0.5f, 0.5f); break;
-    case MeshKind::Cylinder: Cylinder(m, 0.5f, 1.0f); break;
-    case MeshKind::Plane: Face(m, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, 5, 5); break;
-    case MeshKind::Quad: Face(m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 0.5f, 0.5f); break;
+    case MeshKind::Sphere:
+      Sphere(m, 0.5f, 0);
+      break;
+    case MeshKind::Capsule:
+      Sphere(m, 0.5f, 0.5f);
+      break;
+    case MeshKind::Cylinder:
+      Cylinder(m, 0.5f, 1.0f);
+      break;
+    case MeshKind::Plane:
+      Face(m, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, 5, 5);
+      break;
+    case MeshKind::Quad:
+      Face(m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 0.5f, 0.5f);
+      break;
   }
   FixWinding(m);
   return m;

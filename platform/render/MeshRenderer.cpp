@@ -23,12 +23,17 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& r) {
 
 Bounds MeshRenderer::MeshBounds(MeshKind k) {
   switch (k) {
-    case MeshKind::Cube: return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
-    case MeshKind::Sphere: return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    case MeshKind::Cube:
+      return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    case MeshKind::Sphere:
+      return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
     case MeshKind::Capsule:
-    case MeshKind::Cylinder: return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
-    case MeshKind::Plane: return {{0, 0, 0}, {5.0f, 0.0f, 5.0f}};
-    case MeshKind::Quad: return {{0, 0, 0}, {0.5f, 0.5f, 0.0f}};
+    case MeshKind::Cylinder:
+      return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+    case MeshKind::Plane:
+      return {{0, 0, 0}, {5.0f, 0.0f, 5.0f}};
+    case MeshKind::Quad:
+      return {{0, 0, 0}, {0.5f, 0.5f, 0.0f}};
   }
   return {};
 }

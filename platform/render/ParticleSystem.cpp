@@ -122,8 +122,10 @@ void ParticleSystem::Simulate(float dt) {
         Emit(emission.bursts[nextBurst_++].count);
     }
     if (time_ >= main.duration && before < main.duration) {
-      if (main.loop) time_ -= main.duration, nextBurst_ = 0;
-      else playing_ = false;
+      if (main.loop)
+        time_ -= main.duration, nextBurst_ = 0;
+      else
+        playing_ = false;
     }
   }
   Vector3 g = gameObject()->engine().settings.gravity * main.gravityModifier;
@@ -148,8 +150,22 @@ Bounds ParticleSystem::bounds() const {
   return b;
 }
 
+// Particles without a texture of their own are soft round dots.
+static const Texture* DefaultDot() {
+  static const AssetRef<Texture> dot = [] {
+    auto t = Texture::Create(32, 32, Color::Clear());
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        float d = Vector2{x - 15.5f, y - 15.5f}.Magnitude() / 16.0f;
+        t->SetPixel(x, y, Color(1, 1, 1, Mathf::Clamp01((1.0f - d) * 3.0f)));
+      }
+    return t;
+  }();
+  return dot.get();
+}
+
 void ParticleSystem::Submit(PassBuilder& out) const {
-  const Texture* tex = sharedMaterial && sharedMaterial->mainTexture ? sharedMaterial->mainTexture.get() : nullptr;
+  const Texture* tex = sharedMaterial && sharedMaterial->mainTexture ? sharedMaterial->mainTexture.get() : DefaultDot();
   QuadBatch& b = out.Quads(tex);
   Color tint = EffectiveColor();
   for (const Particle& p : particles_)

@@ -64,8 +64,10 @@ static void SendVisibility(GameObject* g, bool visible) {
   for (const auto& c : g->components()) targets.emplace_back(c.get());
   for (const Ref<Component>& c : targets) {
     if (!c) continue;
-    if (visible) c->OnBecameVisible();
-    else c->OnBecameInvisible();
+    if (visible)
+      c->OnBecameVisible();
+    else
+      c->OnBecameInvisible();
   }
 }
 
@@ -150,8 +152,8 @@ void RenderModule::BuildCameraPass(int index, Camera* cam, CameraPass& pass) {
 }
 
 void RenderModule::Draw() {
-  // The overlay was filled by the canvas earlier in this slot; keep it.
-  std::vector<OverlayQuad> overlay = std::move(list_.overlay);
+  // The overlay was filled by the canvas earlier in this slot; without a canvas it is empty.
+  std::vector<OverlayQuad> overlay = overlayTaken_ ? std::move(list_.overlay) : std::vector<OverlayQuad>{};
   list_.Clear();
   list_.overlay = std::move(overlay);
   list_.width = screenWidth(), list_.height = screenHeight();

@@ -14,7 +14,7 @@
 namespace stomp {
 class Camera;
 class PassBuilder;
-}
+}  // namespace stomp
 
 namespace stomp {
 

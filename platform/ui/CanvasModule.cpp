@@ -165,8 +165,10 @@ void CanvasModule::Draw() {
   for (Canvas* c : Canvases()) {
     c->UpdateLayout();
     for (Graphic* g : GraphicsOf(c)) {
-      if (auto* img = dynamic_cast<Image*>(g)) ImageQuad(*img, c->sortingOrder, out);
-      else if (auto* txt = dynamic_cast<Text*>(g); txt && pixels) TextQuad(*this, *txt, c->sortingOrder, out);
+      if (auto* img = dynamic_cast<Image*>(g))
+        ImageQuad(*img, c->sortingOrder, out);
+      else if (auto* txt = dynamic_cast<Text*>(g); txt && pixels)
+        TextQuad(*this, *txt, c->sortingOrder, out);
     }
   }
   long long now = Time::frameCount();

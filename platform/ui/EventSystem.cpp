@@ -107,8 +107,10 @@ void EventSystem::HandlePress(GameObject* target) {
   GameObject* pressed = HandlerOf<IPointerDownHandler>(target);
   if (!pressed) pressed = HandlerOf<IPointerClickHandler>(target);
   float now = Time::unscaledTime();
-  if (pressed && pressed == lastPress_.get() && now - data_.clickTime < kMultiClickTime) ++data_.clickCount;
-  else data_.clickCount = 1;
+  if (pressed && pressed == lastPress_.get() && now - data_.clickTime < kMultiClickTime)
+    ++data_.clickCount;
+  else
+    data_.clickCount = 1;
   data_.clickTime = now;
   press_ = pressed, lastPress_ = pressed;
   data_.pointerPress = pressed;
@@ -135,10 +137,10 @@ void EventSystem::HandleNavigation() {
     if (!input.KeyDown(key) || !selected_) continue;
     AxisEventData e;
     e.moveDir = dir;
-    e.moveVector = dir == MoveDirection::Left ? Vector2{-1, 0}
+    e.moveVector = dir == MoveDirection::Left    ? Vector2{-1, 0}
                    : dir == MoveDirection::Right ? Vector2{1, 0}
-                   : dir == MoveDirection::Up ? Vector2{0, 1}
-                                              : Vector2{0, -1};
+                   : dir == MoveDirection::Up    ? Vector2{0, 1}
+                                                 : Vector2{0, -1};
     Execute<IMoveHandler>(selected_.get(), [&](IMoveHandler& h) { h.OnMove(e); });
   }
 }

@@ -23,9 +23,9 @@ struct PointerEventData {
   Vector2 pressPosition;  // where the pointer went down
   int button = 0;
   int clickCount = 0;
-  float clickTime = 0;  // real time of the last press counted as a click
-  GameObject* pointerEnter = nullptr;   // object under the pointer
-  GameObject* pointerPress = nullptr;   // object that took the press
+  float clickTime = 0;                 // real time of the last press counted as a click
+  GameObject* pointerEnter = nullptr;  // object under the pointer
+  GameObject* pointerPress = nullptr;  // object that took the press
   GameObject* rawPointerPress = nullptr;
 };
 

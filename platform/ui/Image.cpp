@@ -13,8 +13,8 @@ struct EnumNames<Image::Type> {
 };
 template <>
 struct EnumNames<Image::FillMethod> {
-  static constexpr std::pair<const char*, Image::FillMethod> values[] = {
-      {"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}};
+  static constexpr std::pair<const char*, Image::FillMethod> values[] = {{"Horizontal", Image::FillMethod::Horizontal},
+                                                                         {"Vertical", Image::FillMethod::Vertical}};
 };
 
 STOMP_REGISTER(Image);

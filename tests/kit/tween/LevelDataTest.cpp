@@ -4,7 +4,9 @@
 
 #include "kit/tween/TweenAlpha.h"
 #include "kit/tween/TweenPosition.h"
+#include "platform/data/Dump.h"
 #include "platform/data/Reflect.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/Fixture.h"
 #include "support/Probe.h"
@@ -88,6 +90,26 @@ TEST(TweenLevelData, DefaultsAreTheMembersOwn) {
   EXPECT_EQ(p->timeIn, 0);
   EXPECT_FALSE(p->startState);
   EXPECT_TRUE(p->x && p->y && p->z);
+}
+
+TEST(TweenLevelData, ACloneKeepsItsDurationSourceAndStartsAfresh) {
+  Fixture f;
+  auto objs = f.Build(R"({"objects": [
+    {"id": "clock", "name": "Clock", "components": [{"type": "Probe", "speed": 0.5}]},
+    {"id": "mover", "name": "Mover", "components": [
+      {"type": "TweenPosition", "valueIn": [8, 0, 0], "easeIn": "Linear",
+       "externalTimeIn": {"ref": "clock", "component": "Probe", "field": "speed"}}]}]})");
+  f.Step(1, kQuarter);
+  auto* original = objs[1]->GetComponent<TweenPosition>();
+  original->In();
+  GameObject* copy = f.engine().Instantiate(*objs[1]);
+  auto* t = copy->GetComponent<TweenPosition>();
+  EXPECT_TRUE(t->State());               // a public field, copied
+  EXPECT_FALSE(t->motion().IsActive());  // run-time state is not
+  EXPECT_TRUE(t->externalTimeIn);
+  EXPECT_FLOAT_EQ(t->externalTimeIn(), 0.5f);
+  Json dump = DumpObject(*copy);
+  EXPECT_NE(dump.dump().find("externalTimeIn"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "kit/tween/TweenAlpha.h"
 #include "kit/tween/TweenAudioVolume.h"
+#include "kit/tween/TweenColor.h"
 #include "kit/tween/TweenMPB.h"
 #include "kit/tween/TweenMaterial.h"
 #include "kit/tween/TweenOutlineWidth.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/Fixture.h"
 
 namespace stomp::test {
@@ -242,6 +244,27 @@ TEST(TweenMaterial, SwitchTwiceReturnsToTheFirstMaterialAndForceInGivesTheInMate
   EXPECT_EQ(r->sharedMaterial, t->valueIn);
   t->ForceOut();
   EXPECT_EQ(r->sharedMaterial, t->valueOut);
+}
+
+TEST(TweenColor, DefaultsSnapToGreyThenFadeTextAndImageTogetherToWhite) {
+  Fixture f;
+  auto* go = f.engine().CreateGameObject("label");
+  auto* text = go->AddComponent<Text>();
+  auto* image = go->AddComponent<Image>();
+  auto* t = go->AddComponent<TweenColor>();
+  t->startState = false;
+  f.Step(1, kQuarter);
+  t->In();
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  EXPECT_EQ(text->color, grey);
+  EXPECT_EQ(image->color, grey);
+  f.Step(2, kQuarter);
+  const float mid = 0.5f + 0.5f * EvaluateEase(Ease::OutCubic, 0.5f);
+  EXPECT_NEAR(text->color.r, mid, 1e-5f);
+  EXPECT_EQ(text->color, image->color);
+  f.Step(2, kQuarter);
+  EXPECT_EQ(text->color, Color::White());
+  EXPECT_EQ(image->color, Color::White());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "kit/ui/UIPopTip.h"
 #include "kit/ui/UIPopTipItem.h"
 #include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "support/Fixture.h"
@@ -195,6 +196,17 @@ TEST_F(PopTipTest, TheTextFollowsTheKindOfTheTip) {
     item->SetType(c.type);
     EXPECT_EQ(item->text->text, c.text) << static_cast<int>(c.type);
   }
+}
+
+TEST(PopTip, LevelDataQueuesTextTipsByName) {
+  Fixture f;
+  auto* list = f.engine().CreateGameObject("Tips")->AddComponent<UIPopTip>();
+  EXPECT_TRUE(CallOperation(*list, "AddPureText", std::string("Hello")));
+  EXPECT_TRUE(CallOperation(*list, "AddPureText", Value{}));  // no argument: an empty text
+  ASSERT_EQ(list->infos.size(), 2u);
+  EXPECT_EQ(list->infos[0].value.GetText("text"), "Hello");
+  EXPECT_EQ(list->infos[1].value.GetText("text"), "");
+  EXPECT_EQ(list->infos[1].type, PopTipType::PureText);
 }
 
 TEST(PopTip, WithoutATemplateOrIdleItemTheTipIsDroppedQuietly) {

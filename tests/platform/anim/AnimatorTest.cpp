@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigBuilder.h"
+#include "platform/data/Dump.h"
 #include "platform/data/Reflect.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/Fixture.h"
@@ -62,6 +63,7 @@ TEST_F(AnimatorScene, PoseFollowsTheCurvesOfNestedPaths) {
   EXPECT_NEAR(right->localEulerAngles().x, 10.0f, 1e-3f);
   EXPECT_NEAR(anim->normalizedTime(), 0.25f, 1e-4f);
   EXPECT_EQ(anim->currentStateName(), "Walk");
+  EXPECT_NE(DumpObject(*walker).dump().find(R"("state":"Walk")"), std::string::npos);
 }
 
 TEST_F(AnimatorScene, SpeedZeroOrDisabledFreezesThePoseAndSilencesEvents) {

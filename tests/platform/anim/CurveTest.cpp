@@ -37,9 +37,9 @@ TEST(AnimationCurve, WrapModesBeforeAndAfterTheKeys) {
     float expected;
   };
   const Case cases[] = {
-      {"Clamp", "Clamp", 5.0f, 1.0f},      {"Clamp", "Clamp", -5.0f, 0.0f},  {"Clamp", "Loop", 1.25f, 0.25f},
-      {"Clamp", "Loop", 3.5f, 0.5f},        {"Clamp", "PingPong", 1.25f, 0.75f}, {"Clamp", "PingPong", 2.25f, 0.25f},
-      {"Loop", "Clamp", -0.25f, 0.75f},     {"PingPong", "Clamp", -0.25f, 0.25f},
+      {"Clamp", "Clamp", 5.0f, 1.0f},   {"Clamp", "Clamp", -5.0f, 0.0f},      {"Clamp", "Loop", 1.25f, 0.25f},
+      {"Clamp", "Loop", 3.5f, 0.5f},    {"Clamp", "PingPong", 1.25f, 0.75f},  {"Clamp", "PingPong", 2.25f, 0.25f},
+      {"Loop", "Clamp", -0.25f, 0.75f}, {"PingPong", "Clamp", -0.25f, 0.25f},
   };
   for (const Case& c : cases) {
     AnimationCurve curve = Read(std::string(R"({"keys": [[0, 0], [1, 1]], "preWrapMode": ")") + c.pre +

@@ -126,6 +126,31 @@ TEST_F(AudioSourceTest, DisablingStopsAndADisabledSourceRefusesToPlay) {
   EXPECT_EQ(Log::Lines()[0].text, "AudioSource: cannot play a disabled audio source (Speaker)");
 }
 
+TEST_F(AudioSourceTest, TheListenerFollowsTheMainCameraAndBlendPullsSoundsToIt) {
+  GameObject* cam = f.engine().CreateGameObject("Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition(Vector3{0, 0, -10});
+  source->transform()->SetPosition(Vector3{5, 2, -10});
+  source->spatialBlend = 1;
+  source->loop = true;
+  source->Play();
+  auto& audio = f.engine().GetModule<AudioModule>();
+  struct Case {
+    float yaw, blend;
+    Vector3 heard;
+  };
+  for (Case c :
+       {Case{0, 1, {5, 2, 0}}, Case{90, 1, {0, 2, -5}}, Case{90, 0.5f, {0, 1, -2.5f}}, Case{90, 0, {0, 0, 0}}}) {
+    cam->transform()->SetEulerAngles(Vector3{0, c.yaw, 0});
+    source->spatialBlend = c.blend;
+    f.Step(1, kDt);
+    Vector3 p = audio.VoicePosition(*source);
+    EXPECT_NEAR(p.x, c.heard.x, 1e-4f) << c.yaw << " " << c.blend;
+    EXPECT_NEAR(p.y, c.heard.y, 1e-4f) << c.yaw << " " << c.blend;
+    EXPECT_NEAR(p.z, c.heard.z, 1e-4f) << c.yaw << " " << c.blend;
+  }
+}
+
 TEST_F(AudioSourceTest, SoundsStartedAreInTheDump) {
   source->clip->name = "thump";
   source->Play();

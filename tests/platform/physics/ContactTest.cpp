@@ -56,8 +56,10 @@ TEST_F(Contacts, KinematicTriggerMovedByAClipGivesEnterStaysExit) {
   // Within a step the foot hears first: its collider is the older of the pair.
   EXPECT_EQ(j[0], "Foot:TriggerEnter:Body");
   EXPECT_EQ(j[1], "Body:TriggerEnter:Foot");
-  EXPECT_EQ(Folded(Only(j, "Body:")), (Lines{"Body:TriggerEnter:Foot", "Body:TriggerStay:Foot*", "Body:TriggerExit:Foot"}));
-  EXPECT_EQ(Folded(Only(j, "Foot:")), (Lines{"Foot:TriggerEnter:Body", "Foot:TriggerStay:Body*", "Foot:TriggerExit:Body"}));
+  EXPECT_EQ(Folded(Only(j, "Body:")),
+            (Lines{"Body:TriggerEnter:Foot", "Body:TriggerStay:Foot*", "Body:TriggerExit:Foot"}));
+  EXPECT_EQ(Folded(Only(j, "Foot:")),
+            (Lines{"Foot:TriggerEnter:Body", "Foot:TriggerStay:Body*", "Foot:TriggerExit:Body"}));
   int stays = static_cast<int>(std::count(j.begin(), j.end(), "Body:TriggerStay:Foot"));
   // The trigger (1 m) and the body (0.5 m) overlap over 1.5 m of travel at 3 m/s: ~25 steps.
   EXPECT_GE(stays, 20);

@@ -12,9 +12,9 @@ using test::Fixture;
 
 GameObject* Ball(Fixture& f, const std::string& name, const std::string& layer, Vector3 p, bool body = true,
                  bool trigger = false) {
-  std::string j = R"({"name": ")" + name + R"(", "layer": ")" + layer + R"(", "position": [)" +
-                  std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) +
-                  R"(], "components": [)" + (body ? R"({"type": "Rigidbody", "useGravity": false}, )" : "") +
+  std::string j = R"({"name": ")" + name + R"(", "layer": ")" + layer + R"(", "position": [)" + std::to_string(p.x) +
+                  "," + std::to_string(p.y) + "," + std::to_string(p.z) + R"(], "components": [)" +
+                  (body ? R"({"type": "Rigidbody", "useGravity": false}, )" : "") +
                   R"({"type": "SphereCollider", "radius": 0.5, "isTrigger": )" + (trigger ? "true" : "false") + "}]}";
   return f.BuildOne(j);
 }
@@ -32,7 +32,8 @@ TEST(Queries, OverlapSphereRespectsTheLayerMaskAndReturnsInCreationOrder) {
   Ball(f, "enemy", "Enemy", {1, 0, 0});
   Ball(f, "car1", "Car", {0, 2.4f, 0}, false);  // static, touching the sphere's rim
   Engine& e = f.engine();
-  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 3, e.GetMask({"Car"}))), (std::vector<std::string>{"car2", "car1"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 3, e.GetMask({"Car"}))),
+            (std::vector<std::string>{"car2", "car1"}));
   EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 3, e.GetMask({"Enemy"}))), (std::vector<std::string>{"enemy"}));
   EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 3)), (std::vector<std::string>{"car2", "enemy", "car1"}));
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 3, 0).empty());

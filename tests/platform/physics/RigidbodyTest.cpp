@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/data/Dump.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -68,10 +69,14 @@ struct ForceCase {
 
 TEST(Rigidbody, ForceModesScaleWithMassExceptTheMassFreeOnes) {
   const ForceCase cases[] = {
-      {ForceMode::VelocityChange, 1, 10},       {ForceMode::VelocityChange, 1000, 10},
-      {ForceMode::Impulse, 1, 10},              {ForceMode::Impulse, 1000, 0.01f},
-      {ForceMode::Force, 1, 10 * kStep},        {ForceMode::Force, 1000, 0.01f * kStep},
-      {ForceMode::Acceleration, 1, 10 * kStep}, {ForceMode::Acceleration, 1000, 10 * kStep},
+      {ForceMode::VelocityChange, 1, 10},
+      {ForceMode::VelocityChange, 1000, 10},
+      {ForceMode::Impulse, 1, 10},
+      {ForceMode::Impulse, 1000, 0.01f},
+      {ForceMode::Force, 1, 10 * kStep},
+      {ForceMode::Force, 1000, 0.01f * kStep},
+      {ForceMode::Acceleration, 1, 10 * kStep},
+      {ForceMode::Acceleration, 1000, 10 * kStep},
   };
   for (const ForceCase& c : cases) {
     Fixture f;
@@ -146,6 +151,38 @@ TEST(Rigidbody, DisabledBodyLeavesTheWorldAndKeepsItsVelocity) {
   EXPECT_EQ(rb->velocity(), (Vector3{1, 0, 0}));
   f.Step(1, kStep);
   EXPECT_NEAR(box->transform()->position().x, 0.02f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace stomp
+
+namespace stomp {
+namespace {
+
+TEST(Rigidbody, NestedBodiesKeepTheirOwnPosesWhateverOrderTheyEnteredIn) {
+  Fixture f;
+  f.BuildOne(kGround);
+  GameObject* parent = f.engine().CreateGameObject("Parent");
+  parent->transform()->SetPosition({0, 1, 0});
+  GameObject* child = f.engine().CreateGameObject("Child", parent->transform());
+  child->transform()->SetLocalPosition({3, 2, 0});
+  child->AddComponent<Rigidbody>();  // enters the world before its parent's body
+  child->AddComponent<BoxCollider>();
+  parent->AddComponent<Rigidbody>();
+  parent->AddComponent<BoxCollider>();
+  f.Step(200, kStep);
+  EXPECT_NEAR(parent->transform()->position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(child->transform()->position().x, 3.0f, 0.02f);
+  EXPECT_NEAR(child->transform()->position().y, 0.5f, 0.03f);
+}
+
+TEST(Rigidbody, DumpShowsFieldsAndVelocity) {
+  Fixture f;
+  GameObject* box = Box(f, {0, 0, 0}, 4, R"(, "useGravity": false)");
+  box->GetComponent<Rigidbody>()->SetVelocity({1, 2, 3});
+  std::string s = DumpObject(*box).dump();
+  EXPECT_NE(s.find("\"mass\":4"), std::string::npos) << s;
+  EXPECT_NE(s.find("\"velocity\":[1.0,2.0,3.0]"), std::string::npos) << s;
 }
 
 }  // namespace

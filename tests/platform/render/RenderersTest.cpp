@@ -91,9 +91,9 @@ TEST_F(RenderersTest, LineRendererPointsInLocalOrWorldSpace) {
   lr->SetPosition(0, {0, 0, 0});
   lr->SetPosition(1, {1, 0, 0});
   lr->SetPosition(2, {5, 5, 5});
-  EXPECT_TRUE(std::any_of(Log::Lines().begin(), Log::Lines().end(),
-                          [](const auto& l) { return l.text.find("index 2 is outside 0..1") != std::string::npos; }))
-      << "an index past the end is reported";
+  EXPECT_TRUE(std::any_of(Log::Lines().begin(), Log::Lines().end(), [](const auto& l) {
+    return l.text.find("index 2 is outside 0..1") != std::string::npos;
+  })) << "an index past the end is reported";
   EXPECT_EQ(lr->positionCount(), 2);
   EXPECT_EQ(lr->WorldPositions()[1], Vector3(1, 0, 0));
   lr->useWorldSpace = false;

@@ -1,8 +1,8 @@
 // Layout rectangles: anchors, pivots, sizes, the canvas scaler and screen-point mapping.
 #include <gtest/gtest.h>
 
-#include "platform/ui/RectTransformUtility.h"
 #include "UiFixture.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace stomp {
 namespace {
@@ -30,7 +30,13 @@ TEST_F(LayoutTest, AnchorsAndPivotsTable) {
       {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {1070, 1900}},
       {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}, {0, 1720}, {1080, 1920}},
       {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
-      {"top-right corner, pivot at its corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}, {970, 1810},
+      {"top-right corner, pivot at its corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {100, 100},
+       {970, 1810},
        {1070, 1910}},
       {"left half", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {540, 1920}},
   };

@@ -25,9 +25,9 @@ TEST_F(WidgetsTest, SliderKeepsItsValueInTheRange) {
     bool whole;
     float set, expected;
   } cases[] = {
-      {0, 1, false, 0.3f, 0.3f},  {0, 1, false, 1.5f, 1},    {0, 1, false, -2, 0},
-      {10, 20, false, 15, 15},    {10, 20, false, 5, 10},    {10, 20, true, 12.6f, 13},
-      {0, 1, false, NAN, 0},      {1, 0, false, 2, 1},  // a reversed range still clamps
+      {0, 1, false, 0.3f, 0.3f}, {0, 1, false, 1.5f, 1}, {0, 1, false, -2, 0},
+      {10, 20, false, 15, 15},   {10, 20, false, 5, 10}, {10, 20, true, 12.6f, 13},
+      {0, 1, false, NAN, 0},     {1, 0, false, 2, 1},  // a reversed range still clamps
   };
   for (const Case& c : cases) {
     slider->minValue = c.min, slider->maxValue = c.max, slider->wholeNumbers = c.whole;
@@ -82,6 +82,24 @@ TEST_F(WidgetsTest, CanvasGroupBlocksRaycasts) {
   group->blocksRaycasts = true;
   img->raycastTarget = false;
   EXPECT_EQ(es.RaycastTop({540, 960}), nullptr);
+}
+
+TEST_F(WidgetsTest, OverlayQuadsCarryFillAndGroupAlpha) {
+  RectTransform* panel = Element("Panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* bar = Box("Bar", {}, 200, panel->transform());
+  bar->type = Image::Type::Filled;
+  bar->fillAmount = 0.25f;
+  Image* hidden = Box("Hidden", {300, 0}, 50, panel->transform());
+  hidden->color.a = 0;
+  fx.Step();
+  const auto& overlay = fx.engine().GetModule<RenderModule>().lastDrawList().overlay;
+  ASSERT_EQ(overlay.size(), 1u) << "fully transparent images are not drawn";
+  const OverlayQuad& q = overlay[0];
+  EXPECT_NEAR(q.corners[0].x, 440, 1e-3f);
+  EXPECT_NEAR(q.corners[1].x, 490, 1e-3f) << "a quarter of the width, from the left";
+  EXPECT_NEAR(q.uv1.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(q.color.a, 0.5f, 1e-5f);
 }
 
 }  // namespace

@@ -156,5 +156,20 @@ TEST(Impulse, EverySignalIsZeroAtBothEnds) {
   }
 }
 
+TEST(VirtualCamera, LevelDataNamesItsTargetsByObject) {
+  Fixture f;
+  auto objs = f.Build(R"({"objects": [
+    {"id": "giant", "name": "Giant", "position": [0, 0, 4]},
+    {"id": "cam", "name": "Cam", "components": [{"type": "VirtualCamera", "priority": 3,
+      "follow": {"ref": "giant"}, "followOffset": [0, 2, -6], "lookAt": {"ref": "giant"}}]},
+    {"id": "main", "name": "Main", "components": [{"type": "CameraBrain", "blendTime": 0.5, "blendEase": "Linear"},
+      {"type": "ImpulseListener", "gain": 2}]}]})");
+  auto* v = objs[1]->GetComponent<VirtualCamera>();
+  ASSERT_TRUE(v->follow);
+  EXPECT_EQ(v->follow.get(), objs[0]->transform());
+  f.Step(1, kQuarter);
+  EXPECT_EQ(objs[2]->transform()->position(), (Vector3{0, 2, -2}));
+}
+
 }  // namespace
 }  // namespace stomp
