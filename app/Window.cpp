@@ -14,6 +14,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/services/SocialSdk.h"
 
 namespace stomp::app {
@@ -163,6 +164,8 @@ int RunWindowMode(const Options& o) {
     return kNoDevice;
   }
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  // A window plays through the sound device; headless runs keep the loopback renderer.
+  AudioModule::SetDefaultBackend(AudioModule::Backend::Device);
   int rc;
   {
     Engine engine;

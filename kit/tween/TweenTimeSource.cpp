@@ -30,12 +30,12 @@ void Codec<TweenTimeSource>::Read(TweenTimeSource& out, const Json& j, ReadConte
     ctx.Expected(ptr, "null or {\"ref\": \"id\", \"component\": \"Type\", \"field\": \"name\"}", j);
   Json refPart = j;
   refPart.erase("field");
-  RefSpec spec = ParseRefSpec(refPart, ctx, ptr);
+  RefSpec where = ParseRefSpec(refPart, ctx, ptr);
   std::string field = j["field"].get<std::string>();
-  ctx.Defer([&out, spec, field, &ctx, ptr] {
-    GameObject* g = ResolveRefObject(spec, ctx, ptr);
+  ctx.Defer([&out, where, field, &ctx, ptr] {
+    GameObject* g = ResolveRefObject(where, ctx, ptr);
     auto any = [](Component* c) { return c != nullptr; };
-    Component* c = ResolveRefComponent(*g, spec, ctx, ptr, any, "a component");
+    Component* c = ResolveRefComponent(*g, where, ctx, ptr, any, "a component");
     const TypeInfo* type = c ? TypeRegistry::Get().Of(*c) : nullptr;
     const FieldInfo* f = type ? type->FindField(field) : nullptr;
     if (!f) ctx.Fail(ptr + "/field", "no field '" + field + "' on the referenced component");

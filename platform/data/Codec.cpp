@@ -199,14 +199,14 @@ void Codec<CallbackList>::Read(CallbackList& out, const Json& j, ReadContext& ct
     Json refPart = Json::object();
     for (auto it = e.begin(); it != e.end(); ++it)
       if (it.key() != "method" && it.key() != "arg") refPart[it.key()] = it.value();
-    RefSpec spec = ParseRefSpec(refPart, ctx, ep);
+    RefSpec refSpec = ParseRefSpec(refPart, ctx, ep);
     std::string method = e["method"].get<std::string>();
     Json arg = e.contains("arg") ? e["arg"] : Json();
-    ctx.Defer([&out, spec, method, arg, &ctx, ep] {
-      GameObject* g = ResolveRefObject(spec, ctx, ep);
+    ctx.Defer([&out, refSpec, method, arg, &ctx, ep] {
+      GameObject* g = ResolveRefObject(refSpec, ctx, ep);
       Object* target = g;
-      if (!spec.component.empty())
-        target = ResolveRefComponent(*g, spec, ctx, ep, [](Component*) { return true; }, spec.component.c_str());
+      if (!refSpec.component.empty())
+        target = ResolveRefComponent(*g, refSpec, ctx, ep, [](Component*) { return true; }, refSpec.component.c_str());
       const TypeInfo* t = TypeRegistry::Get().Of(*target);
       const OpInfo* op = t ? t->FindOp(method) : nullptr;
       if (!op) ctx.Fail(ep + "/method", "no operation '" + method + "' on " + (t ? t->name : "this object"));

@@ -266,15 +266,15 @@ struct Codec<Ref<T>> {
   static void Read(Ref<T>& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
     out.reset();
     if (j.is_null()) return;
-    RefSpec spec = ParseRefSpec(j, ctx, ptr);
-    ctx.Defer([&out, spec, &ctx, ptr] {
-      GameObject* g = ResolveRefObject(spec, ctx, ptr);
+    RefSpec refSpec = ParseRefSpec(j, ctx, ptr);
+    ctx.Defer([&out, refSpec, &ctx, ptr] {
+      GameObject* g = ResolveRefObject(refSpec, ctx, ptr);
       if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
         out = Ref<T>(g);
       } else {
         static_assert(std::is_base_of_v<Component, T>, "Ref fields hold scene objects or components");
         auto accept = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
-        Component* c = ResolveRefComponent(*g, spec, ctx, ptr, accept, typeid(T).name());
+        Component* c = ResolveRefComponent(*g, refSpec, ctx, ptr, accept, typeid(T).name());
         out = Ref<T>(dynamic_cast<T*>(c));
       }
     });

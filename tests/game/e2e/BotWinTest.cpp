@@ -21,8 +21,8 @@ struct BotRun {
 
 BotRun PlayWithBot(int scene) {
   const std::string base = ::testing::TempDir() + "/e2e_bot_" + std::to_string(scene);
-  const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --autoplay --scene " +
-                          std::to_string(scene) + " --dump " + base + ".json > " + base + ".out 2>&1";
+  const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --autoplay --scene " + std::to_string(scene) +
+                          " --dump " + base + ".json > " + base + ".out 2>&1";
   BotRun r;
   r.exitCode = WEXITSTATUS(std::system(cmd.c_str()));
   std::ifstream out(base + ".out");

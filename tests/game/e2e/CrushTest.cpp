@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Street, WalkInto,
                                            Obstacle{"person", "templates/people/person0.json", 0.0f}),
                          [](const ::testing::TestParamInfo<Obstacle>& i) { return std::string(i.param.what); });
 
-TEST(WalkInto, AnEmptyStreetIsWalkedToTheFinishAndWon) {
+TEST(EmptyStreet, HoldingThePointerWalksToTheFinishAndWinsOnce) {
   StreetLevel level(kLevel1);
   level.Hold(true);
   ASSERT_TRUE(level.StepUntilGameOver(2400));

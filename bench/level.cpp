@@ -1,0 +1,149 @@
+// Level 1 as shipped, with traffic and the pointer held: the CPU cost of one whole frame,
+// of the draw submission alone (interface overlay, culling, draw list, hand-off to the null
+// target or to the GL back end off-screen), and the load time of every level. The
+// simulation's share of a frame is the whole frame less the draw submission.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/Content.h"
+#include "platform/input/Input.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/CanvasModule.h"
+
+namespace stomp {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmFrames = 120;  // the walk is under way, traffic on the street
+constexpr int kRestartAfter = 900;
+
+class Level {
+ public:
+  explicit Level(int scene) : scene_(scene) { Restart(); }
+  Engine& engine() { return *engine_; }
+  // One frame; the level starts again when it has ended or run long (outside the timing).
+  void Step(benchmark::State& state) {
+    engine_->Step(kDt);
+    if (++frames_ < kRestartAfter && !(GameManager::instance && GameManager::instance->isGameOver)) return;
+    state.PauseTiming();
+    Restart();
+    state.ResumeTiming();
+  }
+  void Restart() {
+    engine_.reset();
+    content_.reset();
+    Analytics::Reset();
+    Random::InitState(1);
+    engine_ = std::make_unique<Engine>();
+    content_ = std::make_unique<Content>(STOMP_DATA_DIR);
+    content_->Attach(*engine_);
+    engine_->SetActiveScene(content_->SceneName(scene_), scene_);
+    content_->LoadSceneOrThrow(*engine_, scene_);
+    InputEvent down;
+    down.kind = InputEvent::Kind::PointerDown;
+    down.position = {0.5f, 0.3f};
+    engine_->GetModule<InputModule>().Push(down);
+    for (int i = 0; i < kWarmFrames; ++i) engine_->Step(kDt);
+    frames_ = kWarmFrames;
+  }
+
+ private:
+  int scene_;
+  int frames_ = 0;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<Engine> engine_;
+};
+
+void Submit(Engine& e) {
+  auto& render = e.GetModule<RenderModule>();
+  e.GetModule<CanvasModule>().Draw();
+  render.Cull();
+  render.Draw();
+}
+
+void BM_Level1Frame(benchmark::State& state) {
+  Log::SetEcho(false);
+  Level level(1);
+  for (auto _ : state) level.Step(state);
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1DrawSubmission(benchmark::State& state) {
+  Log::SetEcho(false);
+  Level level(1);
+  for (auto _ : state) Submit(level.engine());
+}
+BENCHMARK(BM_Level1DrawSubmission)->Unit(benchmark::kMicrosecond);
+
+// The same submission drawn by the GL back end into an off-screen target (540 x 960),
+// waiting for the frame to finish so that the GPU's work is counted.
+void BM_Level1DrawSubmissionGl(benchmark::State& state) {
+  Log::SetEcho(false);
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no video");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
+  if (ctx) {
+    Level level(1);
+    auto r = std::make_unique<GlRenderer>();
+    std::string error;
+    if (r->Init(error)) {
+      GlRenderer* gl = r.get();
+      level.engine().GetModule<RenderModule>().SetScreenSize(540, 960);
+      level.engine().GetModule<RenderModule>().SetBackend(std::move(r));
+      int pw = 0, ph = 0;
+      std::vector<uint8_t> px;
+      for (auto _ : state) {
+        Submit(level.engine());
+        gl->ReadPixels(pw, ph, px);  // waits for the GPU
+      }
+      level.engine().GetModule<RenderModule>().SetBackend(nullptr);
+    } else {
+      state.SkipWithError(error.c_str());
+    }
+  } else {
+    state.SkipWithError("no GL context");
+  }
+  if (ctx) SDL_GL_DeleteContext(ctx);
+  if (w) SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_Level1DrawSubmissionGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the scene file to a level ready for its first frame; every run reads the files
+// afresh (a new loader each time), as on a level change.
+void BM_LoadLevel(benchmark::State& state) {
+  Log::SetEcho(false);
+  const int scene = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    auto content = std::make_unique<Content>(STOMP_DATA_DIR);
+    content->Attach(*engine);
+    engine->SetActiveScene(content->SceneName(scene), scene);
+    state.ResumeTiming();
+    content->LoadSceneOrThrow(*engine, scene);
+    state.PauseTiming();
+    engine.reset();
+    content.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadLevel)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace stomp
