@@ -22,10 +22,10 @@ void AutoPilot::Reflect(TypeBuilder<AutoPilot>& r) {
 }
 
 namespace {
-constexpr float kArmHeight = 1.2f;   // a swinging foot above this crushes what it meets
-constexpr float kSafeLow = 1.0f;     // below this the foot may be frozen (not armed yet)
-constexpr float kSafeHigh = 1.9f;    // above this the foot clears every car roof
-constexpr float kMargin = 0.25f;     // metres of clearance around cars and people
+constexpr float kArmHeight = 1.2f;  // a swinging foot above this crushes what it meets
+constexpr float kSafeLow = 1.0f;    // below this the foot may be frozen (not armed yet)
+constexpr float kSafeHigh = 1.9f;   // above this the foot clears every car roof
+constexpr float kMargin = 0.25f;    // metres of clearance around cars and people
 }  // namespace
 
 void AutoPilot::Start() {
@@ -155,8 +155,10 @@ void AutoPilot::SetHeld(bool held) {
 void AutoPilot::UpdateOutcome() {
   if (outcome_ != Outcome::Playing) return;
   GameManager* gm = GameManager::instance.get();
-  if (Log::Count("执行") > 0) outcome_ = Outcome::Won;
-  else if (gm && gm->isGameOver) outcome_ = Outcome::Lost;
+  if (Log::Count("执行") > 0)
+    outcome_ = Outcome::Won;
+  else if (gm && gm->isGameOver)
+    outcome_ = Outcome::Lost;
   if (outcome_ != Outcome::Playing) decidedFrame_ = Time::frameCount();
 }
 

@@ -35,7 +35,7 @@ class AutoPilot : public Component {
   };
   struct Landing {
     bool valid = false;
-    float inSeconds = 0;     // game seconds until the footfall
+    float inSeconds = 0;  // game seconds until the footfall
     Transform* foot = nullptr;
   };
   Landing NextLanding() const;

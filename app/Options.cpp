@@ -60,15 +60,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     };
     std::string v;
     double n = 0;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--data") { if (!value(o.dataDir)) return std::nullopt; }
-    else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-    else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
-    else if (a == "--dump") { if (!value(o.dumpFile)) return std::nullopt; }
-    else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
-    else if (a == "--frames" || a == "--dt" || a == "--seed") {
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--data") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return std::nullopt;
+    } else if (a == "--dump") {
+      if (!value(o.dumpFile)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--frames" || a == "--dt" || a == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, n) || n < 0) {
         error = std::string(a) + ": expected a non-negative number, got \"" + v + "\"";

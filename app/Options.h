@@ -11,7 +11,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   std::string dataDir;
-  std::string scene;  // index or name; empty: scene 0
+  std::string scene;      // index or name; empty: scene 0
   long long frames = -1;  // -1: run until closed (window) / 600 (headless)
   float dt = 1.0f / 60.0f;
   uint64_t seed = 1;

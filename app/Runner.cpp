@@ -36,10 +36,14 @@ void ScheduleInput(const Json& script, InputModule& input, const std::string& fi
     InputEvent ev;
     if (e.contains("pointer")) {
       std::string s = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
-      if (s == "down") ev.kind = InputEvent::Kind::PointerDown;
-      else if (s == "up") ev.kind = InputEvent::Kind::PointerUp;
-      else if (s == "move") ev.kind = InputEvent::Kind::PointerMove;
-      else throw DataError(p + "/pointer: expected \"down\", \"up\" or \"move\", got " + Describe(e["pointer"]));
+      if (s == "down")
+        ev.kind = InputEvent::Kind::PointerDown;
+      else if (s == "up")
+        ev.kind = InputEvent::Kind::PointerUp;
+      else if (s == "move")
+        ev.kind = InputEvent::Kind::PointerMove;
+      else
+        throw DataError(p + "/pointer: expected \"down\", \"up\" or \"move\", got " + Describe(e["pointer"]));
       ev.position = {e.value("x", 0.5f), e.value("y", 0.5f)};
     } else if (e.contains("key")) {
       std::string k = e["key"].is_string() ? e["key"].get<std::string>() : "";

@@ -8,7 +8,7 @@
 namespace stomp {
 class Engine;
 class Content;
-}
+}  // namespace stomp
 
 namespace stomp::app {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/services/SocialSdk.h"
 
 namespace stomp::app {

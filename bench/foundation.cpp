@@ -36,8 +36,8 @@ void BM_FrameUpdateDispatch(benchmark::State& st) {
   }
   e.Step(0.001f);
   for (auto _ : st) e.Step(0.001f);
-  st.counters["ns_per_update"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["ns_per_update"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameUpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -147,3 +147,5 @@ BENCHMARK(BM_LoadLevel)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stomp
+
+BENCHMARK_MAIN();

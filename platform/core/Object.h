@@ -40,8 +40,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : slot_(p ? p->Slot() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : slot_(o.slot_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : slot_(o.slot_) {}
 
   T* get() const { return slot_ && slot_->ptr ? static_cast<T*>(slot_->ptr) : nullptr; }
   T* operator->() const { return get(); }

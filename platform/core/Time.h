@@ -12,9 +12,9 @@ class Time {
   static float unscaledTime();       // real seconds since start
   static float timeScale();
   static void setTimeScale(float scale);  // clamped at 0
-  static float fixedDeltaTime();     // game seconds per physics step (0.02 by default)
+  static float fixedDeltaTime();          // game seconds per physics step (0.02 by default)
   static void setFixedDeltaTime(float dt);
-  static float maximumDeltaTime();   // cap on one frame's game delta
+  static float maximumDeltaTime();  // cap on one frame's game delta
   static void setMaximumDeltaTime(float dt);
   static long long frameCount();
   static bool inFixedStep();

@@ -49,11 +49,16 @@ RefSpec ParseRefSpec(const Json& j, ReadContext& ctx, const std::string& ptr) {
   if (!j.is_object()) ctx.Expected(ptr, "a reference {\"ref\": \"id\"} or null", j);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
-    if (k == "ref" && it->is_string()) s.id = it->get<std::string>();
-    else if (k == "instance" && it->is_number_integer()) s.instance = it->get<long long>();
-    else if (k == "component" && it->is_string()) s.component = it->get<std::string>();
-    else if (k == "id" || k == "path") continue;  // a dump's reference, read back as its "ref"
-    else ctx.Fail(ptr + "/" + k, "unexpected key '" + k + "' in a reference");
+    if (k == "ref" && it->is_string())
+      s.id = it->get<std::string>();
+    else if (k == "instance" && it->is_number_integer())
+      s.instance = it->get<long long>();
+    else if (k == "component" && it->is_string())
+      s.component = it->get<std::string>();
+    else if (k == "id" || k == "path")
+      continue;  // a dump's reference, read back as its "ref"
+    else
+      ctx.Fail(ptr + "/" + k, "unexpected key '" + k + "' in a reference");
   }
   if (s.id.empty() && s.instance == 0) ctx.Expected(ptr, "a reference {\"ref\": \"id\"} or null", j);
   return s;
@@ -85,7 +90,8 @@ Component* ResolveRefComponent(GameObject& g, const RefSpec& s, ReadContext& ctx
     if (accept(c.get())) return c.get();
   }
   std::string what = named ? s.component : std::string(wanted);
-  ctx.Fail(ptr, "object \"" + (s.id.empty() ? g.name : s.id) + "\" has no component of the expected type (" + what + ")");
+  ctx.Fail(ptr,
+           "object \"" + (s.id.empty() ? g.name : s.id) + "\" has no component of the expected type (" + what + ")");
 }
 
 Json WriteObjectRef(const Object* o, WriteContext& ctx) {
@@ -101,8 +107,10 @@ Json WriteObjectRef(const Object* o, WriteContext& ctx) {
     return r;
   }
   auto it = ctx.inside.find(g);
-  if (it != ctx.inside.end()) r["ref"] = it->second;
-  else r["instance"] = g->GetInstanceID();
+  if (it != ctx.inside.end())
+    r["ref"] = it->second;
+  else
+    r["instance"] = g->GetInstanceID();
   if (c) r["component"] = TypeNameOf(*c);
   return r;
 }
@@ -206,7 +214,8 @@ void Codec<CallbackList>::Read(CallbackList& out, const Json& j, ReadContext& ct
       GameObject* g = ResolveRefObject(refSpec, ctx, ep);
       Object* target = g;
       if (!refSpec.component.empty())
-        target = ResolveRefComponent(*g, refSpec, ctx, ep, [](Component*) { return true; }, refSpec.component.c_str());
+        target = ResolveRefComponent(
+            *g, refSpec, ctx, ep, [](Component*) { return true; }, refSpec.component.c_str());
       const TypeInfo* t = TypeRegistry::Get().Of(*target);
       const OpInfo* op = t ? t->FindOp(method) : nullptr;
       if (!op) ctx.Fail(ep + "/method", "no operation '" + method + "' on " + (t ? t->name : "this object"));
@@ -216,11 +225,16 @@ void Codec<CallbackList>::Read(CallbackList& out, const Json& j, ReadContext& ct
       entry.op = op;
       entry.fromData = true;
       if (!arg.is_null()) {
-        if (arg.is_boolean()) entry.arg = arg.get<bool>();
-        else if (arg.is_number_integer() && op->arg != ArgKind::Float) entry.arg = arg.get<int>();
-        else if (arg.is_number()) entry.arg = arg.get<float>();
-        else if (arg.is_string()) entry.arg = arg.get<std::string>();
-        else ctx.Expected(ep + "/arg", "a boolean, number or string", arg);
+        if (arg.is_boolean())
+          entry.arg = arg.get<bool>();
+        else if (arg.is_number_integer() && op->arg != ArgKind::Float)
+          entry.arg = arg.get<int>();
+        else if (arg.is_number())
+          entry.arg = arg.get<float>();
+        else if (arg.is_string())
+          entry.arg = arg.get<std::string>();
+        else
+          ctx.Expected(ep + "/arg", "a boolean, number or string", arg);
       }
       out.AddEntry(std::move(entry));
     });
@@ -231,7 +245,8 @@ Json Codec<CallbackList>::Write(const CallbackList& l, WriteContext& ctx) {
   Json a = Json::array();
   for (const auto& e : l.Entries()) {
     if (!e.fromData) {
-      if (ctx.mode == WriteMode::Dump) a.push_back(Json{{"code", true}, {"target", WriteObjectRef(e.target.get(), ctx)}});
+      if (ctx.mode == WriteMode::Dump)
+        a.push_back(Json{{"code", true}, {"target", WriteObjectRef(e.target.get(), ctx)}});
       continue;
     }
     Object* t = e.target.get();

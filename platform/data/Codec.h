@@ -124,7 +124,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::values; };
+concept NamedEnum = requires {
+  EnumNames<E>::values;
+};
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -208,7 +210,8 @@ class StructBuilder {
   };
   template <class F>
   StructBuilder& Field(const char* name, F S::*m) {
-    fields.push_back({name, [m](S& s, const Json& j, ReadContext& c, const std::string& p) { Codec<F>::Read(s.*m, j, c, p); },
+    fields.push_back({name,
+                      [m](S& s, const Json& j, ReadContext& c, const std::string& p) { Codec<F>::Read(s.*m, j, c, p); },
                       [m](const S& s, WriteContext& c) { return Codec<F>::Write(s.*m, c); }});
     return *this;
   }
@@ -216,7 +219,9 @@ class StructBuilder {
 };
 
 template <class S>
-concept ReflectedStruct = requires(StructBuilder<S>& b) { S::Reflect(b); };
+concept ReflectedStruct = requires(StructBuilder<S>& b) {
+  S::Reflect(b);
+};
 
 template <class S>
 struct Codec<S, std::enable_if_t<ReflectedStruct<S>>> {

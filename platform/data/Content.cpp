@@ -25,8 +25,8 @@ bool SafeRelative(const std::string& rel) {
   return rel.back() != '/';
 }
 
-const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                             "components", "children", "template"};
+const char* kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active",  "position",
+                             "rotation", "scale", "components", "children", "template"};
 }  // namespace
 
 std::string Content::Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const {
@@ -60,13 +60,15 @@ Content::Content(std::string dataDir) : dataDir_(std::move(dataDir)) {
   for (size_t i = 0; i < scenes.size(); ++i) {
     const Json& s = scenes[i];
     std::string p = "/scenes/" + std::to_string(i);
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") || !s["path"].is_string())
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
+        !s["path"].is_string())
       ctx.Expected(p, "{\"name\": \"...\", \"path\": \"scenes/...json\"}", s);
     Resolve(s["path"].get<std::string>(), file, p + "/path");
     scenes_.push_back({s["name"].get<std::string>(), s["path"].get<std::string>()});
   }
   if (project_.contains("tags")) Codec<std::vector<std::string>>::Read(tags_, project_["tags"], ctx, "/tags");
-  if (project_.contains("resources")) Codec<std::string>::Read(resourcesFolder_, project_["resources"], ctx, "/resources");
+  if (project_.contains("resources"))
+    Codec<std::string>::Read(resourcesFolder_, project_["resources"], ctx, "/resources");
 }
 
 void Content::Attach(Engine& engine) {
@@ -88,7 +90,8 @@ void Content::Attach(Engine& engine) {
   }
   const Json& ph = project_.value("physics", Json::object());
   if (ph.contains("gravity")) Codec<Vector3>::Read(st.gravity, ph["gravity"], ctx, "/physics/gravity");
-  if (ph.contains("fixedDeltaTime")) Codec<float>::Read(st.fixedDeltaTime, ph["fixedDeltaTime"], ctx, "/physics/fixedDeltaTime");
+  if (ph.contains("fixedDeltaTime"))
+    Codec<float>::Read(st.fixedDeltaTime, ph["fixedDeltaTime"], ctx, "/physics/fixedDeltaTime");
   if (ph.contains("queriesHitTriggers"))
     Codec<bool>::Read(st.queriesHitTriggers, ph["queriesHitTriggers"], ctx, "/physics/queriesHitTriggers");
   if (ph.contains("ignoreLayerCollisions")) {
@@ -225,9 +228,12 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
     }
     if (j.contains("layer")) {
       const Json& l = j["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) g->layer = l.get<int>();
-      else if (l.is_string() && engine.LayerFromName(l.get<std::string>()) >= 0) g->layer = engine.LayerFromName(l.get<std::string>());
-      else ctx.Expected(ptr + "/layer", "a layer name of project.json or a number 0..31", l);
+      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
+        g->layer = l.get<int>();
+      else if (l.is_string() && engine.LayerFromName(l.get<std::string>()) >= 0)
+        g->layer = engine.LayerFromName(l.get<std::string>());
+      else
+        ctx.Expected(ptr + "/layer", "a layer name of project.json or a number 0..31", l);
     }
     if (j.contains("active")) {
       bool a = true;

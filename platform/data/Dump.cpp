@@ -79,7 +79,8 @@ Json DumpState(Engine& engine) {
   }
   d["objects"] = std::move(objects);
   Json log = Json::array();
-  for (const auto& l : Log::Lines()) log.push_back(Json{{"frame", l.frame}, {"level", LogLevelName(l.level)}, {"text", l.text}});
+  for (const auto& l : Log::Lines())
+    log.push_back(Json{{"frame", l.frame}, {"level", LogLevelName(l.level)}, {"text", l.text}});
   d["log"] = std::move(log);
   d["analytics"] = Json::array();
   d["haptics"] = Json::array();

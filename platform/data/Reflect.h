@@ -58,8 +58,8 @@ class TypeInfo {
   std::type_index baseType = typeid(void);
   bool isComponent = false;
   bool isAsset = false;
-  std::function<Component*(GameObject&)> addTo;      // components
-  std::function<std::shared_ptr<Asset>()> create;    // assets
+  std::function<Component*(GameObject&)> addTo;    // components
+  std::function<std::shared_ptr<Asset>()> create;  // assets
   std::vector<FieldInfo> fields;
   std::deque<OpInfo> ops;  // deque: stable addresses, callback entries point at them
 
@@ -150,11 +150,16 @@ std::decay_t<A> ArgFromValue(const Value& v) {
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-  else return ArgKind::Object;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+    return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ArgKind::String;
+  else
+    return ArgKind::Object;
 }
 
 // [SECTION] builder
@@ -243,9 +248,7 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
   if constexpr (std::is_base_of_v<Component, T>) {
     info.isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info.addTo = [](GameObject& g) -> Component* {
-        return g.AddComponent(std::make_unique<T>(), HookMaskOf<T>());
-      };
+      info.addTo = [](GameObject& g) -> Component* { return g.AddComponent(std::make_unique<T>(), HookMaskOf<T>()); };
   } else if constexpr (std::is_base_of_v<Asset, T>) {
     info.isAsset = true;
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_shared<T>(); };
@@ -266,6 +269,6 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
 #define STOMP_REGISTER_CONCAT2(a, b) a##b
 #define STOMP_REGISTER_CONCAT(a, b) STOMP_REGISTER_CONCAT2(a, b)
 // Registers T under its own name with its static Reflect function.
-#define STOMP_REGISTER(T)                                                                   \
+#define STOMP_REGISTER(T)                                                                 \
   static const bool STOMP_REGISTER_CONCAT(stomp_registered_, __LINE__) [[maybe_unused]] = \
       ::stomp::TypeRegistry::Get().Register<T>(#T, &T::Reflect)

@@ -15,8 +15,8 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -93,7 +93,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued_ = false;
-  bool destroyed_ = false;     // OnDestroy ran
+  bool destroyed_ = false;  // OnDestroy ran
   bool pendingDestroy_ = false;
 };
 

@@ -80,13 +80,13 @@ void Engine::Step(float realDelta) {
   t.time += gameDelta;
 
   ForEachModule([](EngineModule& m) { m.BeginFrame(); });  // 1
-  RunStarts();                                              // 2
-  RunFixedSteps(gameDelta);                                 // 3
-  RunHook(update_, Hook::Update);                           // 4
-  RunDelayed();                                             // 5
+  RunStarts();                                             // 2
+  RunFixedSteps(gameDelta);                                // 3
+  RunHook(update_, Hook::Update);                          // 4
+  RunDelayed();                                            // 5
   ResumeRoutines();
   ForEachModule([&](EngineModule& m) { m.AnimationUpdate(Time::deltaTime()); });  // 6
-  RunHook(lateUpdate_, Hook::LateUpdate);                                          // 7
+  RunHook(lateUpdate_, Hook::LateUpdate);                                         // 7
   ForEachModule([&](EngineModule& m) { m.LateUpdate(Time::deltaTime(), t.unscaledDeltaTime); });
   ForEachModule([](EngineModule& m) { m.Cull(); });  // 8
   ForEachModule([](EngineModule& m) { m.Draw(); });
@@ -135,10 +135,17 @@ void Engine::RunHook(HookList& list, uint32_t hook) {
     Component* c = list.items[i];
     if (!c || !c->started_) continue;
     switch (hook) {
-      case Hook::Update: c->Update(); break;
-      case Hook::LateUpdate: c->LateUpdate(); break;
-      case Hook::FixedUpdate: c->FixedUpdate(); break;
-      default: break;
+      case Hook::Update:
+        c->Update();
+        break;
+      case Hook::LateUpdate:
+        c->LateUpdate();
+        break;
+      case Hook::FixedUpdate:
+        c->FixedUpdate();
+        break;
+      default:
+        break;
     }
   }
   if (list.dirty) {
@@ -234,11 +241,19 @@ void Engine::ResumeRoutines() {
     if (p.frame >= t.frameCount) continue;  // every wait lasts at least until the next frame
     bool ready = false;
     switch (p.wait) {
-      case WaitKind::GameSeconds: ready = t.time + kTimeEpsilon >= p.until; break;
-      case WaitKind::RealSeconds: ready = t.unscaledTime + kTimeEpsilon >= p.until; break;
+      case WaitKind::GameSeconds:
+        ready = t.time + kTimeEpsilon >= p.until;
+        break;
+      case WaitKind::RealSeconds:
+        ready = t.unscaledTime + kTimeEpsilon >= p.until;
+        break;
       case WaitKind::Frame:
-      case WaitKind::None: ready = true; break;
-      case WaitKind::Child: ready = false; break;
+      case WaitKind::None:
+        ready = true;
+        break;
+      case WaitKind::Child:
+        ready = false;
+        break;
     }
     if (ready) ResumeOne(*r);
   }
@@ -281,9 +296,8 @@ void Engine::InvokeLater(Component* owner, const std::string& method, float dela
 }
 
 void Engine::CancelInvoke(Component* owner, const std::string* method) {
-  std::erase_if(invokes_, [&](const Invocation& i) {
-    return i.owner.get() == owner && (!method || *i.method == *method);
-  });
+  std::erase_if(invokes_,
+                [&](const Invocation& i) { return i.owner.get() == owner && (!method || *i.method == *method); });
 }
 
 bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
@@ -506,8 +520,10 @@ void Engine::ProcessDestroyQueue() {
     batch.swap(destroyQueue_);
     for (auto& r : batch) {
       Object* o = r.get();
-      if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+      if (auto* g = dynamic_cast<GameObject*>(o))
+        DestroyNow(g);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
     }
   }
 }

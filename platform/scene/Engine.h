@@ -68,8 +68,7 @@ class Engine {
   void DiscardUnderConstruction(GameObject* root) { DestroyNow(root); }
 
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-  GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
-                          Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
   GameObject* Instantiate(const GameObject& live, Transform* parent = nullptr);
 

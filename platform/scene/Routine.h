@@ -18,8 +18,8 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double until = 0;         // game or real time to resume at
-    long long frame = 0;      // frame the wait was made in
+    double until = 0;                           // game or real time to resume at
+    long long frame = 0;                        // frame the wait was made in
     std::coroutine_handle<promise_type> child;  // nested routine being waited for
     std::coroutine_handle<> parent;
 

@@ -26,7 +26,8 @@ TEST(Runner, WritesACompleteDumpOfAFixtureScene) {
   std::string dump = ::testing::TempDir() + "/stomp_dump.json";
   std::string input = ::testing::TempDir() + "/stomp_input.json";
   std::ofstream(input) << R"([{"frame": 2, "pointer": "down", "x": 0.5, "y": 0.5}, {"frame": 4, "pointer": "up"}])";
-  ASSERT_EQ(RunStomp("--headless --data " + Fixtures() + "/project --frames 5 --input " + input + " --dump " + dump), 0);
+  ASSERT_EQ(RunStomp("--headless --data " + Fixtures() + "/project --frames 5 --input " + input + " --dump " + dump),
+            0);
   std::ifstream in(dump);
   auto d = stomp::Json::parse(in);
   EXPECT_EQ(d["frame"], 5);

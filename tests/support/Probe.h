@@ -6,8 +6,8 @@
 
 #include "platform/core/CallbackList.h"
 #include "platform/data/ReflectFwd.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/GameObject.h"
 
 namespace stomp::test {
 

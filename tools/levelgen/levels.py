@@ -51,7 +51,7 @@ def cameras():
                                  "followOffset": [0, 21, -15], "lookAt": {"ref": "giant"},
                                  "lookAtOffset": [0, 0, 13], "damping": 0.15, "fieldOfView": 55}]),
         obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
-                                               "followOffset": [3, 12, 20], "lookAt": {"ref": "giant"},
+                                               "followOffset": [2, 13, 17], "lookAt": {"ref": "giant"},
                                                "lookAtOffset": [0, 3, 0], "fieldOfView": 50}]),
     ]
 

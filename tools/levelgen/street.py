@@ -137,8 +137,6 @@ def finish_line(length):
     for side in (-1, 1):
         tiles.append(shape("Pole", "Cylinder", (side * (AVENUE + 0.3), 5, 0), (0.3, 5, 0.3), material("pole", "#2f3640")))
     tiles.append(box("Banner", (0, 9.2, 0), (2 * AVENUE + 1, 1.6, 0.3), red))
-    tiles.append(obj("Label", pos=(0, 9.2, -0.3), scale=(2.5, 2.5, 2.5),
-                     comps=[{"type": "WorldText", "text": "FINISH", "fontSize": 64, "color": [1, 1, 1, 1]}]))
     return tiles
 
 

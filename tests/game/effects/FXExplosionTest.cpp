@@ -17,22 +17,38 @@ using test::Fixture;
 // (8) within 5 m. Each pushed body has a twin mirrored through the bomb on the
 // "Ground" layer, which the test pushes itself with a known strength.
 std::string Scene(const std::string& bombExtra) {
-  auto box = [](const char* name, const char* layer, const char* pos, const char* extra = "") {
-    return std::string(R"({"name": ")") + name + R"(", "layer": ")" + layer + R"(", "position": )" + pos +
-           R"(, "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"}])" + extra + "}";
+  // Built by appending: long chains of operator+ on temporaries trip a false -Warray-bounds
+  // in GCC 12.
+  auto box = [](std::string& out, const char* name, const char* layer, const char* pos, const std::string& extra) {
+    out += R"({"name": ")";
+    out += name;
+    out += R"(", "layer": ")";
+    out += layer;
+    out += R"(", "position": )";
+    out += pos;
+    out += R"(, "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"}])";
+    out += extra;
+    out += "},\n";
   };
   auto twoColliders = [](const char* layer) {
-    return std::string(R"(, "children": [{"name": "Part", "layer": ")") + layer +
-           R"(", "position": [0, 0, 0.6], "components": [{"type": "BoxCollider", "size": [1, 1, 0.2]}]}])";
+    std::string s = R"(, "children": [{"name": "Part", "layer": ")";
+    s += layer;
+    s += R"(", "position": [0, 0, 0.6], "components": [{"type": "BoxCollider", "size": [1, 1, 0.2]}]}])";
+    return s;
   };
-  return R"({"objects": [
+  std::string out = R"({"objects": [
     {"id": "bomb", "name": "Bomb", "components": [{"type": "FXExplosion", "layerMask": 256, "radius": 5,
-      "forceRange": [500, 500], "upward": 1})" +
-         bombExtra + "]},\n" + box("Car", "Car", "[2, 0, 0]") + ",\n" + box("CarTwin", "Ground", "[-2, 0, 0]") + ",\n" +
-         box("Pair", "Car", "[0, 0, 3]", twoColliders("Car").c_str()) + ",\n" +
-         box("PairTwin", "Ground", "[0, 0, -3]", twoColliders("Ground").c_str()) + ",\n" +
-         box("Enemy", "Enemy", "[0, 2, 0]") + ",\n" + box("FarCar", "Car", "[7, 0, 0]") + ",\n" +
-         R"({"name": "Post", "layer": "Car", "position": [0, -2, 0], "components": [{"type": "BoxCollider"}]}]})";
+      "forceRange": [500, 500], "upward": 1})";
+  out += bombExtra;
+  out += "]},\n";
+  box(out, "Car", "Car", "[2, 0, 0]", "");
+  box(out, "CarTwin", "Ground", "[-2, 0, 0]", "");
+  box(out, "Pair", "Car", "[0, 0, 3]", twoColliders("Car"));
+  box(out, "PairTwin", "Ground", "[0, 0, -3]", twoColliders("Ground"));
+  box(out, "Enemy", "Enemy", "[0, 2, 0]", "");
+  box(out, "FarCar", "Car", "[7, 0, 0]", "");
+  out += R"({"name": "Post", "layer": "Car", "position": [0, -2, 0], "components": [{"type": "BoxCollider"}]}]})";
+  return out;
 }
 
 Rigidbody* Body(Fixture& f, const char* name) { return f.engine().Find(name)->GetComponent<Rigidbody>(); }

@@ -49,8 +49,11 @@ TEST(Math, AngleIsUnsignedDegreesAndZeroForZeroVectors) {
   struct Case {
     Vector3 a, b;
     float deg;
-  } cases[] = {{{1, 0, 0}, {0, 0, 1}, 90},  {{1, 0, 0}, {-1, 0, 0}, 180}, {{1, 0, 0}, {1, 1, 0}, 45},
-               {{0, 0, 0}, {1, 0, 0}, 0}, {{1e-20f, 0, 0}, {0, 1, 0}, 0}};
+  } cases[] = {{{1, 0, 0}, {0, 0, 1}, 90},
+               {{1, 0, 0}, {-1, 0, 0}, 180},
+               {{1, 0, 0}, {1, 1, 0}, 45},
+               {{0, 0, 0}, {1, 0, 0}, 0},
+               {{1e-20f, 0, 0}, {0, 1, 0}, 0}};
   for (auto& c : cases) EXPECT_NEAR(Vector3::Angle(c.a, c.b), c.deg, 1e-3f);
 }
 

@@ -34,7 +34,8 @@ TEST(DataErrors, NameTheFileThePointerAndWhatWasExpected) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "pokes": 3}]}]})",
        "scenes/case.json: /objects/0/components/0/pokes: field 'pokes' of Probe is run-time state and cannot be set"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": {"template": "../secret.json"}}]}]})",
-       "scenes/case.json: /objects/0/components/0/spawn/template: path \"../secret.json\" must be relative to the data folder, "
+       "scenes/case.json: /objects/0/components/0/spawn/template: path \"../secret.json\" must be relative to the data "
+       "folder, "
        "without '..' or empty parts"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": {"template": "/etc/passwd"}}]}]})",
        "must be relative to the data folder"},

@@ -29,10 +29,10 @@ TEST(Clone, CopiesFieldsRemapsInnerReferencesKeepsOuterOnesAndResetsState) {
   EXPECT_EQ(c->name, "Root(Clone)");
   EXPECT_EQ(cp->label, "root");
   EXPECT_FLOAT_EQ(cp->speed, 3);
-  EXPECT_EQ(cp->pokes, 0);                      // run-time state back to its default
-  EXPECT_EQ(cp->other.get(), objs[0]);          // outside the copy: same object
+  EXPECT_EQ(cp->pokes, 0);              // run-time state back to its default
+  EXPECT_EQ(cp->other.get(), objs[0]);  // outside the copy: same object
   ASSERT_TRUE(cp->peer);
-  EXPECT_NE(cp->peer.get(), p->peer.get());     // inside: the clone's own child
+  EXPECT_NE(cp->peer.get(), p->peer.get());  // inside: the clone's own child
   EXPECT_EQ(cp->peer->gameObject()->transform()->parent(), c->transform());
   EXPECT_FALSE(cp->peer->enabled());
   cp->onPoke.Invoke();
