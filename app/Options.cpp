@@ -16,7 +16,8 @@ Options:
   --headless          no window, no sound device; fixed frames at a fixed delta
   --data DIR          data folder holding project.json (default: the built-in data)
   --scene INDEX|NAME  scene to start (default 0)
-  --frames N          frames to run (headless default 600; window: until closed)
+  --frames N          frames to run (headless default 600; window: until closed; a window
+                      run with --frames steps by the fixed --dt, so its frames repeat)
   --dt SECONDS        fixed frame delta (default 1/60)
   --seed N            seed of the shared random generator (default 1)
   --input FILE        input script: JSON array of events by frame, e.g.

@@ -199,7 +199,10 @@ int RunWindowMode(const Options& o) {
       int dw = 0, dh = 0;
       win.DrawableSize(dw, dh);
       render.SetScreenSize(dw, dh);
-      engine.Step(pacer.Next());
+      float paced = pacer.Next();
+      // A bounded run (--frames, as screenshots use) steps by the fixed --dt, so that its
+      // frames repeat exactly whatever the machine's load; an open-ended game follows the clock.
+      engine.Step(o.frames >= 0 ? o.dt : paced);
       renderer->Present(dw, dh);
       SDL_GL_SwapWindow(win.window());
       ++frame;

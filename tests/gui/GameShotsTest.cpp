@@ -141,7 +141,7 @@ TEST(GameShots, CrushingACarBringsInTheRedFailedPanel) {
   Png p = Shoot("crush", Street::ParkedCar, 420, true);
   ASSERT_TRUE(p.data);
   ExpectWindowSize(p);
-  for (auto [x, y] : {std::pair{kPanelX, kPanelY}, {80, 200}, {460, 650}})
+  for (auto [x, y] : {std::pair{kPanelX, kPanelY}, {80, 200}, {460, 560}})
     EXPECT_TRUE(Red(p.At(x, y))) << "failed panel at " << x << "," << y << ": " << Rgb(p.At(x, y));
   const unsigned char* outside = p.At(20, 900);
   EXPECT_FALSE(Red(outside)) << "the panel does not cover the screen: " << Rgb(outside);
@@ -151,7 +151,7 @@ TEST(GameShots, TheWinFillsTheBarAndBringsInTheGreenPanel) {
   Png p = Shoot("win", Street::Empty, 900, true);
   ASSERT_TRUE(p.data);
   ExpectWindowSize(p);
-  for (auto [x, y] : {std::pair{kPanelX, kPanelY}, {80, 200}, {460, 650}})
+  for (auto [x, y] : {std::pair{kPanelX, kPanelY}, {80, 200}, {460, 560}})
     EXPECT_TRUE(Green(p.At(x, y))) << "succeeded panel at " << x << "," << y << ": " << Rgb(p.At(x, y));
   const unsigned char* outside = p.At(20, 900);
   EXPECT_FALSE(Green(outside)) << Rgb(outside);

@@ -51,8 +51,8 @@ def cameras():
                                  "followOffset": [0, 21, -15], "lookAt": {"ref": "giant"},
                                  "lookAtOffset": [0, 0, 13], "damping": 0.15, "fieldOfView": 55}]),
         obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
-                                               "followOffset": [2, 13, 17], "lookAt": {"ref": "giant"},
-                                               "lookAtOffset": [0, 3, 0], "fieldOfView": 50}]),
+                                               "followOffset": [3, 12, 25], "lookAt": {"ref": "giant"},
+                                               "lookAtOffset": [0, 11.7, 0], "fieldOfView": 55}]),
     ]
 
 

@@ -45,9 +45,10 @@ def page(pid, name, title, subtitle, color, buttons, sound, camera):
              {"ref": pid, "component": "TweenAlpha", "method": "ForceIn"},
              {"ref": "camrig", "component": "CameraManager", "method": "CurVCamName", "arg": camera},
              {"ref": "hint", "method": "SetActive", "arg": False}] + btn_in
-    panel = obj("Panel", id=pid + "Panel", comps=[centered((0, 80), (900, 1100)), image(color)] + panel_tweens,
-                children=[label("Title", title, (0, 380), (860, 160), 96),
-                          label("Subtitle", subtitle, (0, 230), (860, 100), 46, [1, 1, 1, 0.9])] + buttons)
+    # The panel sits in the upper part of the screen so that the giant stays in view below it.
+    panel = obj("Panel", id=pid + "Panel", comps=[centered((0, 250), (900, 960)), image(color)] + panel_tweens,
+                children=[label("Title", title, (0, 330), (860, 160), 96),
+                          label("Subtitle", subtitle, (0, 190), (860, 100), 46, [1, 1, 1, 0.9])] + buttons)
     return obj(name, id=pid, active=False, comps=[
         rect((0, 0), (1, 1)),
         image([0, 0, 0, 0.45], True),
@@ -102,14 +103,14 @@ def level_ui(index, name):
                       {"alpha": 0, "scale": 1.2, "offset": [0, 120], "stayTime": 0}]}])
     last = index >= 3
     failed = page("pageFailed", "PageFailed", "SQUASHED!", "Watch your step", [0.62, 0.13, 0.16, 0.95], [
-        button("Retry", "RETRY", (0, 10), [0.95, 0.55, 0.15, 1], [{"ref": "canvas", "component": "LevelNavigator", "method": "Retry"}], "failedRetry"),
-        button("Title", "MENU", (0, -190), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "failedTitle"),
+        button("Retry", "RETRY", (0, -20), [0.95, 0.55, 0.15, 1], [{"ref": "canvas", "component": "LevelNavigator", "method": "Retry"}], "failedRetry"),
+        button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "failedTitle"),
     ], "FailSting", "Result")
     succeeded = page("pageSucceeded", "PageSucceeded", "LEVEL COMPLETE!", "The street survived you",
                      [0.13, 0.5, 0.3, 0.95], [
-        button("Next", "MENU" if last else "NEXT LEVEL", (0, 10), [0.98, 0.76, 0.18, 1],
+        button("Next", "MENU" if last else "NEXT LEVEL", (0, -20), [0.98, 0.76, 0.18, 1],
                [{"ref": "canvas", "component": "LevelNavigator", "method": "Next"}], "succeededNext"),
-        button("Title", "MENU", (0, -190), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "succeededTitle"),
+        button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "succeededTitle"),
     ], "WinSting", "Result")
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
