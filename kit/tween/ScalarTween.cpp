@@ -2,6 +2,14 @@
 
 namespace stomp {
 
+const TweenRules kAudioSourceTweenRules{
+    .activation = TweenActivation::BeforeKill,
+    .writeSuppressesStart = true,
+    .externalTime = true,
+    .inSteps = {TweenStep::SetState, TweenStep::Callbacks, TweenStep::End},
+    .outSteps = {TweenStep::SetState, TweenStep::Callbacks, TweenStep::Destroy, TweenStep::Deactivate, TweenStep::End},
+};
+
 void ScalarTween::Apply(float v) {
   curValue = v;
   if (!HasTarget()) return;

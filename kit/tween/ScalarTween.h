@@ -9,6 +9,9 @@
 
 namespace stomp {
 
+// The rules shared by the members that move a value of the audio source (pitch, volume).
+extern const TweenRules kAudioSourceTweenRules;
+
 class ScalarTween : public InOutTween<float> {
  public:
   bool relative = false;

@@ -5,17 +5,7 @@
 
 namespace stomp {
 
-namespace {
-const TweenRules kRules{
-    .activation = TweenActivation::BeforeKill,
-    .writeSuppressesStart = true,
-    .externalTime = true,
-    .inSteps = {TweenStep::SetState, TweenStep::Callbacks, TweenStep::End},
-    .outSteps = {TweenStep::SetState, TweenStep::Callbacks, TweenStep::Destroy, TweenStep::Deactivate, TweenStep::End},
-};
-}  // namespace
-
-TweenAudioPitch::TweenAudioPitch() : ScalarTween(kRules) {
+TweenAudioPitch::TweenAudioPitch() : ScalarTween(kAudioSourceTweenRules) {
   valueIn = 2;
   valueOut = 1;
   timeIn = timeOut = 0;
