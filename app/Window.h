@@ -6,8 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
-
-struct SDL_Window;
+#include "platform/render/GlWindow.h"
 
 namespace stomp {
 class Engine;
@@ -16,23 +15,7 @@ class GlRenderer;
 
 namespace stomp::app {
 
-class GlWindow {
- public:
-  GlWindow() = default;
-  GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
-  ~GlWindow();
-  // `offscreen`: a hidden window, on SDL's off-screen driver unless SDL_VIDEODRIVER says
-  // otherwise. False with the reason in `error`.
-  bool Open(int w, int h, bool offscreen, std::string& error);
-  SDL_Window* window() const { return window_; }
-  void DrawableSize(int& w, int& h) const;
-
- private:
-  SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;
-  bool sdl_ = false;
-};
+using stomp::GlWindow;  // the window and context live in platform/render
 
 // Makes the GL back end and gives it to the engine's render module; null (with `error`)
 // when the context cannot serve it.

@@ -16,6 +16,7 @@
 #include "platform/data/Content.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlWindow.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Analytics.h"
@@ -90,13 +91,9 @@ BENCHMARK(BM_Level1DrawSubmission)->Unit(benchmark::kMicrosecond);
 // waiting for the frame to finish so that the GPU's work is counted.
 void BM_Level1DrawSubmissionGl(benchmark::State& state) {
   Log::SetEcho(false);
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no video");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
+  GlWindow window;
+  std::string openError;
+  bool ctx = window.Open(540, 960, true, openError);
   if (ctx) {
     Level level(1);
     auto r = std::make_unique<GlRenderer>();
@@ -116,11 +113,8 @@ void BM_Level1DrawSubmissionGl(benchmark::State& state) {
       state.SkipWithError(error.c_str());
     }
   } else {
-    state.SkipWithError("no GL context");
+    state.SkipWithError(openError.c_str());
   }
-  if (ctx) SDL_GL_DeleteContext(ctx);
-  if (w) SDL_DestroyWindow(w);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_Level1DrawSubmissionGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -90,14 +91,10 @@ BENCHMARK(BM_CullAndDrawNullTarget)->Unit(benchmark::kMillisecond);
 
 void BM_CullAndDrawGl(benchmark::State& state) {
   Log::SetEcho(false);
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no video");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
-  if (!ctx) return state.SkipWithError("no GL context");
+  GlWindow window;
+  std::string openError;
+  bool ctx = window.Open(540, 960, true, openError);
+  if (!ctx) return state.SkipWithError(openError.c_str());
   {
     Engine e;
     BuildScene(e);
@@ -115,9 +112,6 @@ void BM_CullAndDrawGl(benchmark::State& state) {
     }
     state.counters["draws"] = static_cast<double>(gl->drawCalls());
   }
-  SDL_GL_DeleteContext(ctx);
-  SDL_DestroyWindow(w);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_CullAndDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,7 +4,9 @@
 // car for the crush) in a copy of the level made next to the shipped data, so that the
 // pictures do not depend on where the traffic happens to be.
 #include <gtest/gtest.h>
+
 #include <stb_image.h>
+#include "gui/Png.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using stomp::Json;
 
-struct Png {
-  int w = 0, h = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-  const unsigned char* At(int x, int y) const { return data.get() + (static_cast<size_t>(y) * w + x) * 4; }
-};
-
-Png Load(const std::string& file) {
-  Png p;
-  int n = 0;
-  p.data.reset(stbi_load(file.c_str(), &p.w, &p.h, &n, 4));
-  return p;
-}
+using stomp::test::Png;
+Png Load(const std::string& file) { return Png::Load(file); }
 
 enum class Street { AsShipped, Empty, ParkedCar };
 

@@ -1,7 +1,9 @@
 // End to end: the runner renders the street fixture to a PNG, in a window under Xvfb and
 // off-screen; known objects must show where the camera puts them.
 #include <gtest/gtest.h>
+
 #include <stb_image.h>
+#include "gui/Png.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,25 +12,18 @@
 
 namespace {
 
-struct Png {
-  int w = 0, h = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-  // Pixel at x from the left, y from the TOP (as the file stores it).
-  const unsigned char* At(int x, int y) const { return data.get() + (static_cast<size_t>(y) * w + x) * 4; }
-};
-
-Png Load(const std::string& file) {
-  Png p;
-  int n = 0;
-  p.data.reset(stbi_load(file.c_str(), &p.w, &p.h, &n, 4));
-  return p;
-}
+using stomp::test::Png;
+Png Load(const std::string& file) { return Png::Load(file); }
 
 std::string Shot(const std::string& name) { return ::testing::TempDir() + "/" + name + ".png"; }
 
 std::string RunnerCommand(const std::string& extra, const std::string& file) {
-  return std::string(STOMP_BIN_DIR) + "/stomp --data " + STOMP_TEST_FIXTURES + "/render --frames 3 --size 540x960" +
-         extra + " --screenshot " + file;
+  // Appended piece by piece: a long operator+ chain trips a false -Warray-bounds in GCC 12.
+  std::string cmd = STOMP_BIN_DIR "/stomp --data " STOMP_TEST_FIXTURES "/render --frames 3 --size 540x960";
+  cmd += extra;
+  cmd += " --screenshot ";
+  cmd += file;
+  return cmd;
 }
 
 // Where the fixture scene puts things, in a 540 x 960 picture (y from the top).
