@@ -25,8 +25,20 @@ bool SafeRelative(const std::string& rel) {
   return rel.back() != '/';
 }
 
-const char* kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active",  "position",
-                             "rotation", "scale", "components", "children", "template"};
+// Files written by a tool say so at their top: {"generated": "tools/levelgen", ...}. The
+// entry documents where the file comes from and is not part of the data; it is checked
+// to be a string and removed. Objects accept it anywhere (a template's text pasted into a
+// scene keeps it).
+void DropGeneratedMark(Json& j, const std::string& file) {
+  if (!j.is_object() || !j.contains("generated")) return;
+  if (!j["generated"].is_string())
+    throw DataError(file + ": /generated: expected the name of the tool that wrote the file, got " +
+                    Describe(j["generated"]));
+  j.erase("generated");
+}
+
+const char* kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active",   "position",
+                             "rotation", "scale", "components", "children", "template", "generated"};
 }  // namespace
 
 std::string Content::Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const {
@@ -141,6 +153,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
     throw DataError("project.json: /scenes: no scene with build index " + std::to_string(buildIndex));
   const SceneEntry& s = scenes_[static_cast<size_t>(buildIndex)];
   Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
+  DropGeneratedMark(doc, s.path);
   engine.SetActiveScene(s.name, buildIndex);
   BuildScene(engine, doc, s.path);
 }
@@ -197,6 +210,8 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
     for (const char* k : kObjectKeys) known = known || it.key() == k;
     if (!known) ctx.Fail(ptr + "/" + it.key(), "unknown key '" + it.key() + "' of an object");
   }
+  if (j.contains("generated") && !j["generated"].is_string())
+    ctx.Expected(ptr + "/generated", "the name of the tool that wrote the file", j["generated"]);
   GameObject* g = nullptr;
   if (j.contains("template")) {
     // An instance of a template file placed here; keys beside it override the template's.
@@ -340,6 +355,7 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo
   ctx.file = rel;
   ctx.content = this;
   if (!j.is_object()) ctx.Expected("", "an asset object {\"type\": ...}", j);
+  DropGeneratedMark(j, rel);
   const TypeInfo* t = expected;
   if (j.contains("type")) {
     if (!j["type"].is_string()) ctx.Expected("/type", "a type name", j["type"]);
@@ -450,7 +466,7 @@ GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* pa
   while (!stack.empty()) {
     const GameObject* g = stack.back();
     stack.pop_back();
-    w.inside[g] = "#" + std::to_string(g->GetInstanceID());
+    w.inside[g] = std::to_string(g->GetInstanceID()).insert(0, 1, '#');
     for (const Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
   }
   Json j = Json::object();

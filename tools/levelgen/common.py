@@ -4,11 +4,27 @@ import os
 
 DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
 
+# Every file the generator writes says so: a top-level "generated" entry in JSON files (the
+# reader accepts and skips it), a text chunk in PNG files. Files without it are hand-written.
+MARK = "tools/levelgen"
 
-def write(rel, doc):
+
+def set_output(folder):
+    """Writes into `folder` instead of data/ (tests compare the two)."""
+    global DATA
+    DATA = os.path.abspath(folder)
+
+
+def out_path(rel):
     path = os.path.join(DATA, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
+    return path
+
+
+def write(rel, doc):
+    if isinstance(doc, dict):
+        doc = {"generated": MARK, **doc}
+    with open(out_path(rel), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
 

@@ -1,4 +1,7 @@
-"""Writes the game's level data: python3 tools/levelgen/levels.py (from anywhere)."""
+"""Writes the game's level data: python3 tools/levelgen/levels.py [--out DIR] (from anywhere).
+
+Without --out it rewrites data/; with it, the same files go under DIR (the tests generate
+into a temporary folder and compare it with data/ byte for byte)."""
 import random
 import sys
 import os
@@ -106,4 +109,9 @@ def main(ui_module=None):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        import common
+        common.set_output(sys.argv[2])
+    elif len(sys.argv) != 1:
+        sys.exit("usage: levels.py [--out DIR]")
     main()

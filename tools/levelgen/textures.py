@@ -1,10 +1,9 @@
 """The game's own small textures, drawn by code and written as PNG (no image library)."""
 import math
-import os
 import struct
 import zlib
 
-from common import DATA
+import common
 
 
 def write_png(rel, w, h, pixel):
@@ -16,10 +15,9 @@ def write_png(rel, w, h, pixel):
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"tEXt", b"generated\0" + common.MARK.encode())
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    path = os.path.join(DATA, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
+    with open(common.out_path(rel), "wb") as f:
         f.write(png)
 
 
