@@ -46,9 +46,12 @@ std::string OneDecimal(float q) {
 }
 
 std::string PaddedPart(int64_t v, int width) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-  return (v < 0 ? "-" : "") + digits;
+  const std::string digits = std::to_string(v < 0 ? -v : v);
+  std::string out;
+  if (v < 0) out += '-';
+  if (static_cast<int>(digits.size()) < width) out.append(static_cast<size_t>(width) - digits.size(), '0');
+  out += digits;
+  return out;
 }
 
 }  // namespace

@@ -162,7 +162,11 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Names() {
     std::string s;
     if constexpr (NamedEnum<E>)
-      for (const auto& [n, v] : EnumNames<E>::values) s += (s.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+      for (const auto& [n, v] : EnumNames<E>::values) {
+        s += s.empty() ? "\"" : ", \"";
+        s += n;
+        s += '"';
+      }
     return s;
   }
 };

@@ -466,7 +466,9 @@ GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* pa
   while (!stack.empty()) {
     const GameObject* g = stack.back();
     stack.pop_back();
-    w.inside[g] = std::to_string(g->GetInstanceID()).insert(0, 1, '#');
+    std::string& id = w.inside[g];
+    id = '#';
+    id += std::to_string(g->GetInstanceID());
     for (const Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
   }
   Json j = Json::object();

@@ -9,7 +9,14 @@ namespace stomp::test {
 
 namespace {
 std::string Vec(Vector3 v) {
-  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+  std::string s(1, '[');
+  s += std::to_string(v.x);
+  s += ", ";
+  s += std::to_string(v.y);
+  s += ", ";
+  s += std::to_string(v.z);
+  s += ']';
+  return s;
 }
 }  // namespace
 

@@ -11,7 +11,7 @@ using test::Probe;
 
 struct Listener : Object {
   std::vector<std::string>* out = nullptr;
-  std::string name;
+  const char* name = "";
   CallbackList* list = nullptr;
   void Hit() { out->push_back(name); }
   void HitAndLeave() {

@@ -16,6 +16,7 @@ using test::Fixture;
 constexpr float kQuarter = 0.25f;
 
 struct Box {
+  explicit Box(float start) : value(start) {}
   float value = 0;
   std::vector<float> writes;
   int completions = 0;
