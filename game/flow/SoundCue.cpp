@@ -1,6 +1,8 @@
 #include "game/flow/SoundCue.h"
 
 #include "kit/audio/AudioData.h"
+#include "kit/audio/AudioManager.h"
+#include "kit/audio/AudioUnit.h"
 #include "platform/data/Reflect.h"
 #include "platform/scene/Transform.h"
 
@@ -17,10 +19,14 @@ void SoundCue::Start() { Play(); }
 
 void SoundCue::Play() {
   if (!sound) return;
-  if (atPosition)
-    sound->Play(transform()->position());
-  else
-    sound->Play();
+  AudioManager* m = AudioManager::Instance();
+  if (!m) return;
+  if (sound->loop && sound->mixerGroup == AudioData::MixerGroup::Music) {
+    m->PlayMusic(sound);
+    return;
+  }
+  AudioUnit* unit = atPosition ? m->Play(sound, transform()->position(), 1) : m->Play(sound);
+  if (unit && sound->loop) unit->Owner(gameObject());
 }
 
 }  // namespace stomp

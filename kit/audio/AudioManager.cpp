@@ -50,6 +50,11 @@ void AudioManager::Reflect(TypeBuilder<AudioManager>& r) {
       false);
   r.State("playQueueTimer", &AudioManager::playQueueTimer);
   r.State("audioID", &AudioManager::audioID);
+  r.Field("maxLoops", &AudioManager::maxLoops);
+  r.Property<Ref<AudioUnit>>(
+      "music", [](const AudioManager& m) { return Ref<AudioUnit>(m.Music()); }, nullptr, false);
+  r.Property<int>(
+      "playingLoops", [](const AudioManager& m) { return static_cast<int>(m.PlayingLoops().size()); }, nullptr, false);
 }
 
 AudioManager* AudioManager::Instance() { return ServiceInstance(instance, "SYS Audio Manager"); }
@@ -103,6 +108,15 @@ const AssetRef<AudioMixerGroup>* AudioManager::GroupFor(AudioData::MixerGroup g)
 }
 
 AudioUnit* AudioManager::Play(const AssetRef<AudioData>& audioData, Vector3 position, float volume) {
+  AudioUnit* unit = Start(audioData, position, volume);
+  if (unit && audioData->loop) {
+    loops.push_back(LoopPlay{unit, unit->playCount()});
+    LimitLoops();
+  }
+  return unit;
+}
+
+AudioUnit* AudioManager::Start(const AssetRef<AudioData>& audioData, Vector3 position, float volume) {
   if (!audioData) return nullptr;
   // A definition without a clip to draw cannot play; refusing it keeps the pool untouched.
   if (!audioData->Playable()) {
@@ -141,6 +155,53 @@ AudioUnit* AudioManager::GetIdleAudioUnit() {
   }
   audioUnits.push_back(unit);
   return unit;
+}
+
+// [SECTION] music and loops
+
+bool AudioManager::StillPlays(const LoopPlay& l) const {
+  return l.unit && l.unit->playCount() == l.play && l.unit->IsPlaying() && !l.unit->fadingOut();
+}
+
+AudioUnit* AudioManager::Music() const { return StillPlays(music) ? music.unit.get() : nullptr; }
+
+AudioUnit* AudioManager::PlayMusic(const AssetRef<AudioData>& audioData) {
+  AudioUnit* current = Music();
+  if (current && current->AudioData() == audioData) return current;
+  if (!audioData || !audioData->Playable()) {
+    Start(audioData, Vector3{0, 0, 0}, 1);  // reports what is wrong with it
+    return current;
+  }
+  if (current) current->Stop();  // fades out by its own fade-out time
+  music = {};
+  AudioUnit* unit = Start(audioData, Vector3{0, 0, 0}, 1);
+  if (unit) music = LoopPlay{unit, unit->playCount()};
+  return unit;
+}
+
+void AudioManager::StopMusic() {
+  if (AudioUnit* current = Music()) current->Stop();
+  music = {};
+}
+
+std::vector<AudioUnit*> AudioManager::PlayingLoops() const {
+  std::vector<AudioUnit*> out;
+  for (const auto& l : loops)
+    if (StillPlays(l) && l.unit.get() != Music()) out.push_back(l.unit.get());
+  return out;
+}
+
+void AudioManager::LimitLoops() {
+  loops.erase(std::remove_if(loops.begin(), loops.end(), [this](const LoopPlay& l) { return !StillPlays(l); }),
+              loops.end());
+  const size_t bound = static_cast<size_t>(std::max(0, maxLoops));
+  while (loops.size() > bound) {
+    AudioUnit* oldest = loops.front().unit.get();
+    loops.erase(loops.begin());
+    Log::Warning("AudioManager: more than " + std::to_string(bound) + " loops at once; the oldest (\"" +
+                 (oldest->AudioData() ? oldest->AudioData()->name : std::string()) + "\") stops");
+    oldest->Stop();
+  }
 }
 
 // [SECTION] play queue

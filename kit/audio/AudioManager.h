@@ -2,6 +2,11 @@
 // resource "SYS Audio Manager", kept across scene loads) that plays sound definitions on
 // pooled players, routes them to the mixer's five output groups, writes the volume settings
 // to the mixer's exposed parameters in decibels, and spaces out bursts through a play queue.
+//
+// Two rules keep long sessions sound: the music is one player that lives across scene loads
+// (PlayMusic continues the track that already plays, or cross-fades to another), and at
+// most `maxLoops` other loops play at once: a loop past that makes the oldest one stop
+// (with a warning), so loops that nobody stops cannot take every voice.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +57,7 @@ class AudioManager : public Component {
   float playQueueGap = 0.1f;
   int32_t playQueueMaxLength = 8;
   std::deque<PlayQueueInfo> playQueue;
+  int32_t maxLoops = 6;  // loops besides the music that may play at once
 
   static AudioManager* Instance();
 
@@ -68,6 +74,14 @@ class AudioManager : public Component {
   AudioUnit* Play(const std::string& name);
   void PlayQueued(Vector3 position, const AssetRef<AudioData>& audioData, float volume);
 
+  // The one music player: a definition that already plays there goes on undisturbed;
+  // another one fades the current track out (its fade-out time) while it fades in.
+  AudioUnit* PlayMusic(const AssetRef<AudioData>& audioData);
+  void StopMusic();
+  AudioUnit* Music() const;  // the player of the current track; null when none plays
+  // Loops other than the music that are playing (not fading out), oldest first.
+  std::vector<AudioUnit*> PlayingLoops() const;
+
   // The output group of a definition's mixer group; empty for a value outside 0..4.
   const AssetRef<AudioMixerGroup>* GroupFor(AudioData::MixerGroup g) const;
 
@@ -76,6 +90,13 @@ class AudioManager : public Component {
   static void Reflect(TypeBuilder<AudioManager>& r);
 
  private:
+  struct LoopPlay {
+    Ref<AudioUnit> unit;
+    int32_t play = 0;  // the unit's play count when it started this loop
+  };
+  AudioUnit* Start(const AssetRef<AudioData>& audioData, Vector3 position, float volume);
+  void LimitLoops();
+  bool StillPlays(const LoopPlay& l) const;
   AudioUnit* GetIdleAudioUnit();
   int32_t NextAudioID() { return ++audioID; }
   void WriteLevel(const char* parameter, float value);
@@ -86,6 +107,8 @@ class AudioManager : public Component {
   float envVolume = 1;
   float playQueueTimer = 0;
   int32_t audioID = 0;
+  LoopPlay music;
+  std::vector<LoopPlay> loops;
 };
 
 }  // namespace stomp

@@ -32,6 +32,8 @@ void AudioUnit::Reflect(TypeBuilder<AudioUnit>& r) {
   r.State("fadingOutTimer", &AudioUnit::fadingOutTimer);
   r.State("isFadingOut", &AudioUnit::isFadingOut);
   r.State("curDelay", &AudioUnit::curDelay);
+  r.State("owner", &AudioUnit::owner);
+  r.State("plays", &AudioUnit::plays);
   r.Op("Play", &AudioUnit::Play);
   r.Op("Stop", &AudioUnit::Stop);
   r.Op(kFinishOp.c_str(), &AudioUnit::OnAudioFinishPlaying);
@@ -98,9 +100,17 @@ void AudioUnit::AudioData(const AssetRef<stomp::AudioData>& data) {
   if (const AssetRef<AudioMixerGroup>* g = m ? m->GroupFor(data->mixerGroup) : nullptr) s->outputAudioMixerGroup = *g;
 }
 
+void AudioUnit::Owner(GameObject* o) {
+  owner = o;
+  owned = o != nullptr;
+}
+
 void AudioUnit::StartStep() {
   AudioSource* s = Source();
   if (!audioData || !s) return;
+  ++plays;
+  owner.reset();
+  owned = false;
   playingTimer = 0;
   fadeVolumeMultiplier = 1;
   // A fade-out cut short by the scheduled end must not carry into this play (it would fade
@@ -129,6 +139,8 @@ void AudioUnit::StopStep() {
 void AudioUnit::OnAudioFinishPlaying() {
   CancelInvoke();
   target.reset();
+  owner.reset();
+  owned = false;
   id = -1;
   AudioManager* m = AudioManager::Instance();
   if (!m || !m->enableRecycle) {
@@ -149,6 +161,11 @@ void AudioUnit::Update() {
   const Vector2 fade = audioData->fade;
   float dt = Time::deltaTime();
   bool playing = s->isPlaying();
+  if (owned && !owner) {
+    owned = false;
+    if (playing && !isFadingOut) StopStep();
+    playing = s->isPlaying();
+  }
   if (playing) {
     playingTimer += dt;
     if (target) Position(target->position());

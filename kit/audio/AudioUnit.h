@@ -36,6 +36,11 @@ class AudioUnit : public Component {
   void IsPlaying(bool on);  // true: the start step; false: the stop step
   void Play() { IsPlaying(true); }
   void Stop() { IsPlaying(false); }
+  // Ties the current play to an object: once that object is gone (its scene unloaded, say)
+  // the player stops as Stop() would. Null unties it. A finished play is untied.
+  void Owner(GameObject* owner);
+  // Counts the starts of this player, so a caller can tell its play from a later one.
+  int32_t playCount() const { return plays; }
 
   // Run-time state, read by tests and the dump.
   float fadeFactor() const { return fadeVolumeMultiplier; }
@@ -64,6 +69,9 @@ class AudioUnit : public Component {
   float fadingOutTimer = 0;
   bool isFadingOut = false;
   float curDelay = 0;
+  Ref<GameObject> owner;
+  bool owned = false;
+  int32_t plays = 0;
 };
 
 }  // namespace stomp

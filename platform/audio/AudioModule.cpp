@@ -22,7 +22,6 @@ namespace stomp {
 
 namespace {
 AudioModule::Backend g_defaultBackend = AudioModule::Backend::Loopback;
-constexpr int kVoices = 32;
 constexpr int kLoopbackRate = 44100;
 }  // namespace
 
@@ -36,6 +35,7 @@ struct AudioModule::Impl {
     int voice = -1;
     const AudioClip* clipOnVoice = nullptr;
     bool voicePaused = false;
+    bool refused = false;  // a loop already warned about that it found no voice
   };
   struct Buffer {
     std::weak_ptr<AudioClip> clip;
@@ -51,6 +51,8 @@ struct AudioModule::Impl {
   std::map<const AudioClip*, Buffer> buffers;
   std::vector<Entry> entries;
   std::vector<int16_t> scratch;
+  bool capture = false;
+  std::vector<int16_t> captured;
   double renderDebt = 0;  // fraction of a sample frame carried to the next frame
   long long rendered = 0;
 
@@ -191,6 +193,12 @@ int AudioModule::freeVoices() const { return static_cast<int>(impl_->freeVoices.
 int AudioModule::playingCount() const { return static_cast<int>(impl_->entries.size()); }
 long long AudioModule::renderedFrames() const { return impl_->rendered; }
 
+void AudioModule::CaptureOutput(bool on) {
+  impl_->capture = on;
+  if (on) impl_->captured.clear();
+}
+const std::vector<int16_t>& AudioModule::capturedOutput() const { return impl_->captured; }
+
 int AudioModule::VoiceState(const AudioSource& s) const {
   auto* e = impl_->Find(s);
   if (!e || e->voice < 0 || !impl_->Use()) return 0;
@@ -280,7 +288,16 @@ void AudioModule::EndFrame() {
     AudioSource* s = e.source.get();
     if (!s || !s->clip || s->delayRemaining() > 0) continue;
     if (e.voice < 0) {
-      if (m.freeVoices.empty()) continue;  // every voice is busy: this one plays unheard
+      // Without a voice a sound plays unheard; a loop leaves the last few to one-shots.
+      size_t needed = s->loop ? static_cast<size_t>(kVoicesKeptForOneShots) + 1 : 1;
+      if (m.freeVoices.size() < needed) {
+        if (s->loop && !e.refused)
+          Log::Warning("Audio: looping sound \"" + (s->clip ? s->clip->name : std::string()) + "\" on " +
+                       s->transform()->Path() + " gets no voice: the last " + std::to_string(kVoicesKeptForOneShots) +
+                       " are kept for one-shot sounds");
+        e.refused = s->loop;
+        continue;
+      }
       e.voice = m.freeVoices.back();
       m.freeVoices.pop_back();
     }
@@ -318,6 +335,7 @@ void AudioModule::EndFrame() {
   m.scratch.resize(static_cast<size_t>(frames) * 2);
   m.render(m.device, m.scratch.data(), frames);
   m.rendered += frames;
+  if (m.capture) m.captured.insert(m.captured.end(), m.scratch.begin(), m.scratch.end());
 }
 
 }  // namespace stomp

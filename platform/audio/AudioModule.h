@@ -4,6 +4,10 @@
 // listener on the "MainCamera" object) and, headless, renders that much sound on OpenAL's
 // loopback device, so playback really runs without a sound card and in step with frames.
 // It also records the sounds started (the dump section "sounds").
+//
+// Voices are few (kVoices). Looping sounds never take the last kVoicesKeptForOneShots of
+// them: a loop that finds no more free is refused a voice (it keeps its state and plays
+// unheard, with one warning), so footfalls and clicks are always heard.
 #pragma once
 
 #include <cstdint>
@@ -51,9 +55,15 @@ class AudioModule : public EngineModule {
   int VoiceSampleOffset(const AudioSource& s) const;
   // Where the voice sits in OpenAL's listener frame (x right, y up, -z ahead).
   Vector3 VoicePosition(const AudioSource& s) const;
+  static constexpr int kVoices = 32;
+  static constexpr int kVoicesKeptForOneShots = 8;
   int freeVoices() const;
   int playingCount() const;          // sources playing, paused or waiting out a delay
   long long renderedFrames() const;  // loopback sample frames rendered so far
+  // Keeps every loopback frame rendered from now on (interleaved stereo, 16 bit) until
+  // capture is switched off; switching it on clears what was kept.
+  void CaptureOutput(bool on);
+  const std::vector<int16_t>& capturedOutput() const;
 
   // Source side.
   void SourceStarted(AudioSource& s);

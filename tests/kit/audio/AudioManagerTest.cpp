@@ -110,5 +110,64 @@ TEST_F(AudioManagerTest, AManagerPlacedInASceneBecomesTheInstanceWhenItWakes) {
   EXPECT_FALSE(g->dontDestroyOnLoad());
 }
 
+TEST_F(AudioManagerTest, TheMusicPlayerGoesOnWithItsTrackAndCrossFadesToAnother) {
+  AudioUnit* first = manager->PlayMusic(Sound("Loop"));
+  ASSERT_NE(first, nullptr);
+  f.Step(4, 0.25f);
+  EXPECT_EQ(manager->PlayMusic(Sound("Loop")), first);
+  EXPECT_FALSE(first->fadingOut());
+  auto other = Copy("Two");
+  other->loop = true;
+  other->mixerGroup = AudioData::MixerGroup::Music;
+  AudioUnit* second = manager->PlayMusic(other);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(first->fadingOut());  // the fixture's loop fades out over half a second
+  EXPECT_EQ(manager->Music(), second);
+  f.Step(3, 0.25f);
+  EXPECT_FALSE(first->IsPlaying());
+  EXPECT_TRUE(second->IsPlaying());
+  manager->StopMusic();
+  EXPECT_EQ(manager->Music(), nullptr);
+  EXPECT_FALSE(second->IsPlaying());  // without a fade-out it stops at once
+}
+
+TEST_F(AudioManagerTest, ALoopPastTheBoundStopsTheOldestOneButNeverTheMusic) {
+  manager->maxLoops = 2;
+  manager->PlayMusic(Sound("Loop"));
+  std::vector<AudioUnit*> loops;
+  for (int i = 0; i < 3; ++i) {
+    auto d = Copy("One");
+    d->loop = true;
+    loops.push_back(manager->Play(d));
+  }
+  EXPECT_FALSE(loops[0]->IsPlaying());
+  EXPECT_TRUE(loops[1]->IsPlaying());
+  EXPECT_TRUE(loops[2]->IsPlaying());
+  EXPECT_EQ(manager->PlayingLoops(), (std::vector<AudioUnit*>{loops[1], loops[2]}));
+  EXPECT_TRUE(manager->Music() && manager->Music()->IsPlaying());
+  EXPECT_EQ(Log::Count("AudioManager: more than 2 loops at once; the oldest (\"One copy\") stops"), 1);
+  // A player reused for a one-shot is no longer counted as the loop it once played.
+  AudioUnit* again = manager->Play(Sound("One"));
+  EXPECT_EQ(again, loops[0]);
+  EXPECT_EQ(manager->PlayingLoops().size(), 2u);
+}
+
+TEST_F(AudioManagerTest, AnOwnedLoopStopsOnceItsOwnerIsGone) {
+  GameObject* owner = f.engine().CreateGameObject("Street");
+  auto d = Copy("One");
+  d->loop = true;
+  AudioUnit* kept = manager->Play(d);
+  AudioUnit* owned = manager->Play(d);
+  owned->Owner(owner);
+  f.Step(2, 0.25f);
+  ASSERT_TRUE(owned->IsPlaying());
+  f.engine().Destroy(owner);
+  f.Step(2, 0.25f);
+  EXPECT_FALSE(owned->IsPlaying());
+  EXPECT_TRUE(Idle(owned));
+  EXPECT_TRUE(kept->IsPlaying());
+}
+
 }  // namespace
 }  // namespace stomp

@@ -162,5 +162,29 @@ TEST_F(AudioSourceTest, SoundsStartedAreInTheDump) {
   EXPECT_EQ(sounds[0]["object"], "Speaker");
 }
 
+TEST_F(AudioSourceTest, LoopsLeaveTheLastVoicesToOneShotsWithOneWarningEach) {
+  auto& audio = f.engine().GetModule<AudioModule>();
+  ASSERT_TRUE(audio.deviceRunning());
+  std::vector<AudioSource*> loops;
+  for (int i = 0; i < AudioModule::kVoices; ++i) {
+    AudioSource* s = f.engine().CreateGameObject("Loop")->AddComponent<AudioSource>();
+    s->clip = Tone(1.0f);
+    s->loop = true;
+    s->Play();
+    loops.push_back(s);
+  }
+  f.Step(2, kDt);
+  int voiced = 0;
+  for (AudioSource* s : loops) voiced += audio.VoiceState(*s) == AL_PLAYING ? 1 : 0;
+  EXPECT_EQ(voiced, AudioModule::kVoices - AudioModule::kVoicesKeptForOneShots);
+  EXPECT_TRUE(loops.back()->isPlaying());  // refused a voice, not stopped
+  int warnings = 0;
+  for (const auto& l : Log::Lines()) warnings += l.level == LogLevel::Warning ? 1 : 0;
+  EXPECT_EQ(warnings, AudioModule::kVoicesKeptForOneShots);
+  source->Play();  // a one-shot still finds a voice
+  f.Step(1, kDt);
+  EXPECT_EQ(audio.VoiceState(*source), AL_PLAYING);
+}
+
 }  // namespace
 }  // namespace stomp
