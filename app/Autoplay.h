@@ -6,12 +6,20 @@
 
 namespace stomp {
 class Engine;
-}
+class AutoPilot;
+}  // namespace stomp
 
 namespace stomp::app {
 
 // Runs the frames of a headless run; returns kRan, or with --autoplay kRan on a win and
 // kLost on a loss or an unfinished level.
 int RunFrames(const Options& o, Engine& engine);
+
+// The bot of --autoplay on its own object of the current scene (window runs drive it too).
+AutoPilot* StartAutoPilot(Engine& engine);
+// True once the bot's level has ended and the result page has had its time to come in.
+bool AutoPilotDone(const AutoPilot* pilot);
+// Prints the outcome line; kRan on a win, kLost otherwise.
+int ReportOutcome(const AutoPilot* pilot, const Engine& engine);
 
 }  // namespace stomp::app

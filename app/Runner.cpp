@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/Window.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -63,12 +64,29 @@ void ScheduleInput(const Json& script, InputModule& input, const std::string& fi
 WindowRunner g_windowRunner = nullptr;
 void SetWindowRunner(WindowRunner fn) { g_windowRunner = fn; }
 
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
 int ResolveScene(const Options& o, const Content& content) {
   if (o.scene.empty()) return 0;
   bool digits = o.scene.find_first_not_of("0123456789") == std::string::npos;
-  int idx = digits ? std::stoi(o.scene) : content.SceneIndex(o.scene);
+  int idx = -1;
+  if (digits && o.scene.size() < 9) {
+    idx = std::stoi(o.scene);
+  } else if (!digits) {
+    // Names match without regard to case ("level 1" is "Level 1").
+    for (int i = 0; i < content.SceneCount() && idx < 0; ++i)
+      if (Lower(content.SceneName(i)) == Lower(o.scene)) idx = i;
+  }
   if (idx < 0 || idx >= content.SceneCount()) {
-    std::cerr << "stomp: --scene: no scene \"" << o.scene << "\" in project.json\n";
+    std::cerr << "stomp: --scene: no scene \"" << o.scene << "\" in project.json; the scenes are:";
+    for (int i = 0; i < content.SceneCount(); ++i)
+      std::cerr << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
+    std::cerr << "\n";
     return -1;
   }
   return idx;
@@ -119,7 +137,8 @@ int WriteDump(const Options& o, Engine& engine) {
 }
 
 int RunHeadless(const Options& o) {
-  Log::SetEcho(false);
+  // Warnings and errors reach the terminal as well as the dump.
+  Log::SetEcho(true, LogLevel::Warning);
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
   std::unique_ptr<GlWindow> gl;
   std::string error;

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
+#include "app/AutoPilot.h"
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlRenderer.h"
@@ -107,6 +111,15 @@ void HandleWindowEvent(const SDL_WindowEvent& w, LoopState& s, Pacer& pacer) {
   }
 }
 
+// SDL falls back to an invisible driver when there is no display; a window there would
+// play unseen for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine.
+bool NoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  std::string d = driver;
+  return (d == "offscreen" || d == "dummy" || d == "evdev") && !std::getenv("SDL_VIDEODRIVER");
+}
+
 double DisplayFrameTime(SDL_Window* win) {
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
@@ -119,7 +132,11 @@ int RunWindowMode(const Options& o) {
   GlWindow win;  // outlives the engine: the renderer frees GL objects in its context
   std::string error;
   if (!win.Open(o.width, o.height, false, error)) {
-    std::cerr << "stomp: " << error << " (use --headless without a display)\n";
+    std::cerr << "stomp: no display: " << error << " (use --headless without a display)\n";
+    return kNoDevice;
+  }
+  if (NoDisplay()) {
+    std::cerr << "stomp: no display (use --headless to run without one)\n";
     return kNoDevice;
   }
   bool vsync = SDL_GL_SetSwapInterval(1) == 0;
@@ -141,6 +158,7 @@ int RunWindowMode(const Options& o) {
     SdlInput sdlInput;
     Pacer pacer(DisplayFrameTime(win.window()), vsync);
     LoopState state;
+    Ref<AutoPilot> pilot(o.autoplay ? StartAutoPilot(engine) : nullptr);
     for (long long frame = 0; !state.quit && (o.frames < 0 || frame < o.frames);) {
       SDL_Event e;
       bool got = state.paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e);
@@ -165,7 +183,9 @@ int RunWindowMode(const Options& o) {
       renderer->Present(dw, dh);
       SDL_GL_SwapWindow(win.window());
       ++frame;
+      if (Application::quitRequested() || AutoPilotDone(pilot.get())) state.quit = true;
     }
+    if (o.autoplay) rc = ReportOutcome(pilot.get(), engine);
     if (!o.screenshotFile.empty() && !WriteScreenshot(*renderer, o.screenshotFile)) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;

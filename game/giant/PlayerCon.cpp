@@ -36,7 +36,8 @@ void PlayerCon::Start() {
 }
 
 void PlayerCon::Update() {
-  if (ani) ani->speed = Input::GetMouseButton(0) ? 1.0f : 0.0f;
+  // The space bar holds like a finger on the screen.
+  if (ani) ani->speed = Input::GetMouseButton(0) || Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
 }
 
 void PlayerCon::ZhenDongCharacater() {

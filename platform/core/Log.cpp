@@ -8,6 +8,7 @@ namespace {
 struct LogState {
   std::vector<LogLine> lines;
   bool echo = true;
+  LogLevel echoMinimum = LogLevel::Info;
   long long frame = 0;
 };
 LogState& State() {
@@ -31,7 +32,8 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   s.lines.push_back({s.frame, level, std::string(text)});
-  if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+  if (s.echo && level >= s.echoMinimum)
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -39,7 +41,10 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
 void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool on) { State().echo = on; }
+void Log::SetEcho(bool on, LogLevel minimum) {
+  State().echo = on;
+  State().echoMinimum = minimum;
+}
 void Log::SetFrame(long long frame) { State().frame = frame; }
 
 int Log::Count(std::string_view text) {

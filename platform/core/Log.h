@@ -27,8 +27,8 @@ class Log {
   // Every line since the last Clear(), in order.
   static const std::vector<LogLine>& Lines();
   static void Clear();
-  // Echo to stderr (on by default; tests and headless runs switch it off).
-  static void SetEcho(bool on);
+  // Echo to stderr (on by default; tests switch it off), of the lines at `minimum` or above.
+  static void SetEcho(bool on, LogLevel minimum = LogLevel::Info);
   static void SetFrame(long long frame);
   static bool Contains(std::string_view text);
   static int Count(std::string_view text);

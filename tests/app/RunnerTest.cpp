@@ -12,9 +12,10 @@ namespace {
 std::string Bin() { return std::string(STOMP_BIN_DIR) + "/stomp"; }
 std::string Fixtures() { return STOMP_TEST_FIXTURES; }
 
-int RunStomp(const std::string& args, std::string* err = nullptr) {
+// `env` goes before the program: variables to set or (env -u) take away.
+int RunStomp(const std::string& args, std::string* err = nullptr, const std::string& env = "") {
   std::string errFile = ::testing::TempDir() + "/stomp_err.txt";
-  int rc = std::system((Bin() + " " + args + " 2> " + errFile).c_str());
+  int rc = std::system((env + " " + Bin() + " " + args + " 2> " + errFile).c_str());
   if (err) {
     std::ifstream in(errFile);
     err->assign(std::istreambuf_iterator<char>(in), {});
@@ -51,6 +52,103 @@ TEST(Runner, ExitCodesForBadCommandLinesAndBadData) {
   EXPECT_EQ(RunStomp("--headless --data " + Fixtures() + "/project --input " + input, &err), 3);
   EXPECT_NE(err.find("/0/pointer: expected \"down\", \"up\" or \"move\""), std::string::npos) << err;
   EXPECT_EQ(RunStomp("--help"), 0);
+}
+
+stomp::Json RunForDump(const std::string& args, int* rc = nullptr, std::string* err = nullptr) {
+  std::string dump = ::testing::TempDir() + "/stomp_keys_dump.json";
+  std::remove(dump.c_str());
+  int code = RunStomp(args + " --dump " + dump, err);
+  if (rc) *rc = code;
+  std::ifstream in(dump);
+  return in ? stomp::Json::parse(in) : stomp::Json();
+}
+
+const stomp::Json* Component(const stomp::Json& dump, const std::string& path, const std::string& type) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path)
+      for (const auto& c : o["components"])
+        if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+double GiantZ(const stomp::Json& dump) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == "Giant") return o["position"][2].get<double>();
+  return -1;
+}
+
+TEST(Runner, SceneNamesMatchWithoutRegardToCaseAndAMissListsThem) {
+  struct Case {
+    const char* scene;
+    const char* name;
+  } cases[] = {{"level 2", "Level 2"}, {"TITLE", "Title"}, {"3", "Level 3"}};
+  for (const Case& c : cases) {
+    int rc = -1;
+    stomp::Json d = RunForDump("--headless --frames 1 --scene \"" + std::string(c.scene) + "\"", &rc);
+    EXPECT_EQ(rc, 0) << c.scene;
+    EXPECT_EQ(d["scene"]["name"], c.name) << c.scene;
+  }
+  std::string err;
+  EXPECT_EQ(RunStomp("--headless --frames 1 --scene \"Level 9\"", &err), 2);
+  EXPECT_NE(err.find("no scene \"Level 9\""), std::string::npos) << err;
+  EXPECT_NE(err.find("0 \"Title\", 1 \"Level 1\", 2 \"Level 2\", 3 \"Level 3\""), std::string::npos) << err;
+}
+
+TEST(Runner, HeadlessWarningsAndErrorsReachStderrAndInfoDoesNot) {
+  // A scene that plays a sound definition without clips warns once it starts.
+  std::string dir = ::testing::TempDir() + "/stomp_warn";
+  std::system(("rm -rf " + dir + " && cp -r " + Fixtures() + "/audio " + dir).c_str());
+  std::ofstream(dir + "/scenes/one.json") << R"({"name": "One", "objects": [{"name": "Cue", "components": [
+      {"type": "SoundCue", "sound": {"asset": "audio/sounds/Empty.json"}}]}]})";
+  std::string err;
+  EXPECT_EQ(RunStomp("--headless --frames 3 --data " + dir, &err), 0);
+  EXPECT_NE(err.find("[warning] AudioManager: sound definition \"Empty\" has no clip to play"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("[info]"), std::string::npos) << err;
+}
+
+TEST(Runner, SpaceWalksLikeThePointerAndEscapePausesTheLevel) {
+  std::string input = ::testing::TempDir() + "/stomp_keys.json";
+  struct Case {
+    const char* what;
+    const char* script;
+    bool walks;
+    bool paused;
+  } cases[] = {
+      {"space held", R"([{"frame": 5, "key": "Space", "state": "down"}])", true, false},
+      {"nothing held", "[]", false, false},
+      {"escape before holding", R"([{"frame": 3, "key": "Escape"}, {"frame": 4, "key": "Escape", "state": "up"},
+          {"frame": 5, "pointer": "down"}])",
+       false, true},
+      {"escape twice", R"([{"frame": 3, "key": "Escape"}, {"frame": 4, "key": "Escape", "state": "up"},
+          {"frame": 6, "key": "Escape"}, {"frame": 7, "pointer": "down"}])",
+       true, false},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(input) << c.script;
+    stomp::Json d = RunForDump("--headless --scene 1 --frames 120 --input " + input);
+    ASSERT_FALSE(d.is_null()) << c.what;
+    EXPECT_EQ(GiantZ(d) > 0.5, c.walks) << c.what << ": giant at z " << GiantZ(d);
+    const stomp::Json* key = Component(d, "Canvas", "BackKey");
+    ASSERT_NE(key, nullptr) << c.what;
+    EXPECT_EQ((*key)["fields"]["paused"], c.paused) << c.what;
+  }
+}
+
+TEST(Runner, EscapeOnTheTitleEndsTheRun) {
+  std::string input = ::testing::TempDir() + "/stomp_quit.json";
+  std::ofstream(input) << R"([{"frame": 10, "key": "Escape"}])";
+  stomp::Json d = RunForDump("--headless --scene 0 --frames 600 --input " + input);
+  EXPECT_EQ(d["frame"], 10);
+}
+
+TEST(Runner, AWindowWithoutADisplayExitsWithNoDisplay) {
+  std::string err;
+  EXPECT_EQ(RunStomp("--frames 5 --data " + Fixtures() + "/project", &err,
+                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"),
+            4)
+      << err;
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
 }
 
 }  // namespace

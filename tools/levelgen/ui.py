@@ -121,7 +121,7 @@ def level_ui(index, name):
          "popTipGeneral": {"ref": "popTip", "component": "UIPopTip"}},
         {"type": "LevelIntro", "level": index, "popTip": {"ref": "popTip", "component": "UIPopTip"},
          "levelName": {"ref": "levelName", "component": "Text"}},
-        {"type": "LevelNavigator"}], children=[hud(index, name), tip, failed, succeeded])
+        {"type": "LevelNavigator"}, {"type": "BackKey"}], children=[hud(index, name), tip, failed, succeeded])
     audio = obj("Soundscape", comps=[{"type": "SoundCue", "sound": SND("MusicLoop"), "atPosition": False}],
                 children=[obj("Ambience", comps=[{"type": "SoundCue", "sound": SND("StreetAmbience"), "atPosition": False}])])
     return [canvas, audio]
@@ -148,7 +148,7 @@ def title_scene(levels):
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
         {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5},
-        {"type": "LevelNavigator"}], children=[
+        {"type": "LevelNavigator"}, {"type": "BackKey"}], children=[
         tap,
         label("Name", "STOMP", (0, 560), (1000, 260), 220, [1, 0.85, 0.2, 1]),
         label("Tagline", "Hold to walk. Don't squash anyone.", (0, 380), (1000, 100), 50),

@@ -1,0 +1,32 @@
+// The runner in a window under Xvfb: the autoplay bot drives the giant there as it does
+// headless.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/data/Json.h"
+
+namespace {
+
+TEST(WindowRun, TheAutoplayBotWalksTheGiantInAWindow) {
+  const std::string dump = ::testing::TempDir() + "/window_autoplay.json";
+  std::remove(dump.c_str());
+  std::string cmd = "xvfb-run -a ";
+  cmd += STOMP_BIN_DIR "/stomp --autoplay --scene 1 --frames 240 --size 270x480 --dump ";
+  cmd += dump;
+  cmd += " > /dev/null 2>&1";
+  int rc = WEXITSTATUS(std::system(cmd.c_str()));
+  EXPECT_TRUE(rc == 0 || rc == 1) << cmd;  // an unfinished level reports as not won
+  std::ifstream in(dump);
+  ASSERT_TRUE(in) << cmd;
+  stomp::Json d = stomp::Json::parse(in);
+  double z = -1;
+  for (const auto& o : d["objects"])
+    if (o["path"] == "Giant") z = o["position"][2].get<double>();
+  EXPECT_GT(z, 2.0) << "the giant stood still";
+}
+
+}  // namespace
