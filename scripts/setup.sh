@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libbullet-dev
   libopenal-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
   xvfb xauth
   libstb-dev
