@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth
   libstb-dev
   python3
+  emscripten dpkg-dev chromium python3-websockets
 )
 
 missing=()
