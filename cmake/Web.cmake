@@ -18,6 +18,11 @@ if(NOT EXISTS "${STOMP_BULLET_ROOT}/lib/libBulletDynamics.a")
   message(FATAL_ERROR "STOMP_BULLET_ROOT (${STOMP_BULLET_ROOT}) holds no WebAssembly Bullet; scripts/web.sh builds it")
 endif()
 
+set(STOMP_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+if(NOT EXISTS ${STOMP_FONT})
+  message(FATAL_ERROR "${STOMP_FONT} is missing: install fonts-dejavu-core (scripts/setup.sh)")
+endif()
+
 # Header-only Debian packages, seen through a folder that holds nothing else (the system
 # include folder itself would bring the desktop's C library headers along).
 set(deb_inc ${CMAKE_BINARY_DIR}/deb-include)
@@ -86,9 +91,11 @@ target_link_options(stomp PRIVATE
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
-  --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
+  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+  # The interface font, from the fonts-dejavu-core package, where the canvas looks first.
+  --preload-file ${STOMP_FONT}@/data/fonts/DejaVuSans.ttf)
 # The packed data follows the data folder.
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-set_property(TARGET stomp APPEND PROPERTY LINK_DEPENDS ${data_files})
+set_property(TARGET stomp APPEND PROPERTY LINK_DEPENDS ${data_files} ${STOMP_FONT})
 
 configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${STOMP_WEB_OUT}/index.html COPYONLY)

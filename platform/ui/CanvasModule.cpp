@@ -19,8 +19,9 @@ namespace stomp {
 
 namespace {
 
-// The project ships its font in the data folder; a project without one (small test
-// projects) falls back to the system's copy of the same face.
+// A project may ship its own face in fonts/; otherwise text uses DejaVu Sans from the
+// system's fonts-dejavu-core package (the browser build packs that same file into the page's
+// data as fonts/DejaVuSans.ttf).
 constexpr const char* kProjectFont = "fonts/DejaVuSans.ttf";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr long long kTextCacheFrames = 120;  // texts unused this long are dropped

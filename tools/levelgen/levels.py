@@ -9,7 +9,6 @@ import os
 sys.path.insert(0, os.path.dirname(__file__))
 
 import actors  # noqa: E402
-import fonts  # noqa: E402
 import fx  # noqa: E402
 import giant  # noqa: E402
 import street  # noqa: E402
@@ -85,7 +84,6 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui):
 
 def main(ui_module=None):
     textures.make_all()
-    fonts.copy_font()
     fxs = fx.make_all()
     giant.walk_clip()
     giant.giant_template(fxs)

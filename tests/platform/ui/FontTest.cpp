@@ -9,7 +9,8 @@
 namespace stomp {
 namespace {
 
-const std::string kFont = std::string(STOMP_DATA_DIR) + "/fonts/DejaVuSans.ttf";
+// The interface face, from the fonts-dejavu-core package the game depends on.
+const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::unique_ptr<Font> Open() {
   std::string error;
