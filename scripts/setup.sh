@@ -9,11 +9,12 @@ PACKAGES=(
   nlohmann-json3-dev
   libbullet-dev
   libopenal-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
   xvfb xauth
   libstb-dev
   python3
+  emscripten dpkg-dev chromium python3-websockets
 )
 
 missing=()

@@ -1,10 +1,10 @@
-// GLSL sources of the GL back end (GLSL 3.30 core).
+// GLSL sources of the GL back end, written in the common part of GLSL 3.30 core and
+// GLSL ES 3.00; the version line and precisions come first from gl::kGlslPrelude.
 #pragma once
 
 namespace stomp::gl {
 
-inline constexpr const char* kMeshVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kMeshVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -35,8 +35,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFS = R"(#version 330 core
-in vec3 vNormal;
+inline constexpr const char* kMeshFS = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -81,12 +80,10 @@ void main() {
 }
 )";
 
-inline constexpr const char* kDepthFS = R"(#version 330 core
-void main() {}
+inline constexpr const char* kDepthFS = R"(void main() {}
 )";
 
-inline constexpr const char* kQuadVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kQuadVS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -101,8 +98,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kQuadFS = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kQuadFS = R"(in vec2 vUv;
 in vec4 vColor;
 uniform int uHasTex;
 uniform sampler2D uTex;
@@ -115,8 +111,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kPostVS = R"(#version 330 core
-out vec2 vUv;
+inline constexpr const char* kPostVS = R"(out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
   vUv = p;
@@ -124,8 +119,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kPostFS = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kPostFS = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform float uVignette;
 uniform vec3 uVignetteColor;

@@ -3,10 +3,11 @@
 // another Routine (runs it as a nested routine and resumes when it ends).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace stomp {
 
@@ -18,18 +19,18 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double until = 0;                           // game or real time to resume at
-    long long frame = 0;                        // frame the wait was made in
-    std::coroutine_handle<promise_type> child;  // nested routine being waited for
-    std::coroutine_handle<> parent;
+    double until = 0;                          // game or real time to resume at
+    long long frame = 0;                       // frame the wait was made in
+    co::coroutine_handle<promise_type> child;  // nested routine being waited for
+    co::coroutine_handle<> parent;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
@@ -51,7 +52,7 @@ class Routine {
   // co_await on a routine: the scheduler runs it as a nested routine.
   bool await_ready() const noexcept { return false; }
   template <class P>
-  void await_suspend(std::coroutine_handle<P> parent) noexcept {
+  void await_suspend(co::coroutine_handle<P> parent) noexcept {
     parent.promise().wait = WaitKind::Child;
     parent.promise().child = Release();
   }

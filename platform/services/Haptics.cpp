@@ -1,9 +1,8 @@
 #include "platform/services/Haptics.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/core/Time.h"
 #include "platform/data/Dump.h"
+#include "platform/services/Rumble.h"
 
 namespace stomp {
 
@@ -26,16 +25,8 @@ const Rumble kRumble[] = {{0, 12000, 20},    {8000, 30000, 120}, {16000, 30000, 
                           {12000, 8000, 60}, {0, 0, 0}};
 
 bool RumbleController(HapticType type, int controllerId) {
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
   const Rumble& r = kRumble[static_cast<int>(type)];
-  if (r.ms == 0) return false;
-  bool any = false;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-    if (!SDL_IsGameController(i) || (controllerId >= 0 && i != controllerId)) continue;
-    SDL_GameController* c = SDL_GameControllerOpen(i);
-    if (c && SDL_GameControllerRumble(c, r.low, r.high, r.ms) == 0) any = true;
-  }
-  return any;
+  return r.ms != 0 && RumbleDevice(r.low, r.high, r.ms, controllerId);
 }
 
 const bool kDumpRegistered [[maybe_unused]] = [] {

@@ -1,16 +1,15 @@
 #include "platform/ui/CanvasModule.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Content.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,44 +19,32 @@ namespace stomp {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// A project may ship its own face in fonts/; otherwise text uses DejaVu Sans from the
+// system's fonts-dejavu-core package (the browser build packs that same file into the page's
+// data as fonts/DejaVuSans.ttf).
+constexpr const char* kProjectFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr long long kTextCacheFrames = 120;  // texts unused this long are dropped
 
-// Fonts by pixel size, opened once per process.
-TTF_Font* FontOfSize(int px) {
-  static std::map<int, TTF_Font*> fonts;
-  static bool ready = false, failed = false;
-  if (failed) return nullptr;
-  if (!ready) {
-    if (TTF_Init() != 0) {
-      Log::Error(std::string("[ui] font system unavailable: ") + TTF_GetError());
-      failed = true;
-      return nullptr;
-    }
-    ready = true;
+std::unique_ptr<Font> OpenFont(const Engine& engine) {
+  std::vector<std::string> paths;
+  if (const auto* c = dynamic_cast<const Content*>(engine.content()))
+    paths.push_back(c->dataDir() + "/" + kProjectFont);
+  paths.emplace_back(kSystemFont);
+  std::string error, first;
+  for (const std::string& p : paths) {
+    if (auto f = Font::Load(p, error)) return f;
+    if (first.empty()) first = error;
   }
-  auto it = fonts.find(px);
-  if (it != fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(kFontPath, px);
-  if (!f) Log::Error(std::string("[ui] cannot open font ") + kFontPath + ": " + TTF_GetError());
-  return fonts[px] = f;
+  Log::Error("[ui] no font for text: " + first);
+  return nullptr;
 }
 
-std::shared_ptr<Texture> Rasterise(const std::string& text, int px) {
-  TTF_Font* font = FontOfSize(px);
-  if (!font) return nullptr;
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-  if (!s) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return nullptr;
-  auto tex = Texture::Create(rgba->w, rgba->h, Color::Clear());
-  auto& px_ = tex->mutablePixels();
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y)  // surfaces run top to bottom
-    std::copy_n(src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4,
-                px_.begin() + static_cast<long>((static_cast<size_t>(rgba->h - 1 - y)) * rgba->w * 4));
-  SDL_FreeSurface(rgba);
+std::shared_ptr<Texture> Rasterise(const Font& font, const std::string& text, int px) {
+  TextBitmap b = font.Rasterise(text, px);
+  if (b.width <= 0 || b.height <= 0) return nullptr;
+  auto tex = Texture::Create(b.width, b.height, Color::Clear());
+  tex->mutablePixels() = std::move(b.rgba);
   tex->Apply();
   return tex;
 }
@@ -128,7 +115,10 @@ const Texture* CanvasModule::TextTexture(const std::string& text, int px) {
   px = std::clamp(px, 1, 512);
   auto key = std::make_pair(text, px);
   auto it = textCache_.find(key);
-  if (it == textCache_.end()) it = textCache_.emplace(key, Cached{Rasterise(text, px), 0}).first;
+  if (it == textCache_.end()) {
+    if (!fontTried_) font_ = OpenFont(engine()), fontTried_ = true;
+    it = textCache_.emplace(key, Cached{font_ ? Rasterise(*font_, text, px) : nullptr, 0}).first;
+  }
   it->second.lastUsed = Time::frameCount();
   return it->second.tex.get();
 }

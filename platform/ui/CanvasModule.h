@@ -15,6 +15,7 @@ namespace stomp {
 class Canvas;
 class Texture;
 class Graphic;
+class Font;
 
 class CanvasModule : public EngineModule {
  public:
@@ -39,6 +40,8 @@ class CanvasModule : public EngineModule {
     long long lastUsed = 0;
   };
   std::map<std::pair<std::string, int>, Cached> textCache_;
+  std::unique_ptr<Font> font_;  // opened on the first text
+  bool fontTried_ = false;
 };
 
 }  // namespace stomp

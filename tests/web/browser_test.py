@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""The browser test: the web build in headless Chromium, driven through its DevTools protocol.
+
+It serves build-web/ on a free local port, opens the page, and checks, as a player would:
+the title is drawn (not a blank canvas) with no error on the page; a tap on the LEVEL 1 button
+starts level 1; a held touch walks the giant and lifting or cancelling it freezes him; the
+first touch lets the page's audio run; bad input data shows its precise message on the page;
+and a scripted run of level 1 ends on the same outcome, at the same frame, as a native
+headless run of the same script and seed. It prints the page's load times and file sizes,
+and with --fps the frame rate of level 1; timings are reported, never checked.
+
+    python3 tests/web/browser_test.py --page build-web --native build/bin/stomp [--out DIR]
+
+Needs Debian's chromium and python3-websockets (scripts/setup.sh installs both).
+"""
+import argparse
+import asyncio
+import base64
+import functools
+import gzip
+import http.server
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import urllib.request
+import zlib
+
+import websockets
+
+WIDTH, HEIGHT = 540, 960  # the game's portrait size, in CSS pixels at a ratio of 1
+
+
+# [SECTION] pixels
+
+def decode_png(data):
+    """Width, height, channels and rows of an 8-bit, non-interlaced PNG (what Chromium writes)."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0 and colour in (2, 6), "unexpected PNG format"
+            ch = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), w * ch, [], bytearray(w * ch)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - ch] if i >= ch else 0
+            b, c = prev[i], prev[i - ch] if i >= ch else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, ch, rows
+
+
+def pixel_stats(png):
+    """Colours in use, luminance spread and the share of the most common colour, sampled."""
+    w, h, ch, rows = decode_png(png)
+    counts, lum = {}, []
+    for y in range(0, h, 4):
+        row = rows[y]
+        for x in range(0, w, 4):
+            r, g, b = row[x * ch], row[x * ch + 1], row[x * ch + 2]
+            counts[(r >> 3, g >> 3, b >> 3)] = counts.get((r >> 3, g >> 3, b >> 3), 0) + 1
+            lum.append(0.2126 * r + 0.7152 * g + 0.0722 * b)
+    mean = sum(lum) / len(lum)
+    spread = (sum((v - mean) ** 2 for v in lum) / len(lum)) ** 0.5
+    return {"width": w, "height": h, "colours": len(counts), "lumSpread": round(spread, 1),
+            "topShare": round(max(counts.values()) / len(lum), 3)}
+
+
+def check_not_blank(stats, what):
+    ok = stats["colours"] >= 40 and stats["lumSpread"] >= 15 and stats["topShare"] <= 0.6
+    expect(ok, "%s looks blank: %s" % (what, stats))
+
+
+# [SECTION] test bookkeeping
+
+failures = []
+
+
+def expect(ok, message):
+    if not ok:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+    return ok
+
+
+# [SECTION] the page's server and the browser
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+def serve(directory):
+    handler = functools.partial(QuietHandler, directory=directory)
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)  # port 0: a free one
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    return httpd
+
+
+def start_chromium(profile):
+    exe = shutil.which("chromium") or shutil.which("chromium-browser")
+    if not exe:
+        sys.exit("browser_test: chromium is not installed (scripts/setup.sh installs it)")
+    flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--no-first-run", "--no-default-browser-check", "--user-data-dir=" + profile,
+             "--remote-debugging-port=0", "--window-size=%d,%d" % (WIDTH, HEIGHT),
+             "--autoplay-policy=user-gesture-required", "about:blank"]
+    if os.geteuid() == 0:
+        flags.insert(0, "--no-sandbox")  # Chromium refuses to run its sandbox as root
+    proc = subprocess.Popen([exe] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.monotonic() + 60
+    while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+        if proc.poll() is not None or time.monotonic() > deadline:
+            proc.kill()
+            sys.exit("browser_test: chromium did not start")
+        time.sleep(0.1)
+    port = int(open(port_file).read().split()[0])
+    return proc, port
+
+
+class Page:
+    """One tab, spoken to over the DevTools protocol."""
+
+    def __init__(self, ws):
+        self.ws, self.next_id, self.console = ws, 0, []
+
+    async def call(self, method, **params):
+        self.next_id += 1
+        my = self.next_id
+        await self.ws.send(json.dumps({"id": my, "method": method, "params": params}))
+        while True:
+            msg = json.loads(await self.ws.recv())
+            if msg.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", "")) for a in msg["params"]["args"]))
+            if msg.get("id") == my:
+                if "error" in msg:
+                    raise RuntimeError("%s: %s" % (method, msg["error"]))
+                return msg.get("result", {})
+
+    async def eval(self, expr):
+        r = await self.call("Runtime.evaluate", expression=expr, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError("page: %s: %s" % (expr, r["exceptionDetails"].get("text")))
+        return r["result"].get("value")
+
+    async def state(self):
+        return await self.eval("window.stomp ? JSON.parse(JSON.stringify(window.stomp)) : null") or {}
+
+    async def wait_for(self, what, cond, timeout):
+        """Polls the page's state until `cond(state)` holds; the page's frames set the pace."""
+        deadline = time.monotonic() + timeout
+        while True:
+            s = await self.state()
+            if s.get("error") or cond(s):
+                return s
+            if time.monotonic() > deadline:
+                expect(False, "timed out waiting for %s; page state %s" % (what, s))
+                return s
+            await asyncio.sleep(0.05)
+
+    async def frames_later(self, n, timeout=60):
+        start = (await self.state()).get("frame", 0)
+        return await self.wait_for("%d frames" % n, lambda s: s.get("frame", 0) >= start + n, timeout)
+
+    async def open(self, url, timeout=120):
+        await self.call("Page.navigate", url=url)
+        return await self.wait_for("the first frames of " + url,
+                                   lambda s: s.get("frame", 0) >= 5 or s.get("finished"), timeout)
+
+    async def touch(self, kind, x=None, y=None):
+        points = [] if x is None else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+        await self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    async def screenshot(self, path):
+        png = base64.b64decode((await self.call("Page.captureScreenshot", format="png"))["data"])
+        if path:
+            with open(path, "wb") as f:
+                f.write(png)
+        return png
+
+
+# [SECTION] the checks
+
+LEVEL1_BUTTON = (WIDTH * 0.5, HEIGHT * 0.635)  # the title's LEVEL 1 button, CSS pixels
+WALK_POINT = (WIDTH * 0.5, HEIGHT * 0.7)
+
+
+async def check_title_and_play(page, base, out):
+    s = await page.open(base + "/")
+    expect(not s.get("error"), "the title page shows an error: %s" % s.get("error"))
+    s = await page.frames_later(30)
+    expect(s.get("scene") == "Title", "the page starts on scene %r, not the title" % s.get("scene"))
+    stats = pixel_stats(await page.screenshot(os.path.join(out, "web_title.png")))
+    check_not_blank(stats, "the title")
+    print("title: %s; first frame at %.0f ms, interactive at %.0f ms after navigation" %
+          (stats, s.get("firstFrameMs", -1), s.get("interactiveMs", -1)), flush=True)
+    audio_before = await page.eval(AUDIO_STATE)
+
+    await page.touch("touchStart", *LEVEL1_BUTTON)
+    await page.frames_later(3)
+    await page.touch("touchEnd")
+    s = await page.wait_for("level 1 after the tap", lambda s: s.get("scene") == "Level 1", 30)
+    expect(s.get("scene") == "Level 1", "a tap on LEVEL 1 leads to %r" % s.get("scene"))
+    audio_after = await page.eval(AUDIO_STATE)
+    print("audio context: %s before the first touch, %s after it" % (audio_before, audio_after), flush=True)
+    expect(audio_after == "running", "the audio context is %r after the first touch" % audio_after)
+    s = await page.frames_later(60)
+    stats = pixel_stats(await page.screenshot(os.path.join(out, "web_level1.png")))
+    check_not_blank(stats, "level 1")
+    print("level 1: %s" % stats, flush=True)
+
+
+AUDIO_STATE = """(() => {
+  if (typeof AL == 'undefined' || !AL.contexts) return 'none';
+  for (const id in AL.contexts) if (AL.contexts[id]) return AL.contexts[id].audioCtx.state;
+  return 'none';
+})()"""
+
+
+async def check_held_touch(page, base):
+    await page.open(base + "/?scene=1")
+    await page.frames_later(20)
+    cases = [
+        # name, how the touch ends
+        ("lifted", lambda: page.touch("touchEnd")),
+        ("cancelled", lambda: page.touch("touchCancel")),
+        ("slid off the page", lambda: page.touch("touchMove", WIDTH * 0.5, HEIGHT + 40)),
+    ]
+    for name, end in cases:
+        z0 = (await page.state()).get("giantZ", 0)
+        await page.touch("touchStart", *WALK_POINT)
+        s = await page.frames_later(45)
+        z1 = s.get("giantZ", 0)
+        expect(z1 > z0 + 0.5, "held touch (%s): the giant moved %.2f m" % (name, z1 - z0))
+        await end()
+        await page.frames_later(10)  # the foot in the air settles
+        z2 = (await page.state()).get("giantZ", 0)
+        s = await page.frames_later(40)
+        z3 = s.get("giantZ", 0)
+        expect(abs(z3 - z2) < 0.05, "touch %s: the giant went on walking (%.2f m)" % (name, z3 - z2))
+        if s.get("outcome") != "playing":
+            break  # the level ended under the giant's feet: the remaining cases need a new run
+
+
+async def check_bad_data(page, base):
+    bad = urllib.parse.quote(json.dumps([{"frame": "soon", "pointer": "down"}]))
+    await page.call("Page.navigate", url=base + "/?input=" + bad)
+    s = await page.wait_for("the error page", lambda s: bool(s.get("error")), 60)
+    text = await page.eval("document.getElementById('error').style.display == 'block' ? "
+                           "document.getElementById('errortext').textContent : ''")
+    expect("bad game data" in text and '/input.json: /0: expected an event with an integer "frame"' in text,
+           "bad input data shows %r on the page" % text)
+
+
+def native_outcome(native, script, frames, seed, tmp):
+    path, dump = os.path.join(tmp, "script.json"), os.path.join(tmp, "dump.json")
+    with open(path, "w") as f:
+        json.dump(script, f)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
+    subprocess.run([native, "--headless", "--scene", "1", "--seed", str(seed), "--frames", str(frames),
+                    "--input", path, "--dump", dump], check=True, stdout=subprocess.DEVNULL, env=env)
+    events = json.load(open(dump)).get("analytics", [])
+    ends = [e for e in events if e.get("status") in ("complete", "fail")]
+    if not ends:
+        return "playing", -1
+    return ("won" if ends[-1]["status"] == "complete" else "lost"), ends[-1]["frame"]
+
+
+async def check_same_as_native(page, base, native, tmp):
+    # Level 1 with the finger held from frame 30 on: the same script and seed on both builds.
+    script = [{"frame": 30, "pointer": "down", "x": 0.5, "y": 0.3}]
+    frames, seed = 2400, 1
+    want = native_outcome(native, script, frames, seed, tmp)
+    url = "%s/?scene=1&seed=%d&frames=%d&steps=8&input=%s" % (base, seed, frames,
+                                                               urllib.parse.quote(json.dumps(script)))
+    await page.call("Page.navigate", url=url)
+    s = await page.wait_for("the scripted run", lambda s: s.get("finished") or s.get("outcome") != "playing", 300)
+    got = (s.get("outcome"), s.get("outcomeFrame"))
+    print("scripted level 1: native %s at frame %s, browser %s at frame %s" % (want + got), flush=True)
+    expect(want[0] != "playing", "the scripted level 1 did not end in %d frames" % frames)
+    expect(got == want, "the browser's outcome %s differs from the native one %s" % (got, want))
+
+
+async def measure_fps(page, base, seconds=10.0):
+    await page.open(base + "/?scene=1&autoplay")
+    s0, t0 = await page.frames_later(30), time.monotonic()
+    await asyncio.sleep(seconds)  # a measurement over wall-clock time, reported only
+    s1, t1 = await page.state(), time.monotonic()
+    fps = (s1.get("frame", 0) - s0.get("frame", 0)) / (t1 - t0)
+    print("fps: level 1 in headless Chromium (SwiftShader) at %dx%d: %.1f" % (WIDTH, HEIGHT, fps), flush=True)
+
+
+def report_sizes(page_dir):
+    total_raw = total_gz = 0
+    for name in ("index.html", "stomp.js", "stomp.wasm", "stomp.data"):
+        data = open(os.path.join(page_dir, name), "rb").read()
+        gz = len(gzip.compress(data, 9))
+        total_raw, total_gz = total_raw + len(data), total_gz + gz
+        print("size: %-10s %9d bytes, %9d gzip" % (name, len(data), gz))
+    print("size: total      %9d bytes, %9d gzip" % (total_raw, total_gz), flush=True)
+
+
+async def run(args, base, devtools_port, tmp):
+    targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % devtools_port))
+    ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+    async with websockets.connect(ws_url, max_size=64 * 1024 * 1024, ping_interval=None) as ws:
+        page = Page(ws)
+        for m in ("Page.enable", "Runtime.enable"):
+            await page.call(m)
+        await page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                        mobile=True)
+        await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        if args.fps:
+            await measure_fps(page, base)
+            return
+        await check_title_and_play(page, base, args.out)
+        await check_held_touch(page, base)
+        await check_bad_data(page, base)
+        await check_same_as_native(page, base, args.native, tmp)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--page", default="build-web", help="folder with index.html, stomp.js, .wasm, .data")
+    ap.add_argument("--native", default="build/bin/stomp", help="the desktop runner, for the comparison")
+    ap.add_argument("--out", default="out/web", help="folder for the screenshots")
+    ap.add_argument("--fps", action="store_true", help="only measure the frame rate of level 1")
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    report_sizes(args.page)
+    httpd = serve(os.path.abspath(args.page))
+    base = "http://127.0.0.1:%d" % httpd.server_address[1]
+    tmp = tempfile.mkdtemp(prefix="stomp-web-")
+    proc, port = start_chromium(os.path.join(tmp, "profile"))
+    try:
+        asyncio.run(asyncio.wait_for(run(args, base, port, tmp), timeout=900))
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+        httpd.shutdown()
+        shutil.rmtree(tmp, ignore_errors=True)
+    if failures:
+        print("browser_test: %d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("browser_test: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
