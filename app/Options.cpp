@@ -29,6 +29,10 @@ Options:
   --screenshot FILE   write a PNG of the last frame (needs --frames)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
   --size WxH          window / off-screen size in pixels (default 540x960)
+  --schema            print the JSON Schema of level data (docs/schema.json) and exit
+  --check             read the whole project (--data or the built-in data) without running
+                      a frame; print every error as "file: /pointer: message" and warn about
+                      files nothing uses; exit 3 when there is an error
   --help              this text
 
 Exit codes: 0 ran (and, with --autoplay, the level was won), 1 the level was lost,
@@ -67,6 +71,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.help = true;
     else if (a == "--autoplay")
       o.autoplay = true;
+    else if (a == "--schema")
+      o.schema = true;
+    else if (a == "--check")
+      o.check = true;
     else if (a == "--data") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--scene") {

@@ -19,6 +19,8 @@ struct Options {
   std::string dumpFile;
   std::string screenshotFile;
   bool autoplay = false;
+  bool schema = false;  // print the level-data schema and exit
+  bool check = false;   // read the whole project, report every error and exit
   int width = 540, height = 960;
 };
 

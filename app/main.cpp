@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "app/DataTools.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 
@@ -15,5 +16,7 @@ int main(int argc, char** argv) {
     std::cout << HelpText();
     return kRan;
   }
+  if (opts->schema) return PrintSchema();
+  if (opts->check) return CheckProject(*opts);
   return opts->headless ? RunHeadless(*opts) : RunWindow(*opts);
 }

@@ -44,5 +44,15 @@ struct Codec<std::shared_ptr<AudioMixerGroup>, void> {
   static void Read(std::shared_ptr<AudioMixerGroup>& out, const Json& j, ReadContext& ctx, const std::string& ptr);
   static Json Write(const std::shared_ptr<AudioMixerGroup>& g, WriteContext& ctx);
 };
+// Written {"asset": "mixer.json", "group": "Name"}: a group of a mixer asset.
+template <>
+struct KindOf<std::shared_ptr<AudioMixerGroup>, void> {
+  static DataKind Get() {
+    DataKind k = DataKind::Of(DataKind::Tag::Asset);
+    k.target = typeid(AudioMixerGroup);
+    k.With("group", DataKind::Of(DataKind::Tag::String));
+    return k;
+  }
+};
 
 }  // namespace stomp

@@ -27,6 +27,10 @@
 
 namespace stomp {
 
+struct DataKind;  // Kind.h: the description of a field's form
+template <class T, class Enable = void>
+struct KindOf;
+
 template <class T, class Enable = void>
 struct Codec {
   static_assert(sizeof(T) == 0, "no Codec for this field type: specialise stomp::Codec<T>");
@@ -211,12 +215,13 @@ class StructBuilder {
     std::string name;
     std::function<void(S&, const Json&, ReadContext&, const std::string&)> read;
     std::function<Json(const S&, WriteContext&)> write;
+    DataKind (*kind)() = nullptr;
   };
   template <class F>
   StructBuilder& Field(const char* name, F S::*m) {
     fields.push_back({name,
                       [m](S& s, const Json& j, ReadContext& c, const std::string& p) { Codec<F>::Read(s.*m, j, c, p); },
-                      [m](const S& s, WriteContext& c) { return Codec<F>::Write(s.*m, c); }});
+                      [m](const S& s, WriteContext& c) { return Codec<F>::Write(s.*m, c); }, &KindOf<F>::Get});
     return *this;
   }
   std::vector<FieldDef> fields;
@@ -318,3 +323,5 @@ struct Codec<CallbackList> {
 };
 
 }  // namespace stomp
+
+#include "platform/data/Kind.h"  // IWYU pragma: export

@@ -23,6 +23,12 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
   return it == byName_.end() ? nullptr : it->second.get();
 }
 
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& [n, t] : byName_) out.push_back(t.get());
+  return out;
+}
+
 const TypeInfo* TypeRegistry::Of(const std::type_info& t) const { return Of(std::type_index(t)); }
 
 const TypeInfo* TypeRegistry::Of(std::type_index t) const {

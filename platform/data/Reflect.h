@@ -43,6 +43,7 @@ struct FieldInfo {
   bool serialised = true;  // false: private run-time state, not read, not cloned
   std::function<void(Object&, const Json&, ReadContext&, const std::string& ptr)> read;
   std::function<Json(const Object&, WriteContext&)> write;
+  DataKind (*kind)() = nullptr;  // the form level data writes it in (Kind.h)
 };
 
 struct OpInfo {
@@ -77,6 +78,8 @@ class TypeRegistry {
   template <class T>
   bool Register(const char* name, void (*reflect)(TypeBuilder<T>&));
   const TypeInfo* Find(const std::string& name) const;
+  // Every registered type, by name.
+  std::vector<const TypeInfo*> All() const;
   const TypeInfo* Of(const std::type_info& t) const;
   const TypeInfo* Of(std::type_index t) const;
   const TypeInfo* Of(const Object& o) const { return Of(typeid(o)); }
@@ -187,6 +190,7 @@ class TypeBuilder {
     f.write = [member](const Object& o, WriteContext& ctx) {
       return Codec<F>::Write(static_cast<const T&>(o).*member, ctx);
     };
+    f.kind = &KindOf<F>::Get;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -212,6 +216,7 @@ class TypeBuilder {
         set(static_cast<T&>(o), v);
       };
     f.write = [get](const Object& o, WriteContext& ctx) { return Codec<F>::Write(get(static_cast<const T&>(o)), ctx); };
+    f.kind = &KindOf<F>::Get;
     info_.fields.push_back(std::move(f));
     return *this;
   }

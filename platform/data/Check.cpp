@@ -1,0 +1,341 @@
+#include "platform/data/Check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/data/Content.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ParsedError {
+  std::string file, pointer, message;
+  bool located = false;  // had the "file: /pointer: message" shape
+};
+
+ParsedError Parse(const std::string& what) {
+  ParsedError p;
+  p.message = what;
+  auto a = what.find(": /");
+  if (a == std::string::npos) return p;
+  auto b = what.find(": ", a + 2);
+  if (b == std::string::npos) return p;
+  p.file = what.substr(0, a);
+  p.pointer = what.substr(a + 2, b - a - 2);
+  if (p.pointer == "/") p.pointer.clear();
+  p.message = what.substr(b + 2);
+  p.located = true;
+  return p;
+}
+
+std::vector<std::string> Tokens(const std::string& ptr) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < ptr.size()) {
+    size_t j = ptr.find('/', i + 1);
+    if (j == std::string::npos) j = ptr.size();
+    out.push_back(ptr.substr(i + 1, j - i - 1));
+    i = j;
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& t, size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n && i < t.size(); ++i) s += "/" + t[i];
+  return s;
+}
+
+bool IsIndex(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// `a` lies inside `b` or `b` inside `a` (same branch of the document).
+bool SameBranch(const std::string& a, const std::string& b) {
+  auto under = [](const std::string& x, const std::string& y) {
+    return x.size() >= y.size() && x.compare(0, y.size(), y) == 0 && (x.size() == y.size() || x[y.size()] == '/');
+  };
+  return under(a, b) || under(b, a);
+}
+
+// A copy of one file that loses its faulty values one by one; pointers into the copy are
+// mapped back to the file as written.
+class Workpiece {
+ public:
+  explicit Workpiece(Json doc) : doc_(std::move(doc)) {}
+  Json& doc() { return doc_; }
+
+  // Removes the value at `ptr`; false when nothing can be removed there.
+  bool Remove(const std::string& ptr) {
+    auto t = Tokens(ptr);
+    if (t.empty()) return false;
+    Json* parent = &doc_;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+      if (parent->is_object() && parent->contains(t[i]))
+        parent = &(*parent)[t[i]];
+      else if (parent->is_array() && IsIndex(t[i]) && std::stoul(t[i]) < parent->size())
+        parent = &(*parent)[std::stoul(t[i])];
+      else
+        return false;
+    }
+    const std::string& last = t.back();
+    if (parent->is_object() && parent->contains(last)) {
+      parent->erase(last);
+      return true;
+    }
+    if (parent->is_array() && IsIndex(last) && std::stoul(last) < parent->size()) {
+      size_t idx = std::stoul(last);
+      parent->erase(idx);
+      removals_.push_back({Join(t, t.size() - 1), idx});
+      return true;
+    }
+    return false;
+  }
+
+  // A pointer into the current copy as a pointer into the file as written.
+  std::string Original(const std::string& ptr) const {
+    auto t = Tokens(ptr);
+    for (auto it = removals_.rbegin(); it != removals_.rend(); ++it) {
+      auto at = Tokens(it->array);
+      if (t.size() <= at.size() || !std::equal(at.begin(), at.end(), t.begin()) || !IsIndex(t[at.size()])) continue;
+      size_t n = std::stoul(t[at.size()]);
+      if (n >= it->index) t[at.size()] = std::to_string(n + 1);
+    }
+    return Join(t, t.size());
+  }
+
+  // Removes every reference to `file` ({"template": file} and {"asset": file} values);
+  // false when there is none.
+  bool RemoveReferencesTo(const std::string& file) {
+    std::vector<std::string> found;
+    std::function<void(const Json&, const std::string&)> walk = [&](const Json& j, const std::string& p) {
+      if (j.is_object()) {
+        for (const char* k : {"template", "asset"})
+          if (j.contains(k) && j[k].is_string() && j[k].get<std::string>() == file)
+            found.push_back(j.contains("components") || j.contains("children") || j.contains("name") ? p + "/" + k : p);
+        for (auto it = j.begin(); it != j.end(); ++it) walk(*it, p + "/" + it.key());
+      } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) walk(j[i], p + "/" + std::to_string(i));
+      }
+    };
+    walk(doc_, "");
+    // Deepest and last first, so that earlier pointers stay valid.
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return a > b; });
+    bool any = false;
+    for (const auto& p : found) any = Remove(p) || any;
+    return any;
+  }
+
+ private:
+  struct Removal {
+    std::string array;
+    size_t index;
+  };
+  Json doc_;
+  std::vector<Removal> removals_;
+};
+
+enum class FileKind { Scene, Object, Asset };
+
+FileKind KindOfDoc(const Json& j) {
+  if (j.is_array() || (j.is_object() && j.contains("objects"))) return FileKind::Scene;
+  if (j.is_object() && j.contains("type") && !j.contains("components")) return FileKind::Asset;
+  return FileKind::Object;
+}
+
+class Checker {
+ public:
+  explicit Checker(std::string dir) : dir_(std::move(dir)) {}
+
+  CheckReport Run() {
+    try {
+      content_ = std::make_unique<Content>(dir_);
+    } catch (const DataError& e) {
+      report_.errors.push_back(e.what());
+      return report_;
+    }
+    MarkUsed("project.json");
+    {
+      Engine probe;
+      Attach(probe, true);
+    }
+    std::vector<std::string> queue;
+    for (const auto& s : content_->scenes()) queue.push_back(s.path);
+    const std::string res = content_->project().value("resources", std::string("resources"));
+    std::error_code ec;
+    if (fs::is_directory(fs::path(dir_) / res, ec))
+      for (const auto& e : fs::recursive_directory_iterator(fs::path(dir_) / res, ec))
+        if (e.is_regular_file()) queue.push_back(fs::relative(e.path(), dir_).generic_string());
+    std::set<std::string> done;
+    while (!queue.empty()) {
+      std::string rel = queue.front();
+      queue.erase(queue.begin());
+      if (!done.insert(rel).second) continue;
+      MarkUsed(rel);
+      if (fs::path(rel).extension() != ".json") continue;
+      Json doc;
+      try {
+        doc = content_->ReadJsonFile(rel, rel, "");
+      } catch (const DataError& e) {
+        Report(rel, e.what());
+        continue;
+      }
+      ++report_.filesRead;
+      for (const auto& r : ReferencedFiles(doc)) queue.push_back(r);
+      CheckFile(rel, std::move(doc));
+    }
+    Unreferenced();
+    return report_;
+  }
+
+ private:
+  void Attach(Engine& engine, bool report) {
+    try {
+      content_->Attach(engine);
+    } catch (const DataError& e) {
+      if (report) report_.errors.push_back(e.what());
+      engine.SetContent(content_.get());
+    }
+  }
+
+  // Paths named by string values that are files of the data folder.
+  std::vector<std::string> ReferencedFiles(const Json& j) {
+    std::vector<std::string> out;
+    std::function<void(const Json&)> walk = [&](const Json& v) {
+      if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        std::error_code ec;
+        if (s.find('/') != std::string::npos && s.find("..") == std::string::npos && !s.empty() && s[0] != '/' &&
+            fs::is_regular_file(fs::path(dir_) / s, ec))
+          out.push_back(s);
+      } else if (v.is_array() || v.is_object()) {
+        for (const auto& e : v) walk(e);
+      }
+    };
+    walk(j);
+    return out;
+  }
+
+  // Whether file `from` names `to`, directly or through the files it names.
+  bool Leads(const std::string& from, const std::string& to, int depth) {
+    if (from == to) return true;
+    if (depth > 8 || fs::path(from).extension() != ".json") return false;
+    Json j;
+    try {
+      j = content_->ReadJsonFile(from, from, "");
+    } catch (const DataError&) {
+      return false;
+    }
+    for (const auto& r : ReferencedFiles(j))
+      if (Leads(r, to, depth + 1)) return true;
+    return false;
+  }
+
+  void MarkUsed(const std::string& rel) { used_.insert(rel); }
+
+  // Records an error of `file` unless it follows from one already reported there.
+  void Report(const std::string& file, const std::string& what) {
+    auto& seen = reported_[file];
+    ParsedError p = Parse(what);
+    for (const auto& s : seen)
+      if (SameBranch(s, p.pointer)) return;
+    seen.push_back(p.pointer);
+    report_.errors.push_back(what);
+  }
+
+  // Reads the file as the game would; after each error, drops the faulty value and reads again.
+  void CheckFile(const std::string& rel, Json doc) {
+    Workpiece w(std::move(doc));
+    for (int round = 0; round < 500; ++round) {
+      std::string what;
+      try {
+        ReadOnce(rel, w.doc());
+        return;
+      } catch (const DataError& e) {
+        what = e.what();
+      }
+      ParsedError p = Parse(what);
+      if (!p.located) {
+        if (p.message.rfind(rel + ":", 0) == 0) Report(rel, what);
+        return;
+      }
+      if (p.file != rel) {
+        // A fault of another file: reported when that file is checked; read on without the
+        // reference to it (or to the template that leads to it).
+        bool removed = w.RemoveReferencesTo(p.file);
+        for (const auto& via : ReferencedFiles(w.doc()))
+          if (!removed && Leads(via, p.file, 0)) removed = w.RemoveReferencesTo(via);
+        if (!removed) return;
+        continue;
+      }
+      std::string original = w.Original(p.pointer);
+      Report(rel, rel + ": " + (original.empty() ? "/" : original) + ": " + p.message);
+      if (!w.Remove(p.pointer)) return;
+    }
+  }
+
+  void ReadOnce(const std::string& rel, const Json& source) {
+    Json doc = source;
+    if (doc.is_object() && doc.contains("generated")) {
+      if (!doc["generated"].is_string())
+        throw DataError(rel + ": /generated: expected the name of the tool that wrote the file, got " +
+                        Describe(doc["generated"]));
+      if (KindOfDoc(doc) != FileKind::Object) doc.erase("generated");
+    }
+    Engine engine;
+    Attach(engine, false);
+    switch (KindOfDoc(doc)) {
+      case FileKind::Scene:
+        content_->BuildScene(engine, doc, rel);
+        break;
+      case FileKind::Object:
+        content_->BuildObject(engine, doc, rel, nullptr);
+        break;
+      case FileKind::Asset: {
+        ReadContext ctx;
+        ctx.file = rel;
+        ctx.content = content_.get();
+        if (!doc["type"].is_string()) ctx.Expected("/type", "a type name", doc["type"]);
+        const TypeInfo* t = TypeRegistry::Get().Find(doc["type"].get<std::string>());
+        if (!t || !t->isAsset || !t->create)
+          ctx.Fail("/type", "unknown asset type '" + doc["type"].get<std::string>() + "'");
+        auto a = t->create();
+        a->assetPath = rel;
+        content_->ReadAssetFields(*a, *t, doc, ctx, "");
+        ctx.RunFixups();
+        break;
+      }
+    }
+  }
+
+  void Unreferenced() {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
+      if (!e.is_regular_file()) continue;
+      std::string rel = fs::relative(e.path(), dir_).generic_string();
+      if (!used_.count(rel)) report_.warnings.push_back(rel + ": warning: nothing in the project refers to this file");
+    }
+    std::sort(report_.warnings.begin(), report_.warnings.end());
+  }
+
+  std::string dir_;
+  std::unique_ptr<Content> content_;
+  CheckReport report_;
+  std::set<std::string> used_;
+  std::map<std::string, std::vector<std::string>> reported_;
+};
+
+}  // namespace
+
+CheckReport CheckDataFolder(const std::string& dataDir) { return Checker(dataDir).Run(); }
+
+}  // namespace stomp

@@ -1,0 +1,24 @@
+// The project checker: reads a whole data folder the way the game does (project.json, every
+// scene, template, resource and asset they name) without running a frame, and reports every
+// error, not only the first.
+//
+// Each file is checked on its own. After an error the faulty value is taken out of a copy
+// of the file and the file is read again, so independent errors all show; an error inside
+// the subtree of one already reported is its consequence and is not repeated. Errors inside
+// other files are reported when that file is checked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stomp {
+
+struct CheckReport {
+  std::vector<std::string> errors;    // "file: /pointer: message"
+  std::vector<std::string> warnings;  // "file: warning: ..."
+  int filesRead = 0;
+};
+
+CheckReport CheckDataFolder(const std::string& dataDir);
+
+}  // namespace stomp

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "platform/data/Check.h"
+#include "tools/Shell.h"
+
+namespace stomp {
+namespace {
+
+const std::string kStomp = std::string(STOMP_BIN_DIR) + "/stomp";
+
+TEST(Check, ReportsEveryIndependentErrorAndExits3) {
+  auto run = test::RunCommand(kStomp + " --check --data '" + std::string(STOMP_TEST_FIXTURES) + "/checkerrors'");
+  EXPECT_EQ(run.code, 3) << run.out;
+  for (const char* line : {
+           "scenes/one.json: /objects/0/components/0/fieldOfView: expected a number, got \"wide\"",
+           "scenes/one.json: /objects/1/tag: unknown tag \"Boss\" (project.json lists the tags)",
+           "materials/red.json: /color: expected a colour [r, g, b] or [r, g, b, a], got [1,0]",
+           "notes.txt: warning: nothing in the project refers to this file",
+           "stomp: --check: 3 error(s), 1 warning(s)",
+       })
+    EXPECT_NE(run.out.find(line), std::string::npos) << "missing: " << line << "\ngot:\n" << run.out;
+}
+
+TEST(Check, FindsNothingWrongWithTheGame) {
+  auto run = test::RunCommand(kStomp + " --check");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("0 error(s), 0 warning(s)"), std::string::npos) << run.out;
+}
+
+// A file's errors after the first still show, each once, at the pointer of the file as
+// written (earlier faulty array entries taken out do not shift later ones).
+TEST(Check, KeepsPointersOfTheFileAsWritten) {
+  test::TempDir tmp;
+  test::WriteFile(tmp.path() / "project.json", R"({"scenes": [{"name": "S", "path": "scenes/s.json"}]})");
+  test::WriteFile(tmp.path() / "scenes/s.json", R"({"objects": [{"name": "A", "components": [
+      {"type": "Nope"}, {"type": "Camera", "depth": "x"}, {"type": "Light", "range": "far"}]},
+      {"name": "B", "position": "here", "scale": [1]}]})");
+  CheckReport r = CheckDataFolder(tmp.path().string());
+  std::vector<std::string> want = {
+      "scenes/s.json: /objects/0/components/0/type: unknown component type 'Nope'",
+      "scenes/s.json: /objects/0/components/1/depth: expected a number, got \"x\"",
+      "scenes/s.json: /objects/0/components/2/range: expected a number, got \"far\"",
+      "scenes/s.json: /objects/1/position: expected an array of 3 numbers, got \"here\"",
+      "scenes/s.json: /objects/1/scale: expected an array of 3 numbers, got [1]",
+  };
+  EXPECT_EQ(r.errors, want);
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+}  // namespace
+}  // namespace stomp
