@@ -14,13 +14,15 @@ constexpr long long kFramesAfterEnd = 150;  // let the result page come in befor
 }
 
 int RunFrames(const Options& o, Engine& engine) {
-  long long frames = o.frames < 0 ? (o.autoplay ? 7200 : 600) : o.frames;
-  if (!o.autoplay) {
+  const bool watch = o.autoplay || o.outcome;
+  long long frames = o.frames < 0 ? (watch ? 7200 : 600) : o.frames;
+  if (!watch) {
     for (long long f = 0; f < frames; ++f) engine.Step(o.dt);
     return kRan;
   }
   GameObject* host = engine.CreateGameObject("AutoPilot");
   Ref<AutoPilot> pilot(host->AddComponent<AutoPilot>());
+  pilot->drive = o.autoplay;
   for (long long f = 0; f < frames; ++f) {
     engine.Step(o.dt);
     if (pilot && pilot->outcome() != AutoPilot::Outcome::Playing &&
@@ -30,8 +32,9 @@ int RunFrames(const Options& o, Engine& engine) {
   AutoPilot::Outcome out = pilot ? pilot->outcome() : AutoPilot::Outcome::Playing;
   const char* word = out == AutoPilot::Outcome::Won ? "won" : out == AutoPilot::Outcome::Lost ? "lost" : "unfinished";
   long long at = pilot && out != AutoPilot::Outcome::Playing ? pilot->decidedFrame() : Time::frameCount();
-  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time)\n", word, engine.activeSceneName().c_str(), at,
-              static_cast<double>(Time::time()));
+  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way\n", word,
+              engine.activeSceneName().c_str(), at, static_cast<double>(Time::time()),
+              pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
   std::fflush(stdout);
   return out == AutoPilot::Outcome::Won ? kRan : kLost;
 }

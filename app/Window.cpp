@@ -8,6 +8,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/Recorder.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
@@ -107,6 +108,13 @@ void HandleWindowEvent(const SDL_WindowEvent& w, LoopState& s, Pacer& pacer) {
   }
 }
 
+// F11: the desktop's fullscreen (the window's size and the game's canvas follow), and back.
+void ToggleFullscreen(SDL_Window* win) {
+  const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+}
+
 double DisplayFrameTime(SDL_Window* win) {
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
@@ -138,6 +146,9 @@ int RunWindowMode(const Options& o) {
     }
     auto& input = engine.GetModule<InputModule>();
     auto& render = engine.GetModule<RenderModule>();
+    const bool recording = !o.recordFile.empty();
+    const std::string firstScene = engine.activeSceneName();
+    if (recording) input.StartRecording();
     SdlInput sdlInput;
     Pacer pacer(DisplayFrameTime(win.window()), vsync);
     LoopState state;
@@ -149,6 +160,8 @@ int RunWindowMode(const Options& o) {
         SDL_GetWindowSize(win.window(), &ww, &wh);
         if (e.type == SDL_QUIT)
           state.quit = true;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+          ToggleFullscreen(win.window());
         else if (e.type == SDL_WINDOWEVENT)
           HandleWindowEvent(e.window, state, pacer);
         else
@@ -161,12 +174,14 @@ int RunWindowMode(const Options& o) {
       float paced = pacer.Next();
       // A bounded run (--frames, as screenshots use) steps by the fixed --dt, so that its
       // frames repeat exactly whatever the machine's load; an open-ended game follows the clock.
-      engine.Step(o.frames >= 0 ? o.dt : paced);
+      // A recorded run steps by the fixed delta too, so that its replay meets the same frames.
+      engine.Step(o.frames >= 0 || recording ? o.dt : paced);
       renderer->Present(dw, dh);
       SDL_GL_SwapWindow(win.window());
       ++frame;
     }
     if (!o.screenshotFile.empty() && !WriteScreenshot(*renderer, o.screenshotFile)) rc = kBadCommandLine;
+    if (recording && !WriteRecording(o.recordFile, input, firstScene, SeedInUse())) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
   }
