@@ -20,6 +20,7 @@ STOMP_REGISTER(AutoPilot);
 void AutoPilot::Reflect(TypeBuilder<AutoPilot>& r) {
   r.State("held", &AutoPilot::held_);
   r.State("waited", &AutoPilot::waited_);
+  r.State("stops", &AutoPilot::stops_);
 }
 
 namespace {
@@ -179,10 +180,22 @@ bool AutoPilot::Safe(const Landing& l) {
 void AutoPilot::SetHeld(bool held) {
   if (held == held_) return;
   held_ = held;
+  if (!held && outcome_ == Outcome::Playing) ++stops_;
   InputEvent ev;
   ev.kind = held ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
   ev.position = {0.5f, 0.3f};
   gameObject()->engine().GetModule<InputModule>().Push(ev);
+}
+
+// A decision is carried out `reaction` seconds after it is taken (at once for the bot).
+void AutoPilot::Decide(bool held) {
+  if (reaction <= 0) return SetHeld(held);
+  const float now = Time::time();
+  if (held != decided_) decided_ = held, decidedAt_ = now;
+  if (decidedAt_ >= 0 && now - decidedAt_ >= reaction) {
+    SetHeld(decided_);
+    decidedAt_ = -1;
+  }
 }
 
 void AutoPilot::UpdateOutcome() {
@@ -218,9 +231,9 @@ void AutoPilot::Update() {
     float y = l.foot ? l.foot->position().y : 0;
     float yNext = l.foot ? FootAt(l.foot, 0.05f).y : 0;
     bool rising = yNext > y;
-    if (y < kSafeLow || (y > kSafeHigh && rising)) SetHeld(false);
-  } else if (!held_ && safe) {
-    SetHeld(true);
+    Decide(!(y < kSafeLow || (y > kSafeHigh && rising)));
+  } else {
+    Decide(held_ ? true : safe);
   }
   waited_ = held_ ? 0 : waited_ + Time::deltaTime();
 }

@@ -26,6 +26,8 @@ class AutoPilot : public Component {
 
   // False: the pilot only watches how the level ends (scripted runs, replays).
   bool drive = true;
+  // Game seconds between a decision and the finger doing it: a slower player than the bot.
+  float reaction = 0;
 
   void Start() override;
   void Update() override;
@@ -33,6 +35,8 @@ class AutoPilot : public Component {
   long long decidedFrame() const { return decidedFrame_; }
   // Share of the street walked (the level's progress bar) when the level ended, or now.
   float progress() const;
+  // Times the pilot let go while the level was being played: the stops the street demanded.
+  int stops() const { return stops_; }
   static void Reflect(TypeBuilder<AutoPilot>& r);
 
  private:
@@ -64,6 +68,7 @@ class AutoPilot : public Component {
   void ObserveActors();
   const FootCurves& CurvesOf(Transform* foot) const;
   void SetHeld(bool held);
+  void Decide(bool held);
   void UpdateOutcome();
   const AnimationClip* Clip() const;
   float ClipTime() const;
@@ -78,7 +83,10 @@ class AutoPilot : public Component {
   Outcome outcome_ = Outcome::Playing;
   long long decidedFrame_ = -1;
   float progressAtEnd_ = -1;
+  int stops_ = 0;
   float waited_ = 0;
+  bool decided_ = false;  // what the pilot last decided
+  float decidedAt_ = -1;  // game time of that decision; -1 once carried out
 };
 
 }  // namespace stomp

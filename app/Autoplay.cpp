@@ -23,6 +23,7 @@ int RunFrames(const Options& o, Engine& engine) {
   GameObject* host = engine.CreateGameObject("AutoPilot");
   Ref<AutoPilot> pilot(host->AddComponent<AutoPilot>());
   pilot->drive = o.autoplay;
+  pilot->reaction = o.reaction;
   for (long long f = 0; f < frames; ++f) {
     engine.Step(o.dt);
     if (pilot && pilot->outcome() != AutoPilot::Outcome::Playing &&
@@ -32,9 +33,11 @@ int RunFrames(const Options& o, Engine& engine) {
   AutoPilot::Outcome out = pilot ? pilot->outcome() : AutoPilot::Outcome::Playing;
   const char* word = out == AutoPilot::Outcome::Won ? "won" : out == AutoPilot::Outcome::Lost ? "lost" : "unfinished";
   long long at = pilot && out != AutoPilot::Outcome::Playing ? pilot->decidedFrame() : Time::frameCount();
-  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way\n", word,
+  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
               engine.activeSceneName().c_str(), at, static_cast<double>(Time::time()),
               pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
+  if (o.autoplay && pilot) std::printf(", %d stops", pilot->stops());
+  std::printf("\n");
   std::fflush(stdout);
   return out == AutoPilot::Outcome::Won ? kRan : kLost;
 }

@@ -28,6 +28,7 @@ Options:
   --dump FILE         write the state dump (JSON) after the last frame
   --screenshot FILE   write a PNG of the last frame (needs --frames)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
+  --reaction SECONDS  the bot acts this long after it decides (a slower player; default 0)
   --outcome           print how the level ended ("outcome: won ...") and stop a little
                       after it (implied by --autoplay); for scripted runs
   --record FILE       window run: write the run's input, seed and scene as an input
@@ -93,6 +94,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--reaction") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0 || n > 5) {
+        error = "--reaction: expected seconds in [0, 5], got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.reaction = static_cast<float>(n);
     } else if (a == "--frames" || a == "--dt" || a == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, n) || n < 0) {

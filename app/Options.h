@@ -20,6 +20,7 @@ struct Options {
   std::string dumpFile;
   std::string screenshotFile;
   bool autoplay = false;
+  float reaction = 0;      // the bot's reaction time, seconds
   bool outcome = false;    // print how the level ended and stop soon after (implied by autoplay)
   std::string recordFile;  // window run: write its input as an input script
   std::string profileDir;  // where progress and settings live; headless: none unless given
