@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Slider.h"
 
 namespace stomp {
 
@@ -19,6 +20,7 @@ STOMP_REGISTER(AutoPilot);
 void AutoPilot::Reflect(TypeBuilder<AutoPilot>& r) {
   r.State("held", &AutoPilot::held_);
   r.State("waited", &AutoPilot::waited_);
+  r.State("stops", &AutoPilot::stops_);
 }
 
 namespace {
@@ -53,17 +55,34 @@ float AutoPilot::ClipTime() const {
   return std::fmod(t, c->length);
 }
 
+const AutoPilot::FootCurves& AutoPilot::CurvesOf(Transform* foot) const {
+  const AnimationClip* c = Clip();
+  if (c != curvesClip_) {
+    curvesClip_ = c;
+    leftCurves_ = rightCurves_ = FootCurves{};
+    if (c) {
+      for (const ClipCurve& cc : c->curves) {
+        for (auto [t, out] : {std::pair{left_.get(), &leftCurves_}, std::pair{right_.get(), &rightCurves_}}) {
+          if (!t || cc.path != t->gameObject()->name) continue;
+          if (cc.property == AnimatedProperty::PositionX) out->axis[0] = &cc.curve;
+          if (cc.property == AnimatedProperty::PositionY) out->axis[1] = &cc.curve;
+          if (cc.property == AnimatedProperty::PositionZ) out->axis[2] = &cc.curve;
+        }
+      }
+    }
+  }
+  return foot == left_.get() ? leftCurves_ : rightCurves_;
+}
+
 Vector3 AutoPilot::FootAt(Transform* foot, float ahead) const {
   const AnimationClip* c = Clip();
   Vector3 local = foot->localPosition();
   float len = c->length, t0 = ClipTime(), t1 = t0 + ahead;
   float w = std::fmod(t1, len);
-  for (const ClipCurve& cc : c->curves) {
-    if (cc.path != foot->gameObject()->name) continue;
-    if (cc.property == AnimatedProperty::PositionX) local.x = cc.curve.Evaluate(w);
-    if (cc.property == AnimatedProperty::PositionY) local.y = cc.curve.Evaluate(w);
-    if (cc.property == AnimatedProperty::PositionZ) local.z = cc.curve.Evaluate(w);
-  }
+  const FootCurves& fc = CurvesOf(foot);
+  if (fc.axis[0]) local.x = fc.axis[0]->Evaluate(w);
+  if (fc.axis[1]) local.y = fc.axis[1]->Evaluate(w);
+  if (fc.axis[2]) local.z = fc.axis[2]->Evaluate(w);
   // Root motion over the interval, across loop ends.
   float loops = std::floor(t1 / len);
   Vector3 cycle = c->RootPosition(len) - c->RootPosition(0);
@@ -95,45 +114,60 @@ AutoPilot::Landing AutoPilot::NextLanding() const {
 void AutoPilot::ObserveActors() {
   long long f = Time::frameCount();
   float dt = Time::deltaTime();
+  actors_.clear();
   for (GameObject* g : gameObject()->engine().AllObjects()) {
-    if (!g->activeInHierarchy() || (!g->GetComponent<CarCon>() && !g->GetComponent<EnemyCon>())) continue;
+    if (!g->activeInHierarchy()) continue;
+    auto* car = g->GetComponent<CarCon>();
+    bool person = g->GetComponent<EnemyCon>() != nullptr;
+    if (!car && !person) continue;
     Track& t = tracks_[g->GetInstanceID()];
     Vector3 p = g->transform()->position();
     if (t.frame == f - 1 && dt > 0) t.velocity = Vector3::Lerp(t.velocity, (p - t.last) / dt, 0.6f);
     t.last = p;
     t.frame = f;
+    // What the prediction needs of it this frame: a driving car with its box, or a person.
+    Actor a{t.last, t.velocity, false, {}};
+    if (car && car->isActiveAndEnabled()) {
+      if (car->isFly) continue;
+      auto* col = g->GetComponent<Collider>();
+      if (!col) continue;
+      a.car = true;
+      a.bounds = col->bounds();
+    } else if (!person) {
+      continue;
+    }
+    actors_.push_back(a);
   }
   std::erase_if(tracks_, [&](const auto& kv) { return kv.second.frame != f; });
 }
 
 bool AutoPilot::Safe(const Landing& l) {
   if (!l.valid) return true;
-  Engine& e = gameObject()->engine();
   // The foot's trigger box, relative to the foot's origin.
   auto* footCol = l.foot->GetComponent<Collider>();
   if (!footCol) return true;
   Bounds fb = footCol->bounds();
   Vector3 off = fb.center - l.foot->position(), half = fb.extents;
   bool sawHigh = false;
+  float lastY = l.foot->position().y;
   for (float a = 0; a <= l.inSeconds + 0.06f; a += 0.02f) {
     Vector3 foot = FootAt(l.foot, std::min(a, l.inSeconds)) + off;  // trigger centre
     sawHigh = sawHigh || foot.y - off.y > kArmHeight;
+    // A rising foot leaves what it stood beside; only the way down can come onto a car.
+    const bool rising = foot.y - off.y > lastY + 1e-4f;
+    lastY = foot.y - off.y;
     if (!sawHigh && a < l.inSeconds - 0.35f) continue;  // not armed yet: harmless
-    for (GameObject* g : e.AllObjects()) {
-      auto it = tracks_.find(g->GetInstanceID());
-      if (it == tracks_.end()) continue;
-      Vector3 p = it->second.last + it->second.velocity * a;
-      if (auto* car = g->GetComponent<CarCon>(); car && car->isActiveAndEnabled()) {
-        if (car->isFly) continue;
-        auto* col = g->GetComponent<Collider>();
-        if (!col) continue;
-        Bounds b = col->bounds();
-        Vector3 c = b.center + (p - it->second.last);
+    for (const Actor& act : actors_) {
+      Vector3 p = act.last + act.velocity * a;
+      if (act.car) {
+        if (rising) continue;
+        const Bounds& b = act.bounds;
+        Vector3 c = b.center + (p - act.last);
         bool overX = std::fabs(c.x - foot.x) < b.extents.x + half.x + kMargin;
         bool overZ = std::fabs(c.z - foot.z) < b.extents.z + half.z + kMargin;
         bool overY = std::fabs(c.y - foot.y) < b.extents.y + half.y + 0.15f;
         if (overX && overZ && overY) return false;
-      } else if (g->GetComponent<EnemyCon>() && a >= l.inSeconds - 0.05f) {
+      } else if (a >= l.inSeconds - 0.05f) {
         bool overX = std::fabs(p.x - foot.x) < half.x + 0.35f + kMargin;
         bool overZ = std::fabs(p.z - foot.z) < half.z + 0.35f + kMargin;
         if (overX && overZ) return false;
@@ -146,10 +180,22 @@ bool AutoPilot::Safe(const Landing& l) {
 void AutoPilot::SetHeld(bool held) {
   if (held == held_) return;
   held_ = held;
+  if (!held && outcome_ == Outcome::Playing) ++stops_;
   InputEvent ev;
   ev.kind = held ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
   ev.position = {0.5f, 0.3f};
   gameObject()->engine().GetModule<InputModule>().Push(ev);
+}
+
+// A decision is carried out `reaction` seconds after it is taken (at once for the bot).
+void AutoPilot::Decide(bool held) {
+  if (reaction <= 0) return SetHeld(held);
+  const float now = Time::time();
+  if (held != decided_) decided_ = held, decidedAt_ = now;
+  if (decidedAt_ >= 0 && now - decidedAt_ >= reaction) {
+    SetHeld(decided_);
+    decidedAt_ = -1;
+  }
 }
 
 void AutoPilot::UpdateOutcome() {
@@ -159,11 +205,21 @@ void AutoPilot::UpdateOutcome() {
     outcome_ = Outcome::Won;
   else if (gm && gm->isGameOver)
     outcome_ = Outcome::Lost;
-  if (outcome_ != Outcome::Playing) decidedFrame_ = Time::frameCount();
+  if (outcome_ != Outcome::Playing) {
+    decidedFrame_ = Time::frameCount();
+    progressAtEnd_ = progress();
+  }
+}
+
+float AutoPilot::progress() const {
+  if (progressAtEnd_ >= 0) return progressAtEnd_;
+  GameManager* gm = GameManager::instance.get();
+  return gm && gm->slider ? gm->slider->value() : 0.0f;
 }
 
 void AutoPilot::Update() {
   UpdateOutcome();
+  if (!drive) return;
   ObserveActors();
   if (outcome_ != Outcome::Playing || !ani_ || !left_ || !right_) {
     SetHeld(false);
@@ -175,9 +231,9 @@ void AutoPilot::Update() {
     float y = l.foot ? l.foot->position().y : 0;
     float yNext = l.foot ? FootAt(l.foot, 0.05f).y : 0;
     bool rising = yNext > y;
-    if (y < kSafeLow || (y > kSafeHigh && rising)) SetHeld(false);
-  } else if (!held_ && safe) {
-    SetHeld(true);
+    Decide(!(y < kSafeLow || (y > kSafeHigh && rising)));
+  } else {
+    Decide(held_ ? true : safe);
   }
   waited_ = held_ ? 0 : waited_ + Time::deltaTime();
 }

@@ -7,7 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Math.h"
 #include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
@@ -16,15 +18,25 @@ namespace stomp {
 
 class Animator;
 class AnimationClip;
+class AnimationCurve;
 
 class AutoPilot : public Component {
  public:
   enum class Outcome { Playing, Won, Lost };
 
+  // False: the pilot only watches how the level ends (scripted runs, replays).
+  bool drive = true;
+  // Game seconds between a decision and the finger doing it: a slower player than the bot.
+  float reaction = 0;
+
   void Start() override;
   void Update() override;
   Outcome outcome() const { return outcome_; }
   long long decidedFrame() const { return decidedFrame_; }
+  // Share of the street walked (the level's progress bar) when the level ended, or now.
+  float progress() const;
+  // Times the pilot let go while the level was being played: the stops the street demanded.
+  int stops() const { return stops_; }
   static void Reflect(TypeBuilder<AutoPilot>& r);
 
  private:
@@ -32,6 +44,17 @@ class AutoPilot : public Component {
     Vector3 last;
     Vector3 velocity;
     long long frame = -1;
+  };
+  // A car or person as the prediction sees it, gathered once per frame.
+  struct Actor {
+    Vector3 last;
+    Vector3 velocity;
+    bool car = false;  // else a person
+    Bounds bounds;     // the car's collider now
+  };
+  // The clip's position curves of one foot, looked up once per clip.
+  struct FootCurves {
+    const AnimationCurve* axis[3] = {nullptr, nullptr, nullptr};
   };
   struct Landing {
     bool valid = false;
@@ -43,7 +66,9 @@ class AutoPilot : public Component {
   Vector3 FootAt(Transform* foot, float ahead) const;
   bool Safe(const Landing& l);
   void ObserveActors();
+  const FootCurves& CurvesOf(Transform* foot) const;
   void SetHeld(bool held);
+  void Decide(bool held);
   void UpdateOutcome();
   const AnimationClip* Clip() const;
   float ClipTime() const;
@@ -51,10 +76,17 @@ class AutoPilot : public Component {
   Ref<Animator> ani_;
   Ref<Transform> root_, left_, right_;
   std::map<int64_t, Track> tracks_;
+  std::vector<Actor> actors_;
+  mutable const AnimationClip* curvesClip_ = nullptr;
+  mutable FootCurves leftCurves_, rightCurves_;
   bool held_ = false;
   Outcome outcome_ = Outcome::Playing;
   long long decidedFrame_ = -1;
+  float progressAtEnd_ = -1;
+  int stops_ = 0;
   float waited_ = 0;
+  bool decided_ = false;  // what the pilot last decided
+  float decidedAt_ = -1;  // game time of that decision; -1 once carried out
 };
 
 }  // namespace stomp

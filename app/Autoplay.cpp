@@ -14,35 +14,44 @@ namespace {
 constexpr long long kFramesAfterEnd = 150;  // let the result page come in before stopping
 }
 
-AutoPilot* StartAutoPilot(Engine& engine) { return engine.CreateGameObject("AutoPilot")->AddComponent<AutoPilot>(); }
+AutoPilot* StartAutoPilot(Engine& engine, const Options& o) {
+  AutoPilot* pilot = engine.CreateGameObject("AutoPilot")->AddComponent<AutoPilot>();
+  pilot->drive = o.autoplay;
+  pilot->reaction = o.reaction;
+  return pilot;
+}
 
 bool AutoPilotDone(const AutoPilot* pilot) {
   return pilot && pilot->outcome() != AutoPilot::Outcome::Playing &&
          Time::frameCount() - pilot->decidedFrame() >= kFramesAfterEnd;
 }
 
-int ReportOutcome(const AutoPilot* pilot, const Engine& engine) {
+int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o) {
   AutoPilot::Outcome out = pilot ? pilot->outcome() : AutoPilot::Outcome::Playing;
   const char* word = out == AutoPilot::Outcome::Won ? "won" : out == AutoPilot::Outcome::Lost ? "lost" : "unfinished";
   long long at = pilot && out != AutoPilot::Outcome::Playing ? pilot->decidedFrame() : Time::frameCount();
-  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time)\n", word, engine.activeSceneName().c_str(), at,
-              static_cast<double>(Time::time()));
+  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
+              engine.activeSceneName().c_str(), at, static_cast<double>(Time::time()),
+              pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
+  if (o.autoplay && pilot) std::printf(", %d stops", pilot->stops());
+  std::printf("\n");
   std::fflush(stdout);
   return out == AutoPilot::Outcome::Won ? kRan : kLost;
 }
 
 int RunFrames(const Options& o, Engine& engine) {
-  long long frames = o.frames < 0 ? (o.autoplay ? 7200 : 600) : o.frames;
-  if (!o.autoplay) {
+  const bool watch = o.autoplay || o.outcome;
+  long long frames = o.frames < 0 ? (watch ? 7200 : 600) : o.frames;
+  if (!watch) {
     for (long long f = 0; f < frames && !Application::quitRequested(); ++f) engine.Step(o.dt);
     return kRan;
   }
-  Ref<AutoPilot> pilot(StartAutoPilot(engine));
+  Ref<AutoPilot> pilot(StartAutoPilot(engine, o));
   for (long long f = 0; f < frames && !Application::quitRequested(); ++f) {
     engine.Step(o.dt);
     if (AutoPilotDone(pilot.get())) break;
   }
-  return ReportOutcome(pilot.get(), engine);
+  return ReportOutcome(pilot.get(), engine, o);
 }
 
 }  // namespace stomp::app

@@ -16,10 +16,10 @@ namespace stomp::app {
 int RunFrames(const Options& o, Engine& engine);
 
 // The bot of --autoplay on its own object of the current scene (window runs drive it too).
-AutoPilot* StartAutoPilot(Engine& engine);
+AutoPilot* StartAutoPilot(Engine& engine, const Options& o);
 // True once the bot's level has ended and the result page has had its time to come in.
 bool AutoPilotDone(const AutoPilot* pilot);
 // Prints the outcome line; kRan on a win, kLost otherwise.
-int ReportOutcome(const AutoPilot* pilot, const Engine& engine);
+int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o);
 
 }  // namespace stomp::app

@@ -28,6 +28,15 @@ Options:
   --dump FILE         write the state dump (JSON) after the last frame
   --screenshot FILE   write a PNG of the last frame (needs --frames)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
+  --reaction SECONDS  the bot acts this long after it decides (a slower player; default 0)
+  --outcome           print how the level ended ("outcome: won ...") and stop a little
+                      after it (implied by --autoplay); for scripted runs
+  --record FILE       window run: write the run's input, seed and scene as an input
+                      script (the run then steps by the fixed --dt, so that
+                      stomp --headless --input FILE replays it frame for frame)
+  --profile DIR       folder for saved progress and settings (default: the user's data
+                      folder in a window run; a headless run saves nothing without it)
+  --reset-progress    start from level 1 with default settings (clears saved progress)
   --size WxH          window / off-screen size in pixels (default 540x960)
   --schema            print the JSON Schema of level data (docs/schema.json) and exit
   --check             read the whole project (--data or the built-in data) without running
@@ -75,7 +84,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.schema = true;
     else if (a == "--check")
       o.check = true;
-    else if (a == "--data") {
+    else if (a == "--outcome")
+      o.outcome = true;
+    else if (a == "--reset-progress")
+      o.resetProgress = true;
+    else if (a == "--record") {
+      if (!value(o.recordFile)) return std::nullopt;
+    } else if (a == "--profile") {
+      if (!value(o.profileDir)) return std::nullopt;
+    } else if (a == "--data") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
@@ -85,6 +102,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--reaction") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0 || n > 5) {
+        error = "--reaction: expected seconds in [0, 5], got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.reaction = static_cast<float>(n);
     } else if (a == "--frames" || a == "--dt" || a == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, n) || n < 0) {
@@ -92,7 +116,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       if (a == "--frames") o.frames = static_cast<long long>(n);
-      if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+      if (a == "--seed") o.seed = static_cast<uint64_t>(n), o.seedGiven = true;
       if (a == "--dt") {
         if (n <= 0 || n > 1) {
           error = "--dt: expected seconds in (0, 1], got \"" + v + "\"";

@@ -15,12 +15,18 @@ struct Options {
   long long frames = -1;  // -1: run until closed (window) / 600 (headless)
   float dt = 1.0f / 60.0f;
   uint64_t seed = 1;
+  bool seedGiven = false;  // without --seed a window run seeds from the clock
   std::string inputFile;
   std::string dumpFile;
   std::string screenshotFile;
   bool autoplay = false;
-  bool schema = false;  // print the level-data schema and exit
-  bool check = false;   // read the whole project, report every error and exit
+  bool schema = false;     // print the level-data schema and exit
+  bool check = false;      // read the whole project, report every error and exit
+  float reaction = 0;      // the bot's reaction time, seconds
+  bool outcome = false;    // print how the level ended and stop soon after (implied by autoplay)
+  std::string recordFile;  // window run: write its input as an input script
+  std::string profileDir;  // where progress and settings live; headless: none unless given
+  bool resetProgress = false;
   int width = 540, height = 960;
 };
 

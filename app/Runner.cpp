@@ -4,11 +4,13 @@
 #include "app/Window.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "game/flow/Progress.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
@@ -16,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/Storage.h"
 
 #ifndef STOMP_DEFAULT_DATA_DIR
 #define STOMP_DEFAULT_DATA_DIR "data"
@@ -25,6 +28,7 @@ namespace stomp::app {
 
 namespace {
 std::unique_ptr<Content> g_content;
+uint64_t usedSeed_ = 1;
 
 void ScheduleInput(const Json& script, InputModule& input, const std::string& file) {
   if (!script.is_array()) throw DataError(file + ": /: expected an array of input events, got " + Describe(script));
@@ -61,6 +65,8 @@ void ScheduleInput(const Json& script, InputModule& input, const std::string& fi
 }
 }  // namespace
 
+uint64_t SeedInUse() { return usedSeed_; }
+
 WindowRunner g_windowRunner = nullptr;
 void SetWindowRunner(WindowRunner fn) { g_windowRunner = fn; }
 
@@ -92,12 +98,26 @@ int ResolveScene(const Options& o, const Content& content) {
   return idx;
 }
 
-int Prepare(const Options& o, Engine& engine, Content*& content) {
+void SetUpProgress(const Options& o) {
+  // A window run keeps progress in the user's data folder; a headless one only where asked.
+  std::string dir = o.profileDir;
+  if (dir.empty() && !o.headless) {
+    dir = FolderStorage::UserDataFolder("stomp");
+    if (dir.empty()) Log::Warning("Progress: neither XDG_DATA_HOME nor HOME is set; progress will not be saved");
+  }
+  Storage::Install(dir.empty() ? nullptr : std::make_unique<FolderStorage>(dir));
+  if (o.resetProgress)
+    Progress::Reset();
+  else
+    Progress::Load();
+}
+
+int Prepare(const Options& given, Engine& engine, Content*& content) {
+  Options o = given;
   try {
     g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
     g_content->Attach(engine);
     content = g_content.get();
-    Random::InitState(o.seed);
     auto& input = engine.GetModule<InputModule>();
     input.SetScreenSize(o.width, o.height);
     if (!o.inputFile.empty()) {
@@ -112,8 +132,31 @@ int Prepare(const Options& o, Engine& engine, Content*& content) {
       } catch (const Json::parse_error& e) {
         throw DataError(o.inputFile + ": invalid JSON: " + e.what());
       }
+      // A recorded run: {"seed": N, "scene": "...", "events": [...]}; the command line wins.
+      if (script.is_object()) {
+        if (script.contains("seed") && !o.seedGiven) {
+          if (!script["seed"].is_number_unsigned())
+            throw DataError(o.inputFile + ": /seed: expected a non-negative integer, got " + Describe(script["seed"]));
+          o.seed = script["seed"].get<uint64_t>(), o.seedGiven = true;
+        }
+        if (script.contains("scene") && given.scene.empty()) {
+          if (!script["scene"].is_string())
+            throw DataError(o.inputFile + ": /scene: expected a scene name, got " + Describe(script["scene"]));
+          o.scene = script["scene"].get<std::string>();
+        }
+        if (!script.contains("events"))
+          throw DataError(o.inputFile + ": /: expected an array of input events or an object with \"events\"");
+        Json events = script["events"];
+        script = std::move(events);
+      }
       ScheduleInput(script, input, o.inputFile);
     }
+    // The tests keep fixed seeds; a window game without one gets a new street every run.
+    uint64_t seed = o.seed;
+    if (!o.seedGiven && !o.headless)
+      seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed);
+    usedSeed_ = seed;
     int idx = ResolveScene(o, *g_content);
     if (idx < 0) return kBadCommandLine;
     engine.SetActiveScene(g_content->SceneName(idx), idx);
@@ -139,6 +182,7 @@ int WriteDump(const Options& o, Engine& engine) {
 int RunHeadless(const Options& o) {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
+  SetUpProgress(o);
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
   std::unique_ptr<GlWindow> gl;
   std::string error;
@@ -170,6 +214,7 @@ int RunHeadless(const Options& o) {
 }
 
 int RunWindow(const Options& o) {
+  SetUpProgress(o);
   int rc = g_windowRunner ? g_windowRunner(o) : RunWindowMode(o);
   g_content.reset();
   return rc;

@@ -1,6 +1,7 @@
 // The runner: loads the project and plays it headless or in a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app/Options.h"
@@ -23,6 +24,11 @@ int Prepare(const Options& o, Engine& engine, Content*& content);
 // Scene index from "--scene" (index or name); -1 with a message when unknown.
 int ResolveScene(const Options& o, const Content& content);
 int WriteDump(const Options& o, Engine& engine);
+// The seed the shared random generator was started with (the clock's, in a window run
+// without --seed).
+uint64_t SeedInUse();
+// Installs the progress storage the options ask for and reads the saved progress.
+void SetUpProgress(const Options& o);
 
 // Window mode and off-screen screenshots plug in here (set by the render module's runner
 // part); null until then.

@@ -11,6 +11,7 @@
 
 #include "app/AutoPilot.h"
 #include "app/Autoplay.h"
+#include "app/Recorder.h"
 #include "app/Runner.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Application.h"
@@ -120,6 +121,13 @@ bool NoDisplay() {
   return (d == "offscreen" || d == "dummy" || d == "evdev") && !std::getenv("SDL_VIDEODRIVER");
 }
 
+// F11: the desktop's fullscreen (the window's size and the game's canvas follow), and back.
+void ToggleFullscreen(SDL_Window* win) {
+  const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+}
+
 double DisplayFrameTime(SDL_Window* win) {
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
@@ -155,10 +163,13 @@ int RunWindowMode(const Options& o) {
     }
     auto& input = engine.GetModule<InputModule>();
     auto& render = engine.GetModule<RenderModule>();
+    const bool recording = !o.recordFile.empty();
+    const std::string firstScene = engine.activeSceneName();
+    if (recording) input.StartRecording();
     SdlInput sdlInput;
     Pacer pacer(DisplayFrameTime(win.window()), vsync);
     LoopState state;
-    Ref<AutoPilot> pilot(o.autoplay ? StartAutoPilot(engine) : nullptr);
+    Ref<AutoPilot> pilot(o.autoplay ? StartAutoPilot(engine, o) : nullptr);
     for (long long frame = 0; !state.quit && (o.frames < 0 || frame < o.frames);) {
       SDL_Event e;
       bool got = state.paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e);
@@ -167,6 +178,8 @@ int RunWindowMode(const Options& o) {
         SDL_GetWindowSize(win.window(), &ww, &wh);
         if (e.type == SDL_QUIT)
           state.quit = true;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+          ToggleFullscreen(win.window());
         else if (e.type == SDL_WINDOWEVENT)
           HandleWindowEvent(e.window, state, pacer);
         else
@@ -179,14 +192,16 @@ int RunWindowMode(const Options& o) {
       float paced = pacer.Next();
       // A bounded run (--frames, as screenshots use) steps by the fixed --dt, so that its
       // frames repeat exactly whatever the machine's load; an open-ended game follows the clock.
-      engine.Step(o.frames >= 0 ? o.dt : paced);
+      // A recorded run steps by the fixed delta too, so that its replay meets the same frames.
+      engine.Step(o.frames >= 0 || recording ? o.dt : paced);
       renderer->Present(dw, dh);
       SDL_GL_SwapWindow(win.window());
       ++frame;
       if (Application::quitRequested() || AutoPilotDone(pilot.get())) state.quit = true;
     }
-    if (o.autoplay) rc = ReportOutcome(pilot.get(), engine);
+    if (o.autoplay) rc = ReportOutcome(pilot.get(), engine, o);
     if (!o.screenshotFile.empty() && !WriteScreenshot(*renderer, o.screenshotFile)) rc = kBadCommandLine;
+    if (recording && !WriteRecording(o.recordFile, input, firstScene, SeedInUse())) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
   }

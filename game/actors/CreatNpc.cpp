@@ -16,7 +16,13 @@ void CreatNpc::Reflect(TypeBuilder<CreatNpc>& r) {
   r.Field("isCreatCharacter", &CreatNpc::isCreatCharacter);
   r.Field("Npc", &CreatNpc::Npc);
   r.Field("Car", &CreatNpc::Car);
+  r.Field("interval", &CreatNpc::interval);
+  r.Field("jitter", &CreatNpc::jitter);
+  r.Field("firstDelay", &CreatNpc::firstDelay);
+  r.Field("waitForRoom", &CreatNpc::waitForRoom);
+  r.Field("room", &CreatNpc::room);
   r.State("timer", &CreatNpc::timer);
+  r.State("due", &CreatNpc::due);
   r.State("currenNpc", &CreatNpc::currenNpc);
   r.State("range", &CreatNpc::range);
   r.Op("GameOverShow", &CreatNpc::GameOverShow);
@@ -25,20 +31,29 @@ void CreatNpc::Reflect(TypeBuilder<CreatNpc>& r) {
 void CreatNpc::Start() {
   if (auto* box = GetComponent<BoxCollider>()) range = 0.5f * box->size.x;
   if (GameManager* gm = Level()) gm->GameOverAction.Add<&CreatNpc::GameOverShow>(this);
+  due = firstDelay >= 0 ? firstDelay : Period();
+}
+
+float CreatNpc::Period() const {
+  if (interval > 0) return interval;
+  return isCreatCharacter ? kPeopleInterval : kCarInterval;
 }
 
 void CreatNpc::Update() {
-  // The remainder past the interval is dropped: at most one spawn per frame, no catch-up.
+  // The remainder past the wait is dropped: at most one spawn per frame, no catch-up.
   timer += Time::deltaTime();
-  if (isCreatCharacter) {
-    if (timer > kPeopleInterval) {
-      timer = 0;
-      SpawnGroup();
-    }
-  } else if (timer > kCarInterval) {
-    timer = 0;
-    SpawnCar();
+  if (!(timer > due)) return;
+  if (!isCreatCharacter && waitForRoom && currenNpc && currenNpc->activeInHierarchy()) {
+    Vector3 d = currenNpc->transform()->position() - transform()->position();
+    if (d.Magnitude() < room) return;  // the last car has not left the spawn point yet
   }
+  timer = 0;
+  // No draw without jitter: a street without it takes the generator's numbers as before.
+  due = Period() + (jitter > 0 ? jitter * Random::Value() : 0.0f);
+  if (isCreatCharacter)
+    SpawnGroup();
+  else
+    SpawnCar();
 }
 
 void CreatNpc::SpawnGroup() {

@@ -2,6 +2,12 @@
 // `Npc` along the strip of its box collider every 4 s; car mode sends one car picked from
 // `Car` every 2 s from local (0, 0, 1), facing backwards. Spawns become children of the
 // spawner. The game-over event disables it for good.
+// A level may shape its traffic: `interval` replaces the mode's period, `jitter` adds a
+// random share of up to that many seconds to every wait after the first (drawn from the
+// shared generator, so a seed gives one street), and `firstDelay` sets the wait before the
+// first spawn (which is never jittered, so a level can time its first car). With
+// `waitForRoom`, a car waits while the previous one is still within `room` metres of the
+// spawn point (a lane stopped up to the spawner queues instead of stacking cars).
 #pragma once
 
 #include <vector>
@@ -22,6 +28,11 @@ class CreatNpc : public Component {
   bool isCreatCharacter = false;  // true: people; false: cars
   Prefab Npc;
   std::vector<Prefab> Car;
+  float interval = 0;     // seconds between spawns; 0: the mode's period
+  float jitter = 0;       // seconds, up to, added at random to each later wait
+  float firstDelay = -1;  // seconds before the first spawn; negative: one period
+  bool waitForRoom = false;
+  float room = 5.0f;  // metres
 
   void Start() override;
   void Update() override;
@@ -35,7 +46,9 @@ class CreatNpc : public Component {
   void SpawnPerson();
   void SpawnCar();
 
+  float Period() const;
   float timer = 0;
+  float due = 0;  // the current wait, strictly exceeded by `timer` to spawn
   Ref<GameObject> currenNpc;
   float range = 0;  // half the strip width, local units
 };

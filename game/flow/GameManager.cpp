@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "game/flow/Progress.h"
 #include "kit/ui/UIGame.h"
 #include "kit/ui/UIPage.h"
 #include "platform/core/Log.h"
@@ -91,6 +92,7 @@ void GameManager::Start() {
   currentPoint = leftPoint;
   otherPoint = leftPoint;
   zhenDong.Add<&GameManager::FirstDown>(this);
+  Progress::LevelStarted(engine.activeSceneIndex());
 }
 
 void GameManager::FirstDown() { isFirstDown = true; }
@@ -137,6 +139,9 @@ void GameManager::Successful() {
   isGameOver = true;
   GameOverAction.Invoke();
   OpenPage(&UIGame::pageSucceeded);
+  Engine& engine = gameObject()->engine();
+  // Scene 0 is the title; every other scene is a level.
+  Progress::LevelWon(engine.activeSceneIndex(), engine.content() ? engine.content()->SceneCount() - 1 : 0);
   Log::Info("执行");
   Analytics::Complete(gameObject()->engine().activeSceneName());
 }

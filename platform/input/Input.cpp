@@ -100,7 +100,10 @@ void InputModule::BeginFrame() {
   }
   std::vector<InputEvent> events;
   events.swap(pending_);
-  for (const auto& e : events) Apply(e);
+  for (const auto& e : events) {
+    if (recording_) recorded_.push_back({frame, e});
+    Apply(e);
+  }
 }
 
 void InputModule::Apply(const InputEvent& e) {

@@ -100,6 +100,15 @@ class InputModule : public EngineModule {
   bool KeyUp(KeyCode k) const;
   const std::vector<Touch>& touches() const { return touches_; }
 
+  // Recording: from StartRecording on, every event applied is kept with the frame it was
+  // applied in, so a run's input can be written out and scheduled again frame for frame.
+  struct Applied {
+    long long frame;
+    InputEvent e;
+  };
+  void StartRecording() { recording_ = true; }
+  const std::vector<Applied>& recorded() const { return recorded_; }
+
  private:
   struct Scheduled {
     long long frame;
@@ -108,6 +117,8 @@ class InputModule : public EngineModule {
   void Apply(const InputEvent& e);
   std::vector<InputEvent> pending_;
   std::vector<Scheduled> scheduled_;
+  std::vector<Applied> recorded_;
+  bool recording_ = false;
   std::vector<KeyCode> keys_, keysDown_, keysUp_;
   std::vector<Touch> touches_;
   bool held_ = false, down_ = false, up_ = false;

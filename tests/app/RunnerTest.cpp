@@ -129,7 +129,7 @@ TEST(Runner, SpaceWalksLikeThePointerAndEscapePausesTheLevel) {
     stomp::Json d = RunForDump("--headless --scene 1 --frames 120 --input " + input);
     ASSERT_FALSE(d.is_null()) << c.what;
     EXPECT_EQ(GiantZ(d) > 0.5, c.walks) << c.what << ": giant at z " << GiantZ(d);
-    const stomp::Json* key = Component(d, "Canvas", "BackKey");
+    const stomp::Json* key = Component(d, "Canvas", "PauseMenu");
     ASSERT_NE(key, nullptr) << c.what;
     EXPECT_EQ((*key)["fields"]["paused"], c.paused) << c.what;
   }

@@ -20,24 +20,7 @@ def aligned(k, shift=0.0):
     return giant.landing(k) + giant.STRIDE / 2 + shift
 
 
-LEVELS = [
-    # name, street length, cross streets (lanes as (z, eastbound), people crossings), walkers
-    ("Level 1", 62.0, [
-        {"lanes": [(aligned(4), True)], "crowd": 1},
-        {"lanes": [(aligned(10, 1.0), False)], "crowd": 1},
-    ], 4),
-    ("Level 2", 88.0, [
-        {"lanes": [(aligned(3), True), (aligned(4), False)], "crowd": 1},
-        {"lanes": [(aligned(10, 1.2), True)], "crowd": 2},
-        {"lanes": [(aligned(17), True), (aligned(18), False)], "crowd": 1},
-    ], 6),
-    ("Level 3", 115.0, [
-        {"lanes": [(aligned(3), True), (aligned(4, 0.9), False)], "crowd": 2},
-        {"lanes": [(aligned(9, -1.0), True)], "crowd": 1},
-        {"lanes": [(aligned(15), False), (aligned(16, 1.1), True)], "crowd": 2},
-        {"lanes": [(aligned(23, 0.8), True), (aligned(24), False)], "crowd": 2},
-    ], 9),
-]
+from design import LEVELS  # noqa: E402
 
 
 def cameras():
@@ -78,7 +61,7 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui):
     spawners = street.car_spawners(streets, cars) + street.people_spawners(streets, people)
     objects.append(obj("Spawners", children=spawners))
     objects.append(obj("Walkers", children=street.sidewalk_people(length, people, rng, walkers)))
-    objects += ui(index, name)
+    objects += ui(index, name, index == len(LEVELS))
     write("scenes/level%d.json" % index, {"name": name, "objects": objects})
 
 

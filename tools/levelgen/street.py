@@ -29,7 +29,7 @@ def ground(length):
 
 def band(street):
     """The z extent of a cross street: its lanes plus a shoulder on each side."""
-    zs = [z for z, _ in street["lanes"]]
+    zs = [lane[0] for lane in street["lanes"]]
     return min(zs) - 1.6, max(zs) + 1.6
 
 
@@ -52,7 +52,7 @@ def lane_marks(streets, length):
         mid = (z0 + z1) / 2
         kids.append(box("CrossRoad", ((X_MIN + X_MAX) / 2 - 4, -0.04, mid), (X_MAX - X_MIN + 20, 0.1, z1 - z0), asphalt,
                         shadows=False))
-        lanes = sorted(z for z, _ in st["lanes"])
+        lanes = sorted(lane[0] for lane in st["lanes"])
         for a, b in zip(lanes, lanes[1:]):
             kids.append(box("CenterLine", ((X_MIN + X_MAX) / 2 - 4, 0.015, (a + b) / 2), (X_MAX - X_MIN + 20, 0.02, 0.2),
                             yellow, shadows=False))
@@ -64,6 +64,8 @@ def lane_marks(streets, length):
 
 
 def crosswalks(street):
+    if "crossings" in street:
+        return [c[0] for c in street["crossings"]]
     z0, z1 = band(street)
     return [z0 - 1.3, z1 + 1.3]
 
@@ -146,23 +148,28 @@ def car_spawners(streets, car_templates):
     cars = [{"template": t} for t in car_templates]
     kids = []
     for st in streets:
-        for z, east in st["lanes"]:
+        for lane in st["lanes"]:
+            z, east = lane[0], lane[1]
+            timing = lane[2] if len(lane) > 2 else {}  # the level's traffic for this lane
             pos, rot = ((-24, 1.0, z), (0, 90, 0)) if east else ((9.5, 1.0, z), (0, -90, 0))
             kids.append(obj("CarSpawner", pos=pos, rot=rot, comps=[
                 {"type": "BoxCollider", "isTrigger": True, "size": [2, 1, 1]},
-                {"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}]))
+                dict({"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}, **timing)]))
     return kids
 
 
 def people_spawners(streets, people):
     kids = []
     for k, st in enumerate(streets):
-        for n, zc in enumerate(crosswalks(st)[: st.get("crowd", 1)]):
+        given = st.get("crossings")
+        for n, zc in enumerate(crosswalks(st)[: len(given) if given else st.get("crowd", 1)]):
+            timing = given[n][1] if given else {}
             side = -1 if (k + n) % 2 == 0 else 1
             rot = (0, 90, 0) if side < 0 else (0, -90, 0)
             kids.append(obj("PeopleSpawner", pos=(side * (AVENUE + 1.2), 0.05, zc), rot=rot, comps=[
                 {"type": "BoxCollider", "isTrigger": True, "size": [2.0, 1, 1]},
-                {"type": "CreatNpc", "isCreatCharacter": True, "Npc": {"template": people[(k + n) % len(people)]}}]))
+                dict({"type": "CreatNpc", "isCreatCharacter": True,
+                      "Npc": {"template": people[(k + n) % len(people)]}}, **timing)]))
     return kids
 
 

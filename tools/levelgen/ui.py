@@ -94,24 +94,22 @@ def poptip_item():
     return "templates/ui/poptip_item.json"
 
 
-def level_ui(index, name):
+def level_ui(index, name, last=False):
     item = poptip_item()
     tip = obj("PopTip", id="popTip", comps=[centered((0, 420), (1000, 400)), {
         "type": "UIPopTip", "addTime": 0.5, "timeStep": 0.35, "popTipItemTemplate": {"template": item},
         "stepInfos": [{"alpha": 0, "scale": 0.6, "offset": [0, -80], "stayTime": 0},
                       {"alpha": 1, "scale": 1.0, "offset": [0, 0], "stayTime": 2.2},
                       {"alpha": 0, "scale": 1.2, "offset": [0, 120], "stayTime": 0}]}])
-    last = index >= 3
     failed = page("pageFailed", "PageFailed", "SQUASHED!", "Watch your step", [0.62, 0.13, 0.16, 0.95], [
         button("Retry", "RETRY", (0, -20), [0.95, 0.55, 0.15, 1], [{"ref": "canvas", "component": "LevelNavigator", "method": "Retry"}], "failedRetry"),
         button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "failedTitle"),
     ], "FailSting", "Result")
+    import pages
     succeeded = page("pageSucceeded", "PageSucceeded", "LEVEL COMPLETE!", "The street survived you",
-                     [0.13, 0.5, 0.3, 0.95], [
-        button("Next", "MENU" if last else "NEXT LEVEL", (0, -20), [0.98, 0.76, 0.18, 1],
-               [{"ref": "canvas", "component": "LevelNavigator", "method": "Next"}], "succeededNext"),
-        button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "succeededTitle"),
-    ], "WinSting", "Result")
+                     [0.13, 0.5, 0.3, 0.95], pages.succeeded_buttons(button, last), "WinSting", "Result")
+    pages.add_result_line(succeeded)
+    extra_comps, extra_kids = pages.level_extras(index, hint=index <= 2)
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
         {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5},
@@ -121,39 +119,33 @@ def level_ui(index, name):
          "popTipGeneral": {"ref": "popTip", "component": "UIPopTip"}},
         {"type": "LevelIntro", "level": index, "popTip": {"ref": "popTip", "component": "UIPopTip"},
          "levelName": {"ref": "levelName", "component": "Text"}},
-        {"type": "LevelNavigator"}, {"type": "BackKey"}], children=[hud(index, name), tip, failed, succeeded])
+        {"type": "LevelNavigator"}] + extra_comps, children=[hud(index, name), tip, failed, succeeded] + extra_kids)
     audio = obj("Soundscape", comps=[{"type": "SoundCue", "sound": SND("MusicLoop"), "atPosition": False}],
                 children=[obj("Ambience", comps=[{"type": "SoundCue", "sound": SND("StreetAmbience"), "atPosition": False}])])
     return [canvas, audio]
 
 
 def title_scene(levels):
-    buttons = []
-    for i, name in enumerate(levels, start=1):
-        buttons.append(button("Level%d" % i, name.upper(), (0, -260 - 190 * (i - 1)), [0.98, 0.76, 0.18, 1] if i == 1 else [0.3, 0.55, 0.85, 1],
-                              [{"ref": "canvas", "component": "LevelNavigator", "method": "LoadLevel", "arg": i}]))
-    for b in buttons:
-        for c in b["components"]:
-            if c["type"] == "TweenScale":
-                c["startState"] = True
+    import pages
+    picker, select = pages.level_picker(len(levels))
     tap = obj("TapToPlay", id="tap", comps=[
         rect((0, 0), (1, 1)), image([0, 0, 0, 0], True),
-        {"type": "UIButton", "PointerClick": [{"ref": "canvas", "component": "LevelNavigator", "method": "LoadLevel", "arg": 1}],
+        {"type": "UIButton", "PointerClick": [{"ref": "canvas", "component": "LevelSelect", "method": "PlayNext"}],
          "audioClick": SND("UIClick"), "hapticType": 4}])
     hint = obj("Hint", id="hint", comps=[
-        centered((0, 20), (900, 120)), text("Tap to play", 80, WHITE),
+        centered((0, 250), (900, 120)), text("Tap to play", 80, WHITE),
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0.2, "timeIn": 0.8, "timeOut": 0.8, "easeIn": "InOutSine",
          "easeOut": "InOutSine", "startState": True, "triggerOutWhenInComplete": True,
          "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
         {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5},
-        {"type": "LevelNavigator"}, {"type": "BackKey"}], children=[
+        {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component(None)], children=[
         tap,
         label("Name", "STOMP", (0, 560), (1000, 260), 220, [1, 0.85, 0.2, 1]),
         label("Tagline", "Hold to walk. Don't squash anyone.", (0, 380), (1000, 100), 50),
         hint,
-        obj("Levels", comps=[centered((0, 0), (1080, 1920))], children=buttons)])
+        picker, pages.settings_page()])
     import street
     from common import material
     world = [

@@ -1,0 +1,52 @@
+#include "app/Recorder.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/data/Json.h"
+#include "platform/input/Input.h"
+
+namespace stomp::app {
+
+namespace {
+Json EventJson(const InputModule::Applied& a) {
+  using K = InputEvent::Kind;
+  Json j = {{"frame", a.frame}};
+  switch (a.e.kind) {
+    case K::PointerDown:
+    case K::PointerUp:
+    case K::PointerMove:
+      j["pointer"] = a.e.kind == K::PointerDown ? "down" : a.e.kind == K::PointerUp ? "up" : "move";
+      j["x"] = a.e.position.x;
+      j["y"] = a.e.position.y;
+      break;
+    case K::KeyDown:
+    case K::KeyUp:
+      j["key"] = KeyName(a.e.key);
+      j["state"] = a.e.kind == K::KeyDown ? "down" : "up";
+      break;
+  }
+  return j;
+}
+}  // namespace
+
+bool WriteRecording(const std::string& file, const InputModule& input, const std::string& scene, uint64_t seed) {
+  Json events = Json::array();
+  for (const InputModule::Applied& a : input.recorded()) {
+    // Keys the script format has no name for cannot be replayed; leave them out.
+    if ((a.e.kind == InputEvent::Kind::KeyDown || a.e.kind == InputEvent::Kind::KeyUp) &&
+        KeyFromName(KeyName(a.e.key)) == KeyCode::None)
+      continue;
+    events.push_back(EventJson(a));
+  }
+  Json doc = {{"seed", seed}, {"scene", scene}, {"events", std::move(events)}};
+  std::ofstream out(file);
+  if (out) out << doc.dump(1) << "\n";
+  if (!out) {
+    std::cerr << "stomp: --record: cannot write \"" << file << "\"\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace stomp::app

@@ -1,0 +1,65 @@
+#include "game/flow/LevelSelect.h"
+
+#include <algorithm>
+
+#include "game/flow/Progress.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Storage.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace stomp {
+
+STOMP_REGISTER(LevelSelect);
+void LevelSelect::Reflect(TypeBuilder<LevelSelect>& r) {
+  r.Field("play", &LevelSelect::play);
+  r.Field("pages", &LevelSelect::pages);
+  r.Field("buttons", &LevelSelect::buttons);
+  r.State("page", &LevelSelect::page_);
+  r.Op("PlayNext", &LevelSelect::PlayNext);
+  r.Op("Pick", &LevelSelect::Pick);
+  r.Op("Turn", &LevelSelect::Turn);
+}
+
+int LevelSelect::levelCount() const {
+  ContentProvider* c = gameObject()->engine().content();
+  return c ? std::max(c->SceneCount() - 1, 0) : 0;
+}
+
+int LevelSelect::nextLevel() const { return Progress::NextLevel(levelCount()); }
+
+void LevelSelect::Start() {
+  // The saved settings reach the mixer and the haptics switch once there is a save to read.
+  if (Storage::Current()) Progress::ApplySettings();
+  const int next = nextLevel(), reached = Progress::Get().reached;
+  if (play) play->text = "PLAY LEVEL " + std::to_string(next);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (!buttons[i]) continue;
+    const int level = static_cast<int>(i) + 1;
+    buttons[i]->color = level == next      ? Color{0.98f, 0.76f, 0.18f, 1}
+                        : level <= reached ? Color{0.3f, 0.55f, 0.85f, 1}
+                                           : Color{0.32f, 0.34f, 0.38f, 0.85f};
+  }
+  const int perPage = pages.empty() ? 1 : static_cast<int>((buttons.size() + pages.size() - 1) / pages.size());
+  ShowPage((next - 1) / std::max(perPage, 1));
+}
+
+void LevelSelect::ShowPage(int p) {
+  if (pages.empty()) return;
+  page_ = std::clamp(p, 0, static_cast<int>(pages.size()) - 1);
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == page_);
+}
+
+void LevelSelect::PlayNext() { Pick(nextLevel()); }
+
+void LevelSelect::Pick(int level) {
+  // A locked level's button does nothing.
+  if (level < 1 || level > levelCount() || level > Progress::Get().reached) return;
+  gameObject()->engine().LoadScene(level);
+}
+
+void LevelSelect::Turn(int by) { ShowPage(page_ + by); }
+
+}  // namespace stomp

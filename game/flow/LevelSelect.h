@@ -1,0 +1,39 @@
+// LevelSelect: the title's level picker. It writes the next level to play on the play
+// button ("PLAY LEVEL 4"), marks the level buttons (reached ones playable, the next one
+// highlighted, the rest locked), opens the page of buttons holding the next level, and
+// turns pages. Levels are the scenes after the title.
+#pragma once
+
+#include <vector>
+
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace stomp {
+
+class Image;
+class Text;
+
+class LevelSelect : public Component {
+ public:
+  Ref<Text> play;
+  std::vector<Ref<GameObject>> pages;  // each holds consecutive level buttons
+  std::vector<Ref<Image>> buttons;     // level 1, 2, ...
+
+  int levelCount() const;
+  int nextLevel() const;
+  int page() const { return page_; }
+
+  void Start() override;
+  void PlayNext();
+  void Pick(int level);
+  void Turn(int by);
+  static void Reflect(TypeBuilder<LevelSelect>& r);
+
+ private:
+  void ShowPage(int p);
+  int page_ = 0;
+};
+
+}  // namespace stomp

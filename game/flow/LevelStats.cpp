@@ -1,0 +1,85 @@
+#include "game/flow/LevelStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/flow/GameManager.h"
+#include "kit/audio/AudioData.h"
+#include "kit/ui/UIPopTip.h"
+#include "platform/core/Time.h"
+#include "platform/data/Reflect.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace stomp {
+
+STOMP_REGISTER(LevelStats);
+void LevelStats::Reflect(TypeBuilder<LevelStats>& r) {
+  r.Field("popTip", &LevelStats::popTip);
+  r.Field("resultLine", &LevelStats::resultLine);
+  r.Field("nearMissSound", &LevelStats::nearMissSound);
+  r.State("nearMisses", &LevelStats::nearMisses_);
+  r.State("elapsed", &LevelStats::elapsed_);
+  r.Op("OnFootfall", &LevelStats::OnFootfall);
+  r.Op("OnGameOver", &LevelStats::OnGameOver);
+}
+
+void LevelStats::Start() {
+  Engine& e = gameObject()->engine();
+  carLayer_ = e.LayerFromName("Car");
+  personLayer_ = e.LayerFromName("Enemy");
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->zhenDong.Add<&LevelStats::OnFootfall>(this);
+    gm->GameOverAction.Add<&LevelStats::OnGameOver>(this);
+  }
+}
+
+void LevelStats::OnDisable() {
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->zhenDong.Remove<&LevelStats::OnFootfall>(this);
+    gm->GameOverAction.Remove<&LevelStats::OnGameOver>(this);
+  }
+}
+
+void LevelStats::Update() {
+  if (started_ && !ended_) elapsed_ += Time::deltaTime();
+}
+
+void LevelStats::OnFootfall() {
+  started_ = true;
+  GameManager* gm = GameManager::instance.get();
+  if (ended_ || !gm || gm->isGameOver || !gm->currentPoint) return;
+  Collider* foot = gm->currentPoint->GetComponent<Collider>();
+  if (!foot) return;
+  const Bounds fb = foot->bounds();
+  // The smallest gap, in the street's plane, between the landed foot and a car or person.
+  float nearest = 1e9f;
+  for (GameObject* g : gameObject()->engine().AllObjects()) {
+    if (!g->activeInHierarchy() || (g->layer != carLayer_ && g->layer != personLayer_)) continue;
+    Collider* c = g->GetComponent<Collider>();
+    if (!c || !c->enabled()) continue;
+    const Bounds b = c->bounds();
+    float gx = std::fabs(b.center.x - fb.center.x) - b.extents.x - fb.extents.x;
+    float gz = std::fabs(b.center.z - fb.center.z) - b.extents.z - fb.extents.z;
+    nearest = std::min(nearest, std::max(gx, gz));
+  }
+  if (!(nearest > 0 && nearest < kNearMiss)) return;
+  ++nearMisses_;
+  if (popTip) popTip->AddPureText(nearMisses_ > 1 ? "Close one! x" + std::to_string(nearMisses_) : "Close one!");
+  if (nearMissSound) nearMissSound->Play();
+}
+
+void LevelStats::OnGameOver() {
+  if (ended_) return;
+  ended_ = true;
+  GameManager* gm = GameManager::instance.get();
+  // The game-over event opens the losing pause too; only a won level has a result line.
+  if (!gm || !gm->isGameOver || !resultLine) return;
+  char line[96];
+  std::snprintf(line, sizeof line, "Time %.1f s   Near misses %d", static_cast<double>(elapsed_), nearMisses_);
+  resultLine->text = line;
+}
+
+}  // namespace stomp

@@ -1,0 +1,33 @@
+// PauseMenu: the pause of a level. The pause button, or Escape (the phone's back button),
+// stops game time (time scale 0) and shows the pause page; Resume hides it and puts back
+// the time scale the level had, so the walk goes on where it was. A level that has ended
+// does not pause.
+#pragma once
+
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace stomp {
+
+class PauseMenu : public Component {
+ public:
+  Ref<GameObject> page;      // the pause page
+  Ref<GameObject> button;    // the pause button, hidden while paused
+  Ref<GameObject> settings;  // the settings page, closed on resume
+
+  bool paused() const { return paused_; }
+  void Pause();
+  void Resume();
+  void Toggle();
+  void OpenSettings();
+  void Update() override;
+  void OnDisable() override;
+  static void Reflect(TypeBuilder<PauseMenu>& r);
+
+ private:
+  bool paused_ = false;
+  float scaleBefore_ = 1;
+};
+
+}  // namespace stomp

@@ -1,0 +1,48 @@
+// Progress: what the game keeps between runs: the furthest level reached, the level
+// played last and the player's settings (sound, music, vibration). It lives in the
+// installed storage as one small text record, written whenever it changes; without a
+// storage (a headless run without --profile) nothing is read or written.
+#pragma once
+
+#include <string>
+
+namespace stomp {
+
+struct PlayerSettings {
+  bool sound = true;
+  bool music = true;
+  bool vibration = true;
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+class Progress {
+ public:
+  static constexpr const char* kRecord = "progress.txt";
+
+  int reached = 1;  // highest level (scene build index) the player may pick
+  int last = 0;     // level played last; 0 before the first
+  PlayerSettings settings;
+
+  static Progress& Get();
+  // Reads the record: missing means a fresh start; unreadable or malformed means a fresh
+  // start with a warning. Never fails.
+  static void Load();
+  // A fresh start, and the saved record removed.
+  static void Reset();
+  // Writes the record; when it cannot be written the game plays on and says so once.
+  static void Save();
+
+  static void LevelStarted(int level);
+  // Unlocks the level after `level` (up to `levelCount`, the number of levels).
+  static void LevelWon(int level, int levelCount);
+  // The level the title offers first: the furthest one reached, within 1..levelCount.
+  static int NextLevel(int levelCount);
+  // Pushes the settings to the audio manager (mixer volumes) and the haptics switch.
+  static void ApplySettings();
+
+  std::string Serialize() const;
+  // False (with the reason) for a record that is not one of ours; `out` is then untouched.
+  static bool Parse(const std::string& text, Progress& out, std::string& error);
+};
+
+}  // namespace stomp

@@ -1,0 +1,70 @@
+#include "game/flow/SettingsMenu.h"
+
+#include "game/flow/Progress.h"
+#include "platform/data/Reflect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace stomp {
+
+STOMP_REGISTER(SettingsMenu);
+void SettingsMenu::Reflect(TypeBuilder<SettingsMenu>& r) {
+  r.Field("page", &SettingsMenu::page);
+  r.Field("back", &SettingsMenu::back);
+  r.Field("soundButton", &SettingsMenu::soundButton);
+  r.Field("musicButton", &SettingsMenu::musicButton);
+  r.Field("vibrationButton", &SettingsMenu::vibrationButton);
+  r.Field("soundText", &SettingsMenu::soundText);
+  r.Field("musicText", &SettingsMenu::musicText);
+  r.Field("vibrationText", &SettingsMenu::vibrationText);
+  r.Op("Open", &SettingsMenu::Open);
+  r.Op("Close", &SettingsMenu::Close);
+  r.Op("Toggle", &SettingsMenu::Toggle);
+}
+
+namespace {
+void ShowSwitch(const Ref<Image>& button, const Ref<Text>& caption, bool on) {
+  if (button) button->color = on ? Color{0.2f, 0.65f, 0.35f, 1} : Color{0.45f, 0.45f, 0.5f, 1};
+  if (caption) caption->text = on ? "ON" : "OFF";
+}
+}  // namespace
+
+void SettingsMenu::Show() {
+  const PlayerSettings& s = Progress::Get().settings;
+  ShowSwitch(soundButton, soundText, s.sound);
+  ShowSwitch(musicButton, musicText, s.music);
+  ShowSwitch(vibrationButton, vibrationText, s.vibration);
+}
+
+void SettingsMenu::Open() {
+  Show();
+  if (back) back->SetActive(false);
+  if (page) page->SetActive(true);
+}
+
+void SettingsMenu::Close() {
+  if (page) page->SetActive(false);
+  if (back) back->SetActive(true);
+}
+
+void SettingsMenu::Toggle(int setting) {
+  PlayerSettings& s = Progress::Get().settings;
+  switch (setting) {
+    case kSound:
+      s.sound = !s.sound;
+      break;
+    case kMusic:
+      s.music = !s.music;
+      break;
+    case kVibration:
+      s.vibration = !s.vibration;
+      break;
+    default:
+      return;
+  }
+  Progress::ApplySettings();
+  Progress::Save();
+  Show();
+}
+
+}  // namespace stomp

@@ -1,0 +1,33 @@
+// SettingsMenu: the settings page (sound, music, vibration), from the title or the pause
+// page. A toggle changes the saved settings, applies them at once (the audio manager's
+// mixer volumes, the haptics switch) and saves them.
+#pragma once
+
+#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace stomp {
+
+class Image;
+class Text;
+
+class SettingsMenu : public Component {
+ public:
+  enum Setting { kSound = 0, kMusic = 1, kVibration = 2 };
+
+  Ref<GameObject> page;
+  Ref<GameObject> back;  // the page the settings came from (hidden while they show); may be empty
+  Ref<Image> soundButton, musicButton, vibrationButton;
+  Ref<Text> soundText, musicText, vibrationText;
+
+  void Open();
+  void Close();
+  void Toggle(int setting);
+  static void Reflect(TypeBuilder<SettingsMenu>& r);
+
+ private:
+  void Show();
+};
+
+}  // namespace stomp

@@ -1,0 +1,60 @@
+// Progress through the runner: a headless run saves nothing unless given --profile; with
+// it, a won level unlocks the next one on disk; a damaged record still plays (with a
+// warning in the log); --reset-progress starts over.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/data/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int RunStomp(const std::string& env, const std::string& args) {
+  const std::string cmd = env + " " + std::string(STOMP_BIN_DIR) + "/stomp --headless " + args + " > " +
+                          ::testing::TempDir() + "/profile_run.out 2>&1";
+  return WEXITSTATUS(std::system(cmd.c_str()));
+}
+
+TEST(Profile, HeadlessRunsSaveOnlyWhereAskedAndAWinUnlocksTheNextLevel) {
+  const fs::path home = fs::path(::testing::TempDir()) / "profile_home";
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const std::string env = "XDG_DATA_HOME=" + home.string();
+
+  ASSERT_EQ(RunStomp(env, "--autoplay --scene 1"), 0);
+  EXPECT_TRUE(fs::is_empty(home)) << "a headless run without --profile touched the user's data folder";
+
+  const fs::path profile = home / "profile";
+  ASSERT_EQ(RunStomp(env, "--autoplay --scene 1 --profile " + profile.string()), 0);
+  const std::string saved = ReadFile(profile / "progress.txt");
+  EXPECT_NE(saved.find("reached=2\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("last=1\n"), std::string::npos) << saved;
+
+  // A damaged record: the level still plays to its end, and the log says why progress restarted.
+  std::ofstream(profile / "progress.txt") << "garbage";
+  const std::string dump = ::testing::TempDir() + "/profile_dump.json";
+  ASSERT_EQ(RunStomp(env, "--autoplay --scene 1 --profile " + profile.string() + " --dump " + dump), 0);
+  std::ifstream in(dump);
+  const stomp::Json d = stomp::Json::parse(in, nullptr, false);
+  ASSERT_FALSE(d.is_discarded());
+  int warned = 0;
+  for (const stomp::Json& l : d["log"]) warned += l.value("text", "").find("damaged") != std::string::npos;
+  EXPECT_EQ(warned, 1) << d["log"].dump();
+  EXPECT_NE(ReadFile(profile / "progress.txt").find("reached=2\n"), std::string::npos);
+
+  ASSERT_EQ(RunStomp(env, "--frames 1 --scene 0 --reset-progress --profile " + profile.string()), 0);
+  EXPECT_FALSE(fs::exists(profile / "progress.txt"));
+}
+
+}  // namespace

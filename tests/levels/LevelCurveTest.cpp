@@ -1,0 +1,188 @@
+// Every shipped level played headless through the runner: the bot wins it on each of ten
+// seeds, letting go at least once; a finger held from the start to the end loses it. The
+// level's difficulty is the number of stops the street demands of the bot (its mean over
+// the seeds): a stop is a moment where walking on would have put a foot on a car or a
+// person. Each level writes its figures; the curve case then checks that difficulty rises
+// over the levels on the whole and writes the table (level_figures/table.md in the build
+// tree).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/data/Json.h"
+
+namespace {
+
+using stomp::Json;
+namespace fs = std::filesystem;
+
+constexpr int kSeeds = 10;
+constexpr int kHoldSeeds = 3;            // the first car of a level is timed, so seeds change little here
+constexpr long long kFrameLimit = 9000;  // 150 s of game time: far beyond any level's walk
+
+struct Outcome {
+  std::string word;  // won, lost, unfinished; empty when the runner printed no outcome
+  long long frame = 0;
+  double seconds = 0;
+  double progress = 0;  // share of the street walked, 0..1
+  int stops = -1;       // the bot's stops; -1 without the bot
+  std::string output;
+};
+
+Outcome Play(int level, const std::string& args, const std::string& tag) {
+  const std::string out = ::testing::TempDir() + "/level" + std::to_string(level) + "_" + tag + ".out";
+  const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --scene " + std::to_string(level) +
+                          " --frames " + std::to_string(kFrameLimit) + " " + args + " > " + out + " 2>&1";
+  std::system(cmd.c_str());
+  std::ifstream in(out);
+  Outcome o;
+  o.output.assign(std::istreambuf_iterator<char>(in), {});
+  static const std::regex line(
+      R"(outcome: (\w+) "[^"]*" at frame (\d+) \(([0-9.]+) s of game time\), ([0-9.]+)% of the way(, (\d+) stops)?)");
+  std::smatch m;
+  if (std::regex_search(o.output, m, line)) {
+    o.word = m[1];
+    o.frame = std::stoll(m[2]);
+    o.seconds = std::stod(m[3]);
+    o.progress = std::stod(m[4]) / 100.0;
+    if (m[6].matched) o.stops = std::stoi(m[6]);
+  }
+  return o;
+}
+
+std::string HoldScript() {
+  const std::string path = ::testing::TempDir() + "/hold_through.json";
+  std::ofstream(path) << R"([{"frame": 0, "pointer": "down"}])";
+  return path;
+}
+
+Json ReadJson(const fs::path& p) {
+  std::ifstream in(p);
+  return Json::parse(in, nullptr, false);
+}
+
+int LevelCount() {
+  Json project = ReadJson(fs::path(STOMP_DATA_DIR) / "project.json");
+  return project.is_discarded() ? 0 : static_cast<int>(project["scenes"].size()) - 1;
+}
+
+// Street length: from the giant's start to the finish line.
+double StreetLength(int level) {
+  Json scene = ReadJson(fs::path(STOMP_DATA_DIR) / "scenes" / ("level" + std::to_string(level) + ".json"));
+  if (scene.is_discarded()) return 0;
+  for (const Json& o : scene["objects"])
+    if (o.value("name", "") == "Finish") return o["position"][2].get<double>();
+  return 0;
+}
+
+fs::path FiguresDir() { return fs::path(STOMP_LEVEL_FIGURES); }
+
+struct Figures {
+  int level = 0;
+  double length = 0, botMean = 0, botMax = 0, difficulty = 0;
+  int fewestStops = 0;
+};
+
+std::vector<int> Levels() {
+  std::vector<int> v(static_cast<size_t>(std::max(LevelCount(), 0)));
+  std::iota(v.begin(), v.end(), 1);
+  return v;
+}
+
+class PlayedHeadless : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
+  const int level = GetParam();
+  Figures f;
+  f.level = level;
+  f.length = StreetLength(level);
+  ASSERT_GT(f.length, 0) << "level " << level << " has no finish";
+
+  std::vector<double> botTimes;
+  int stops = 0;
+  f.fewestStops = 1 << 20;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    Outcome o = Play(level, "--autoplay --seed " + std::to_string(seed), "bot" + std::to_string(seed));
+    EXPECT_EQ(o.word, "won") << "the bot on seed " << seed << ": " << o.output;
+    EXPECT_GE(o.stops, 1) << "seed " << seed << ": the street never asked the bot to stop";
+    botTimes.push_back(o.seconds);
+    stops += std::max(o.stops, 0);
+    f.fewestStops = std::min(f.fewestStops, o.stops);
+  }
+  const std::string hold = HoldScript();
+  for (int seed = 1; seed <= kHoldSeeds; ++seed) {
+    Outcome o =
+        Play(level, "--outcome --input " + hold + " --seed " + std::to_string(seed), "hold" + std::to_string(seed));
+    EXPECT_EQ(o.word, "lost") << "holding through on seed " << seed << ": " << o.output;
+  }
+  f.difficulty = static_cast<double>(stops) / kSeeds;
+  f.botMean = std::accumulate(botTimes.begin(), botTimes.end(), 0.0) / kSeeds;
+  f.botMax = *std::max_element(botTimes.begin(), botTimes.end());
+
+  fs::create_directories(FiguresDir());
+  std::ofstream(FiguresDir() / ("level" + std::to_string(level) + ".txt"))
+      << f.level << " " << f.length << " " << f.botMean << " " << f.botMax << " " << f.fewestStops << " "
+      << f.difficulty << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayedHeadless, ::testing::ValuesIn(Levels()),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+// Spearman's rank correlation of the difficulty with the level's number (no ties expected).
+double RankCorrelation(const std::vector<double>& d) {
+  const size_t n = d.size();
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return d[a] < d[b]; });
+  std::vector<double> rank(n);
+  for (size_t r = 0; r < n; ++r) rank[order[r]] = static_cast<double>(r);
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += (rank[i] - static_cast<double>(i)) * (rank[i] - static_cast<double>(i));
+  const double nn = static_cast<double>(n);
+  return 1.0 - 6.0 * sum / (nn * (nn * nn - 1.0));
+}
+
+TEST(Curve, DifficultyRisesOverTheLevelsOnTheWhole) {
+  const int count = LevelCount();
+  ASSERT_GE(count, 20) << "the game ships at least twenty levels";
+  std::vector<Figures> all;
+  for (int level = 1; level <= count; ++level) {
+    std::ifstream in(FiguresDir() / ("level" + std::to_string(level) + ".txt"));
+    Figures f;
+    ASSERT_TRUE(in >> f.level >> f.length >> f.botMean >> f.botMax >> f.fewestStops >> f.difficulty)
+        << "no figures for level " << level << " (its test did not run or failed early)";
+    all.push_back(f);
+  }
+  std::ostringstream table;
+  table << "| level | length (m) | bot's game time, mean / longest (s) | fewest stops | difficulty (mean stops) |\n"
+        << "| ---: | ---: | ---: | ---: | ---: |\n";
+  char row[160];
+  for (const Figures& f : all) {
+    std::snprintf(row, sizeof row, "| %d | %.1f | %.1f / %.1f | %d | %.1f |\n", f.level, f.length, f.botMean, f.botMax,
+                  f.fewestStops, f.difficulty);
+    table << row;
+  }
+  std::ofstream(FiguresDir() / "table.md") << table.str();
+  std::printf("%s", table.str().c_str());
+
+  std::vector<double> d;
+  for (const Figures& f : all) d.push_back(f.difficulty);
+  EXPECT_GE(RankCorrelation(d), 0.8) << table.str();
+  const size_t fifth = d.size() / 5;
+  const double first =
+      std::accumulate(d.begin(), d.begin() + static_cast<long>(fifth), 0.0) / static_cast<double>(fifth);
+  const double last = std::accumulate(d.end() - static_cast<long>(fifth), d.end(), 0.0) / static_cast<double>(fifth);
+  EXPECT_GT(last, 2 * first) << "the last levels are not clearly harder than the first ones\n" << table.str();
+}
+
+}  // namespace

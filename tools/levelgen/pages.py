@@ -1,0 +1,175 @@
+"""Pages around the levels: the succeeded page's buttons and result line, the title's level
+picker (pages of level buttons, the reached ones playable), the settings and pause pages,
+the pause button and the stop hint of the first levels."""
+from common import obj
+
+SND = lambda name: {"asset": "audio/sounds/%s.json" % name}
+WHITE = [1, 1, 1, 1]
+YELLOW = [0.98, 0.76, 0.18, 1]
+SLATE = [0.25, 0.3, 0.4, 1]
+BLUE = [0.3, 0.55, 0.85, 1]
+PER_PAGE = 20  # level buttons on one page of the title's picker (5 rows of 4)
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def centered(pos, size):
+    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
+
+
+def text(s, size, color=WHITE):
+    return {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
+            "raycastTarget": False}
+
+
+def label(name, s, pos, size, font, color=WHITE, **kw):
+    return obj(name, comps=[centered(pos, size), text(s, font, color)], **kw)
+
+
+def small_button(name, caption, pos, size, color, clicks, font=56, bid=None, caption_id=None):
+    cap = obj("Caption", comps=[centered((0, 0), (size[0] - 10, size[1] - 10)), text(caption, font)])
+    if caption_id:
+        cap["id"] = caption_id
+    return obj(name, id=bid or name, comps=[
+        centered(pos, size), {"type": "Image", "color": color, "raycastTarget": True},
+        {"type": "UIButton", "PointerClick": clicks, "audioClick": SND("UIClick"), "hapticType": 4}],
+        children=[cap])
+
+
+def call(ref, component, method, arg=None):
+    c = {"ref": ref, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+# [SECTION] result pages
+
+
+def succeeded_buttons(button, last):
+    """The last level offers its own replay, every other one the next level; both go home."""
+    first = (button("Again", "PLAY AGAIN", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Retry")],
+                    "succeededAgain") if last else
+             button("Next", "NEXT LEVEL", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Next")],
+                    "succeededNext"))
+    home = button("Title", "MENU", (0, -220), SLATE, [call("finish", "GameManager", "ReturnScene")],
+                  "succeededTitle")
+    return [first, home]
+
+
+def add_result_line(page):
+    """The level's time and near misses, written by the level's stats when it is won."""
+    panel = page["children"][0]
+    panel["children"].insert(2, obj("Result", id="resultLine", comps=[centered((0, 110), (860, 70)),
+                                                                     text("", 44, [1, 0.95, 0.7, 1])]))
+
+
+# [SECTION] in a level: stats, stop hint, pause button and page
+
+
+def level_extras(index, hint):
+    """Components for the level's canvas and children for it: the pause button and page, the
+    settings page, and (on the first levels) the stop hint."""
+    comps = [pause_menu_component(), settings_menu_component("pagePause"), {"type": "LevelStats", "popTip": {"ref": "popTip", "component": "UIPopTip"},
+              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("UIClick")}]
+    kids = [pause_button(), pause_page(), settings_page()]
+    if hint:
+        kids.append(obj("StopHint", id="stopHint", comps=[
+            rect((0.5, 0), (0.5, 0), (0, 420), (1000, 120)), text("Let go to stop!", 72, [1, 0.85, 0.2, 1]),
+            {"type": "CanvasGroup", "alpha": 0},
+            {"type": "StopHint", "group": {"ref": "stopHint", "component": "CanvasGroup"}}]))
+    return comps, kids
+
+
+def pause_button():
+    return obj("PauseButton", id="pauseButton", comps=[
+        rect((1, 1), (1, 1), (-90, -90), (130, 130)), {"type": "Image", "color": [0.1, 0.1, 0.15, 0.7], "raycastTarget": True},
+        {"type": "UIButton", "PointerClick": [call("canvas", "PauseMenu", "Pause")], "audioClick": SND("UIClick"),
+         "hapticType": 4}], children=[label("Caption", "II", (0, 0), (120, 120), 60)])
+
+
+def backdrop(pid, name, title, kids):
+    panel = obj("Panel", comps=[centered((0, 100), (900, 1100)), {"type": "Image", "color": [0.12, 0.16, 0.26, 0.96]}],
+                children=[label("Title", title, (0, 420), (860, 150), 96)] + kids)
+    return obj(name, id=pid, active=False, comps=[rect((0, 0), (1, 1)),
+                                                   {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": True}],
+               children=[panel])
+
+
+def pause_page():
+    return backdrop("pagePause", "PagePause", "PAUSED", [
+        small_button("Resume", "RESUME", (0, 180), (620, 150), YELLOW, [call("canvas", "PauseMenu", "Resume")], 64),
+        small_button("Settings", "SETTINGS", (0, 0), (620, 150), BLUE, [call("canvas", "PauseMenu", "OpenSettings")], 64),
+        small_button("Retry", "RETRY", (0, -180), (620, 150), [0.95, 0.55, 0.15, 1],
+                     [call("canvas", "PauseMenu", "Resume"), call("canvas", "LevelNavigator", "Retry")], 64),
+        small_button("Title", "MENU", (0, -360), (620, 150), SLATE,
+                     [call("canvas", "PauseMenu", "Resume"), call("finish", "GameManager", "ReturnScene")], 64)])
+
+
+def settings_page(back=None):
+    rows = []
+    for i, (key, caption) in enumerate((("sound", "SOUND"), ("music", "MUSIC"), ("vibration", "VIBRATION"))):
+        y = 200 - 190 * i
+        rows.append(label(caption.title(), caption, (-170, y), (420, 120), 64))
+        rows.append(small_button("Toggle" + caption.title(), "ON", (230, y), (260, 130), [0.2, 0.65, 0.35, 1],
+                                 [call("canvas", "SettingsMenu", "Toggle", key)], 60, bid="toggle_" + key,
+                                 caption_id="toggleText_" + key))
+    rows.append(small_button("Back", "BACK", (0, -400), (620, 150), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
+    page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows)
+    return page
+
+
+def settings_menu_component(back):
+    toggles = {}
+    for key in ("sound", "music", "vibration"):
+        toggles[key] = {"button": {"ref": "toggle_" + key, "component": "Image"},
+                        "caption": {"ref": "toggleText_" + key, "component": "Text"}}
+    c = {"type": "SettingsMenu", "page": {"ref": "pageSettings"},
+            "soundButton": toggles["sound"]["button"], "soundText": toggles["sound"]["caption"],
+            "musicButton": toggles["music"]["button"], "musicText": toggles["music"]["caption"],
+            "vibrationButton": toggles["vibration"]["button"], "vibrationText": toggles["vibration"]["caption"]}
+    if back:
+        c["back"] = {"ref": back}
+    return c
+
+
+def pause_menu_component():
+    return {"type": "PauseMenu", "page": {"ref": "pagePause"}, "button": {"ref": "pauseButton"},
+            "settings": {"ref": "pageSettings"}}
+
+
+# [SECTION] title: level picker
+
+
+def level_picker(count):
+    """Pages of level buttons; a page turner when there are more than fit on one page."""
+    pages = []
+    n_pages = (count + PER_PAGE - 1) // PER_PAGE
+    for p in range(n_pages):
+        kids = []
+        for j in range(PER_PAGE):
+            i = p * PER_PAGE + j + 1
+            if i > count:
+                break
+            row, col = divmod(j, 4)
+            kids.append(small_button("Level%d" % i, str(i), (-330 + 220 * col, 290 - 150 * row), (190, 125), BLUE,
+                                     [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i))
+        pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
+                         comps=[centered((0, -440), (1000, 800))], children=kids))
+    turners = []
+    if n_pages > 1:
+        turners = [small_button("PrevPage", "<", (-480, -440), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", -1)], 70),
+                   small_button("NextPage", ">", (480, -440), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", 1)], 70)]
+    play = small_button("Play", "PLAY LEVEL 1", (0, 85), (760, 170), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+                        70, bid="playNext", caption_id="playNextText")
+    gear = small_button("SettingsButton", "SETTINGS", (0, -870), (420, 110), SLATE,
+                        [call("canvas", "SettingsMenu", "Open")], 52)
+    picker = obj("Levels", comps=[centered((0, 0), (1080, 1920))],
+                 children=[play, label("Pick", "or pick a level", (0, -40), (800, 70), 46)] + pages + turners + [gear])
+    select = {"type": "LevelSelect", "play": {"ref": "playNextText", "component": "Text"},
+              "pages": [{"ref": "pickPage%d" % (p + 1)} for p in range(n_pages)],
+              "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)]}
+    return picker, select
