@@ -4,6 +4,7 @@
 #include "app/Window.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,7 +13,9 @@
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
 #include "platform/data/Dump.h"
+#include "platform/data/JsonRead.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Engine.h"
 
@@ -25,38 +28,22 @@ namespace stomp::app {
 namespace {
 std::unique_ptr<Content> g_content;
 
-void ScheduleInput(const Json& script, InputModule& input, const std::string& file) {
-  if (!script.is_array()) throw DataError(file + ": /: expected an array of input events, got " + Describe(script));
-  for (size_t i = 0; i < script.size(); ++i) {
-    const Json& e = script[i];
-    std::string p = file + ": /" + std::to_string(i);
-    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer())
-      throw DataError(p + ": expected an event with an integer \"frame\", got " + Describe(e));
-    long long frame = e["frame"].get<long long>();
-    InputEvent ev;
-    if (e.contains("pointer")) {
-      std::string s = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
-      if (s == "down")
-        ev.kind = InputEvent::Kind::PointerDown;
-      else if (s == "up")
-        ev.kind = InputEvent::Kind::PointerUp;
-      else if (s == "move")
-        ev.kind = InputEvent::Kind::PointerMove;
-      else
-        throw DataError(p + "/pointer: expected \"down\", \"up\" or \"move\", got " + Describe(e["pointer"]));
-      ev.position = {e.value("x", 0.5f), e.value("y", 0.5f)};
-    } else if (e.contains("key")) {
-      std::string k = e["key"].is_string() ? e["key"].get<std::string>() : "";
-      ev.key = KeyFromName(k);
-      if (ev.key == KeyCode::None) throw DataError(p + "/key: unknown key " + Describe(e["key"]));
-      std::string st = e.value("state", std::string("down"));
-      if (st != "down" && st != "up") throw DataError(p + "/state: expected \"down\" or \"up\", got \"" + st + "\"");
-      ev.kind = st == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-    } else {
-      throw DataError(p + ": expected a \"pointer\" or \"key\" event");
-    }
-    input.Schedule(frame, ev);
+// The folder a file would be written into exists (checked before the run, so a long run
+// does not end in a write that cannot succeed).
+bool CheckOutputPath(const char* option, const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p(file);
+  fs::path dir = p.parent_path();
+  if (!dir.empty() && !fs::is_directory(dir, ec)) {
+    std::cerr << "stomp: " << option << ": the folder \"" << ValidUtf8(dir.string()) << "\" does not exist\n";
+    return false;
   }
+  if (fs::is_directory(p, ec)) {
+    std::cerr << "stomp: " << option << ": \"" << ValidUtf8(file) << "\" is a folder, not a file\n";
+    return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -66,9 +53,13 @@ void SetWindowRunner(WindowRunner fn) { g_windowRunner = fn; }
 int ResolveScene(const Options& o, const Content& content) {
   if (o.scene.empty()) return 0;
   bool digits = o.scene.find_first_not_of("0123456789") == std::string::npos;
-  int idx = digits ? std::stoi(o.scene) : content.SceneIndex(o.scene);
+  int idx = -1;
+  if (!digits)
+    idx = content.SceneIndex(o.scene);
+  else if (o.scene.size() <= 9)
+    idx = std::stoi(o.scene);
   if (idx < 0 || idx >= content.SceneCount()) {
-    std::cerr << "stomp: --scene: no scene \"" << o.scene << "\" in project.json\n";
+    std::cerr << "stomp: --scene: no scene \"" << ValidUtf8(o.scene) << "\" in project.json\n";
     return -1;
   }
   return idx;
@@ -83,18 +74,12 @@ int Prepare(const Options& o, Engine& engine, Content*& content) {
     auto& input = engine.GetModule<InputModule>();
     input.SetScreenSize(o.width, o.height);
     if (!o.inputFile.empty()) {
-      std::ifstream in(o.inputFile);
-      if (!in) {
-        std::cerr << "stomp: --input: cannot open \"" << o.inputFile << "\"\n";
+      std::error_code ec;
+      if (!std::filesystem::exists(o.inputFile, ec)) {
+        std::cerr << "stomp: --input: cannot open \"" << ValidUtf8(o.inputFile) << "\"\n";
         return kBadCommandLine;
       }
-      Json script;
-      try {
-        script = Json::parse(in);
-      } catch (const Json::parse_error& e) {
-        throw DataError(o.inputFile + ": invalid JSON: " + e.what());
-      }
-      ScheduleInput(script, input, o.inputFile);
+      for (const ScriptedEvent& e : ReadInputScript(o.inputFile)) input.Schedule(e.frame, e.event);
     }
     int idx = ResolveScene(o, *g_content);
     if (idx < 0) return kBadCommandLine;
@@ -109,17 +94,35 @@ int Prepare(const Options& o, Engine& engine, Content*& content) {
 
 int WriteDump(const Options& o, Engine& engine) {
   if (o.dumpFile.empty()) return kRan;
-  std::ofstream out(o.dumpFile);
+  // Text that is not UTF-8 (a path from the command line in a log line) is replaced, so the
+  // dump is always valid JSON.
+  std::string text = DumpState(engine).dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::ofstream out(o.dumpFile, std::ios::binary);
+  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out) out.flush();
+  if (out.is_open()) out.close();
   if (!out) {
-    std::cerr << "stomp: --dump: cannot write \"" << o.dumpFile << "\"\n";
+    std::cerr << "stomp: --dump: cannot write \"" << ValidUtf8(o.dumpFile) << "\"\n";
     return kBadCommandLine;
   }
-  out << DumpState(engine).dump(1) << "\n";
   return kRan;
+}
+
+int CheckOutputs(const Options& o) {
+  if (!o.dumpFile.empty() && !CheckOutputPath("--dump", o.dumpFile)) return kBadCommandLine;
+  if (!o.screenshotFile.empty() && !CheckOutputPath("--screenshot", o.screenshotFile)) return kBadCommandLine;
+  return kRan;
+}
+
+int ReportRuntimeErrors(int rc) {
+  if (!g_content || g_content->RuntimeErrors().empty()) return rc;
+  for (const std::string& e : g_content->RuntimeErrors()) std::cerr << "stomp: bad data: " << e << "\n";
+  return rc == kRan || rc == kLost ? kBadData : rc;
 }
 
 int RunHeadless(const Options& o) {
   Log::SetEcho(false);
+  if (int rc = CheckOutputs(o); rc != kRan) return rc;
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
   std::unique_ptr<GlWindow> gl;
   std::string error;
@@ -145,13 +148,16 @@ int RunHeadless(const Options& o) {
     if (renderer && !WriteScreenshot(*renderer, o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
+    rc = ReportRuntimeErrors(rc);
   }
   g_content.reset();
   return rc;
 }
 
 int RunWindow(const Options& o) {
+  if (int rc = CheckOutputs(o); rc != kRan) return rc;
   int rc = g_windowRunner ? g_windowRunner(o) : RunWindowMode(o);
+  rc = ReportRuntimeErrors(rc);
   g_content.reset();
   return rc;
 }
