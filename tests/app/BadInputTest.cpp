@@ -21,8 +21,9 @@ fs::path Corpus() { return fs::path(STOMP_TEST_FIXTURES).parent_path() / "fuzz" 
 fs::path Temp() { return fs::path(::testing::TempDir()) / "stomp_bad_input"; }
 
 int RunStomp(const std::string& args, std::string& err) {
+  // One file per test: ctest runs the tests of this program side by side.
   fs::create_directories(Temp());
-  fs::path errFile = Temp() / "err.txt";
+  fs::path errFile = Temp() / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".err");
   int rc = std::system((Bin() + " " + args + " > /dev/null 2> " + errFile.string()).c_str());
   std::ifstream in(errFile);
   err.assign(std::istreambuf_iterator<char>(in), {});
