@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/data/JsonRead.h"
 
 namespace stomp::app {
 
@@ -51,13 +54,47 @@ Exit codes: 0 ran (and, with --autoplay, the level was won), 1 the level was los
 }
 
 namespace {
-bool ParseNumber(std::string_view s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::string str(s);
-  out = std::strtod(str.c_str(), &end);
-  return end && *end == '\0';
+
+// Strict numbers: the whole text, digits only for whole numbers, and within range.
+bool ParseWhole(std::string_view s, uint64_t max, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    uint64_t d = static_cast<uint64_t>(c - '0');
+    if (v > (max - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  out = v;
+  return true;
 }
+
+// A plain decimal ("0.016", ".5", "1e-2"): no sign, hex, "inf" or "nan"; the whole text.
+bool ParseSeconds(std::string_view s, double& out) {
+  if (s.empty() || s.size() > 32) return false;
+  size_t i = 0, digits = 0;
+  auto run = [&] {
+    size_t start = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - start;
+  };
+  digits += run();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    digits += run();
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    if (run() == 0) return false;
+  }
+  if (i != s.size()) return false;
+  std::string str(s);
+  out = std::strtod(str.c_str(), nullptr);
+  return std::isfinite(out);
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -70,10 +107,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return false;
       }
       out = argv[++i];
+      if (out.empty()) {
+        error = std::string(a) + " needs a value, got an empty one";
+        return false;
+      }
       return true;
     };
+    auto bad = [&](const std::string& expected, const std::string& got) {
+      error = std::string(a) + ": expected " + expected + ", got \"" + ValidUtf8(got) + "\"";
+      return std::nullopt;
+    };
     std::string v;
-    double n = 0;
+    uint64_t n = 0;
     if (a == "--headless")
       o.headless = true;
     else if (a == "--help" || a == "-h")
@@ -96,6 +141,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+      bool digits = o.scene.find_first_not_of("0123456789") == std::string::npos;
+      if (digits && !ParseWhole(o.scene, kMaxSceneIndex, n))
+        return bad("a scene index 0.." + std::to_string(kMaxSceneIndex) + " or a scene name", o.scene);
     } else if (a == "--input") {
       if (!value(o.inputFile)) return std::nullopt;
     } else if (a == "--dump") {
@@ -104,38 +152,35 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.screenshotFile)) return std::nullopt;
     } else if (a == "--reaction") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0 || n > 5) {
-        error = "--reaction: expected seconds in [0, 5], got \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.reaction = static_cast<float>(n);
-    } else if (a == "--frames" || a == "--dt" || a == "--seed") {
+      double d = 0;
+      if (!ParseSeconds(v, d) || !(d <= 5)) return bad("seconds in [0, 5]", v);
+      o.reaction = static_cast<float>(d);
+    } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = std::string(a) + ": expected a non-negative number, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      if (a == "--frames") o.frames = static_cast<long long>(n);
-      if (a == "--seed") o.seed = static_cast<uint64_t>(n), o.seedGiven = true;
-      if (a == "--dt") {
-        if (n <= 0 || n > 1) {
-          error = "--dt: expected seconds in (0, 1], got \"" + v + "\"";
-          return std::nullopt;
-        }
-        o.dt = static_cast<float>(n);
-      }
+      if (!ParseWhole(v, kMaxFrames, n))
+        return bad("a non-negative number of frames (whole, at most " + std::to_string(kMaxFrames) + ")", v);
+      o.frames = static_cast<long long>(n);
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseWhole(v, UINT64_MAX, n)) return bad("a whole number 0..18446744073709551615", v);
+      o.seed = n;
+      o.seedGiven = true;
+    } else if (a == "--dt") {
+      if (!value(v)) return std::nullopt;
+      double d = 0;
+      if (!ParseSeconds(v, d) || !(d > 0 && d <= 1)) return bad("seconds in (0, 1]", v);
+      o.dt = static_cast<float>(d);
+      if (!(o.dt > 0)) return bad("seconds in (0, 1]", v);  // below the smallest float
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
-      double w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
-          h < 16 || w > 8192 || h > 8192) {
-        error = "--size: expected WIDTHxHEIGHT, got \"" + v + "\"";
-        return std::nullopt;
-      }
+      uint64_t w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(std::string_view(v).substr(0, x), 8192, w) ||
+          !ParseWhole(std::string_view(v).substr(x + 1), 8192, h) || w < 16 || h < 16)
+        return bad("WIDTHxHEIGHT, whole pixels 16..8192 each", v);
       o.width = static_cast<int>(w), o.height = static_cast<int>(h);
     } else {
-      error = "unknown option \"" + std::string(a) + "\" (see --help)";
+      error = "unknown option \"" + ValidUtf8(a) + "\" (see --help)";
       return std::nullopt;
     }
   }

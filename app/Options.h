@@ -7,6 +7,10 @@
 
 namespace stomp::app {
 
+// Largest values the command line takes.
+inline constexpr uint64_t kMaxFrames = 1000000000;   // --frames
+inline constexpr uint64_t kMaxSceneIndex = 1000000;  // --scene as an index
+
 struct Options {
   bool headless = false;
   bool help = false;

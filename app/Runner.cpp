@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
 #include "platform/data/Dump.h"
+#include "platform/data/JsonRead.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Storage.h"
@@ -30,38 +33,22 @@ namespace {
 std::unique_ptr<Content> g_content;
 uint64_t usedSeed_ = 1;
 
-void ScheduleInput(const Json& script, InputModule& input, const std::string& file) {
-  if (!script.is_array()) throw DataError(file + ": /: expected an array of input events, got " + Describe(script));
-  for (size_t i = 0; i < script.size(); ++i) {
-    const Json& e = script[i];
-    std::string p = file + ": /" + std::to_string(i);
-    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer())
-      throw DataError(p + ": expected an event with an integer \"frame\", got " + Describe(e));
-    long long frame = e["frame"].get<long long>();
-    InputEvent ev;
-    if (e.contains("pointer")) {
-      std::string s = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
-      if (s == "down")
-        ev.kind = InputEvent::Kind::PointerDown;
-      else if (s == "up")
-        ev.kind = InputEvent::Kind::PointerUp;
-      else if (s == "move")
-        ev.kind = InputEvent::Kind::PointerMove;
-      else
-        throw DataError(p + "/pointer: expected \"down\", \"up\" or \"move\", got " + Describe(e["pointer"]));
-      ev.position = {e.value("x", 0.5f), e.value("y", 0.5f)};
-    } else if (e.contains("key")) {
-      std::string k = e["key"].is_string() ? e["key"].get<std::string>() : "";
-      ev.key = KeyFromName(k);
-      if (ev.key == KeyCode::None) throw DataError(p + "/key: unknown key " + Describe(e["key"]));
-      std::string st = e.value("state", std::string("down"));
-      if (st != "down" && st != "up") throw DataError(p + "/state: expected \"down\" or \"up\", got \"" + st + "\"");
-      ev.kind = st == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-    } else {
-      throw DataError(p + ": expected a \"pointer\" or \"key\" event");
-    }
-    input.Schedule(frame, ev);
+// The folder a file would be written into exists (checked before the run, so a long run
+// does not end in a write that cannot succeed).
+bool CheckOutputPath(const char* option, const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p(file);
+  fs::path dir = p.parent_path();
+  if (!dir.empty() && !fs::is_directory(dir, ec)) {
+    std::cerr << "stomp: " << option << ": the folder \"" << ValidUtf8(dir.string()) << "\" does not exist\n";
+    return false;
   }
+  if (fs::is_directory(p, ec)) {
+    std::cerr << "stomp: " << option << ": \"" << ValidUtf8(file) << "\" is a folder, not a file\n";
+    return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -89,7 +76,7 @@ int ResolveScene(const Options& o, const Content& content) {
       if (Lower(content.SceneName(i)) == Lower(o.scene)) idx = i;
   }
   if (idx < 0 || idx >= content.SceneCount()) {
-    std::cerr << "stomp: --scene: no scene \"" << o.scene << "\" in project.json; the scenes are:";
+    std::cerr << "stomp: --scene: no scene \"" << ValidUtf8(o.scene) << "\" in project.json; the scenes are:";
     for (int i = 0; i < content.SceneCount(); ++i)
       std::cerr << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
     std::cerr << "\n";
@@ -121,35 +108,16 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
     auto& input = engine.GetModule<InputModule>();
     input.SetScreenSize(o.width, o.height);
     if (!o.inputFile.empty()) {
-      std::ifstream in(o.inputFile);
-      if (!in) {
-        std::cerr << "stomp: --input: cannot open \"" << o.inputFile << "\"\n";
+      std::error_code ec;
+      if (!std::filesystem::exists(o.inputFile, ec)) {
+        std::cerr << "stomp: --input: cannot open \"" << ValidUtf8(o.inputFile) << "\"\n";
         return kBadCommandLine;
       }
-      Json script;
-      try {
-        script = Json::parse(in);
-      } catch (const Json::parse_error& e) {
-        throw DataError(o.inputFile + ": invalid JSON: " + e.what());
-      }
-      // A recorded run: {"seed": N, "scene": "...", "events": [...]}; the command line wins.
-      if (script.is_object()) {
-        if (script.contains("seed") && !o.seedGiven) {
-          if (!script["seed"].is_number_unsigned())
-            throw DataError(o.inputFile + ": /seed: expected a non-negative integer, got " + Describe(script["seed"]));
-          o.seed = script["seed"].get<uint64_t>(), o.seedGiven = true;
-        }
-        if (script.contains("scene") && given.scene.empty()) {
-          if (!script["scene"].is_string())
-            throw DataError(o.inputFile + ": /scene: expected a scene name, got " + Describe(script["scene"]));
-          o.scene = script["scene"].get<std::string>();
-        }
-        if (!script.contains("events"))
-          throw DataError(o.inputFile + ": /: expected an array of input events or an object with \"events\"");
-        Json events = script["events"];
-        script = std::move(events);
-      }
-      ScheduleInput(script, input, o.inputFile);
+      InputScript script = ReadInputScript(o.inputFile);
+      // A recorded run carries its seed and scene; the command line wins.
+      if (script.seed && !o.seedGiven) o.seed = *script.seed, o.seedGiven = true;
+      if (script.scene && given.scene.empty()) o.scene = *script.scene;
+      for (const ScriptedEvent& e : script.events) input.Schedule(e.frame, e.event);
     }
     // The tests keep fixed seeds; a window game without one gets a new street every run.
     uint64_t seed = o.seed;
@@ -170,18 +138,36 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
 
 int WriteDump(const Options& o, Engine& engine) {
   if (o.dumpFile.empty()) return kRan;
-  std::ofstream out(o.dumpFile);
+  // Text that is not UTF-8 (a path from the command line in a log line) is replaced, so the
+  // dump is always valid JSON.
+  std::string text = DumpState(engine).dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::ofstream out(o.dumpFile, std::ios::binary);
+  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out) out.flush();
+  if (out.is_open()) out.close();
   if (!out) {
-    std::cerr << "stomp: --dump: cannot write \"" << o.dumpFile << "\"\n";
+    std::cerr << "stomp: --dump: cannot write \"" << ValidUtf8(o.dumpFile) << "\"\n";
     return kBadCommandLine;
   }
-  out << DumpState(engine).dump(1) << "\n";
   return kRan;
+}
+
+int CheckOutputs(const Options& o) {
+  if (!o.dumpFile.empty() && !CheckOutputPath("--dump", o.dumpFile)) return kBadCommandLine;
+  if (!o.screenshotFile.empty() && !CheckOutputPath("--screenshot", o.screenshotFile)) return kBadCommandLine;
+  return kRan;
+}
+
+int ReportRuntimeErrors(int rc) {
+  if (!g_content || g_content->RuntimeErrors().empty()) return rc;
+  for (const std::string& e : g_content->RuntimeErrors()) std::cerr << "stomp: bad data: " << e << "\n";
+  return rc == kRan || rc == kLost ? kBadData : rc;
 }
 
 int RunHeadless(const Options& o) {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
+  if (int rc = CheckOutputs(o); rc != kRan) return rc;
   SetUpProgress(o);
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
   std::unique_ptr<GlWindow> gl;
@@ -208,14 +194,17 @@ int RunHeadless(const Options& o) {
     if (renderer && !WriteScreenshot(*renderer, o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
+    rc = ReportRuntimeErrors(rc);
   }
   g_content.reset();
   return rc;
 }
 
 int RunWindow(const Options& o) {
+  if (int rc = CheckOutputs(o); rc != kRan) return rc;
   SetUpProgress(o);
   int rc = g_windowRunner ? g_windowRunner(o) : RunWindowMode(o);
+  rc = ReportRuntimeErrors(rc);
   g_content.reset();
   return rc;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -44,7 +45,17 @@ bool WriteScreenshot(const GlRenderer& renderer, const std::string& file) {
   }
   // GL rows run bottom to top; a negative stride writes them top row first.
   const uint8_t* top = px.data() + static_cast<size_t>(h - 1) * w * 4;
-  if (!stbi_write_png(file.c_str(), w, h, 4, top, -w * 4)) {
+  std::string png;
+  auto append = [](void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  bool ok = stbi_write_png_to_func(append, &png, w, h, 4, top, -w * 4) != 0;
+  // Every step of the write is checked: a full disk must not pass for a screenshot.
+  std::ofstream out(file, std::ios::binary);
+  if (ok && out) out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  if (out) out.flush();
+  if (out.is_open()) out.close();
+  if (!ok || !out) {
     std::cerr << "stomp: --screenshot: cannot write \"" << file << "\"\n";
     return false;
   }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
+#include "platform/data/JsonRead.h"
 #include "platform/data/Reflect.h"
 
 namespace stomp {
@@ -125,15 +127,16 @@ bool AudioClip::ReadWav() {
     return false;
   }
   int bytes = w.bits / 8;
-  std::vector<unsigned char> raw(w.dataBytes);
+  // The header's size is a claim: never read (or allocate) past the limit.
+  uint64_t limit = static_cast<uint64_t>(kMaxAudioFrames) * static_cast<uint64_t>(bytes * w.channels);
+  size_t want = static_cast<size_t>(std::min<uint64_t>(w.dataBytes, limit));
+  // 24-bit samples are decoded from the 4 bytes ending at their last byte, so a lead byte.
+  size_t lead = w.bits == 24 ? 1 : 0;
+  std::vector<unsigned char> pad(want + 1);
   in.seekg(w.dataOffset);
-  in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+  in.read(reinterpret_cast<char*>(pad.data() + lead), static_cast<std::streamsize>(want));
   size_t count = static_cast<size_t>(in.gcount()) / static_cast<size_t>(bytes);
   data_.resize(count);
-  // 24-bit samples are decoded from the 4 bytes ending at their last byte, so step past one.
-  size_t lead = w.bits == 24 ? 1 : 0;
-  std::vector<unsigned char> pad(raw.size() + 1);
-  std::memcpy(pad.data() + lead, raw.data(), raw.size());
   for (size_t i = 0; i < count; ++i) data_[i] = DecodeSample(pad.data() + lead + i * bytes, w);
   channels_ = w.channels;
   frequency = w.rate;
@@ -215,19 +218,41 @@ void AudioClip::OnLoaded(ReadContext& ctx) {
   if (!wav.empty()) {
     if (!ctx.content) ctx.Fail("/wav", "WAV clips need the content folder");
     wavPath_ = ctx.content->Resolve(wav, ctx.file, "/wav");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(wavPath_, ec)) ctx.Fail("/wav", "\"" + wav + "\" is not a readable file");
+    auto fileBytes = std::filesystem::file_size(wavPath_, ec);
+    if (ec || fileBytes > kMaxAudioFileBytes)
+      ctx.Fail("/wav", "\"" + wav + "\" is above the limit of " + std::to_string(kMaxAudioFileBytes) + " bytes");
     std::ifstream in(wavPath_, std::ios::binary);
     WavInfo w;
     std::string err = in ? ReadWavHeader(in, w) : "cannot open the file";
     if (!err.empty()) ctx.Fail("/wav", err);
+    if (w.rate > 192000) ctx.Fail("/wav", "sample rate " + std::to_string(w.rate) + " is above 192000");
+    long long frames = w.dataBytes / static_cast<uint32_t>(w.bits / 8 * w.channels);
+    if (frames > kMaxAudioFrames) ctx.Fail("/wav", "the clip is longer than 10 minutes at 48 kHz");
     channels_ = w.channels;
     frequency = w.rate;
-    samples_ = static_cast<int>(w.dataBytes / static_cast<uint32_t>(w.bits / 8 * w.channels));
+    samples_ = static_cast<int>(frames);
     return;
   }
   if (frequency <= 0 || frequency > 192000) ctx.Fail("/frequency", "expected a sample rate in 1..192000");
-  float len = lengthSeconds;
+  // Limits keep every sample index within the clip's length (10 minutes at 48 kHz at most).
+  const double maxSeconds = static_cast<double>(kMaxAudioFrames) / frequency;
+  for (size_t i = 0; i < voices.size(); ++i) {
+    const SynthVoice& v = voices[i];
+    std::string p = "/voices/" + std::to_string(i);
+    if (!(v.start >= 0 && v.start <= maxSeconds)) ctx.Fail(p + "/start", "expected seconds within the clip limit");
+    if (!(v.duration >= 0 && v.duration <= maxSeconds))
+      ctx.Fail(p + "/duration", "expected seconds within the clip limit");
+    if (!(v.release >= 0 && v.release <= maxSeconds))
+      ctx.Fail(p + "/release", "expected seconds within the clip limit");
+  }
+  double len = lengthSeconds;
   if (len <= 0)
-    for (const SynthVoice& v : voices) len = std::max(len, v.start + v.duration + v.release);
+    for (const SynthVoice& v : voices) len = std::max(len, static_cast<double>(v.start) + v.duration + v.release);
+  if (len * frequency > static_cast<double>(kMaxAudioFrames))
+    ctx.Fail("/length",
+             "the clip is longer than 10 minutes at 48 kHz (" + std::to_string(kMaxAudioFrames) + " samples)");
   channels_ = 1;
   samples_ = static_cast<int>(std::lround(len * frequency));
 }

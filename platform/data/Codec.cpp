@@ -12,7 +12,10 @@ void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadConte
     ctx.Expected(ptr, expected, j);
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Expected(ptr + "/" + std::to_string(i), "a number", j[i]);
-    out[i] = j[i].get<float>();
+    double d = j[i].get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+      ctx.Expected(ptr + "/" + std::to_string(i), "a finite number", j[i]);
+    out[i] = static_cast<float>(d);
   }
 }
 
@@ -127,6 +130,8 @@ void Codec<Prefab>::Read(Prefab& out, const Json& j, ReadContext& ctx, const std
     return;
   }
   if (j.is_object() && j.contains("liveTemplate") && ctx.liveTemplates) {
+    if (!j["liveTemplate"].is_number_integer())
+      ctx.Expected(ptr + "/liveTemplate", "a whole number", j["liveTemplate"]);
     auto it = ctx.liveTemplates->find(j["liveTemplate"].get<long long>());
     if (it != ctx.liveTemplates->end()) out.tmpl = it->second;
     return;
@@ -152,6 +157,7 @@ std::shared_ptr<Asset> ReadAssetValue(const Json& j, ReadContext& ctx, const std
   if (j.is_null()) return nullptr;
   if (!j.is_object()) ctx.Expected(ptr, "an asset {\"asset\": \"path\"}, an inline asset or null", j);
   if (j.contains("liveAsset") && ctx.liveAssets) {
+    if (!j["liveAsset"].is_number_integer()) ctx.Expected(ptr + "/liveAsset", "a whole number", j["liveAsset"]);
     auto it = ctx.liveAssets->find(j["liveAsset"].get<long long>());
     return it == ctx.liveAssets->end() ? nullptr : it->second;
   }
@@ -227,11 +233,15 @@ void Codec<CallbackList>::Read(CallbackList& out, const Json& j, ReadContext& ct
       if (!arg.is_null()) {
         if (arg.is_boolean())
           entry.arg = arg.get<bool>();
-        else if (arg.is_number_integer() && op->arg != ArgKind::Float)
-          entry.arg = arg.get<int>();
-        else if (arg.is_number())
-          entry.arg = arg.get<float>();
-        else if (arg.is_string())
+        else if (arg.is_number_integer() && op->arg != ArgKind::Float) {
+          int n = 0;
+          Codec<int>::Read(n, arg, ctx, ep + "/arg");
+          entry.arg = n;
+        } else if (arg.is_number()) {
+          float f = 0;
+          Codec<float>::Read(f, arg, ctx, ep + "/arg");
+          entry.arg = f;
+        } else if (arg.is_string())
           entry.arg = arg.get<std::string>();
         else
           ctx.Expected(ep + "/arg", "a boolean, number or string", arg);

@@ -9,6 +9,9 @@
 //   inline object; CallbackList as [{"ref", "component", "method", "arg"}].
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,15 +43,35 @@ struct Codec {
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  // Whole numbers must fit the field; other numbers must be finite and fit a T.
   static void Read(T& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
     if (!j.is_number()) ctx.Expected(ptr, "a number", j);
+    using L = std::numeric_limits<T>;
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) {
+      auto range = [] { return "a whole number in " + std::to_string(L::min()) + ".." + std::to_string(L::max()); };
+      if (j.is_number_unsigned()) {
+        auto v = j.get<uint64_t>();
+        if (v > static_cast<uint64_t>(L::max())) ctx.Expected(ptr, range(), j);
+        out = static_cast<T>(v);
+      } else if (j.is_number_integer()) {
+        auto v = j.get<int64_t>();
+        if (v < 0 ? (!L::is_signed || v < static_cast<int64_t>(L::min()))
+                  : static_cast<uint64_t>(v) > static_cast<uint64_t>(L::max()))
+          ctx.Expected(ptr, range(), j);
+        out = static_cast<T>(v);
+      } else {
         double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) ctx.Expected(ptr, "a whole number", j);
+        if (!(d == std::floor(d))) ctx.Expected(ptr, "a whole number", j);
+        // max() + 1 is a power of two, exact as a double.
+        if (d < static_cast<double>(L::min()) || d >= static_cast<double>(L::max()) + 1.0)
+          ctx.Expected(ptr, range(), j);
+        out = static_cast<T>(d);
       }
+    } else {
+      double d = j.get<double>();
+      if (!(std::fabs(d) <= static_cast<double>(L::max()))) ctx.Expected(ptr, "a finite number", j);
+      out = static_cast<T>(d);
     }
-    out = j.get<T>();
   }
   static Json Write(const T& v, WriteContext&) { return v; }
 };
@@ -136,12 +159,17 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
     if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<int>());
+      int n = 0;
+      Codec<int>::Read(n, j, ctx, ptr);
       if constexpr (NamedEnum<E>) {
-        for (const auto& [n, v] : EnumNames<E>::values)
-          if (v == out) return;
+        for (const auto& [name, v] : EnumNames<E>::values)
+          if (static_cast<int>(v) == n) {
+            out = v;
+            return;
+          }
         ctx.Expected(ptr, "one of " + Names(), j);
       }
+      out = static_cast<E>(n);
       return;
     }
     if constexpr (NamedEnum<E>) {

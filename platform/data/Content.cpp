@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/JsonRead.h"
 #include "platform/data/Reflect.h"
 
 namespace stomp {
@@ -18,6 +19,8 @@ namespace {
 bool SafeRelative(const std::string& rel) {
   if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos || rel.find(':') != std::string::npos)
     return false;
+  for (char c : rel)
+    if (static_cast<unsigned char>(c) < 0x20) return false;  // NUL would cut the path short
   std::stringstream ss(rel);
   std::string part;
   while (std::getline(ss, part, '/'))
@@ -37,31 +40,55 @@ void DropGeneratedMark(Json& j, const std::string& file) {
   j.erase("generated");
 }
 
+std::string At(const std::string& file, const std::string& ptr) { return file + ": " + (ptr.empty() ? "/" : ptr); }
+
+// Counts one level of objects (children and template instances) while building one.
+struct DepthGuard {
+  explicit DepthGuard(int& d) : depth(d) { ++depth; }
+  ~DepthGuard() { --depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  int& depth;
+};
+
 const char* kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active",   "position",
                              "rotation", "scale", "components", "children", "template", "generated"};
 }  // namespace
 
 std::string Content::Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const {
+  for (char c : rel)
+    if (static_cast<unsigned char>(c) < 0x20)
+      throw DataError(At(file, ptr) + ": path \"" + rel + "\" holds a control character (such as NUL)");
   if (!SafeRelative(rel))
-    throw DataError(file + ": " + (ptr.empty() ? "/" : ptr) + ": path \"" + rel +
+    throw DataError(At(file, ptr) + ": path \"" + rel +
                     "\" must be relative to the data folder, without '..' or empty parts");
-  return (fs::path(dataDir_) / rel).string();
+  fs::path full = fs::path(dataDir_) / rel;
+  // Links are followed before the check: the file itself must lie inside the data folder.
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(full, ec);
+  if (ec) throw DataError(At(file, ptr) + ": path \"" + rel + "\" cannot be resolved (" + ec.message() + ")");
+  fs::path inside = real.lexically_relative(root_);
+  if (inside.empty() || *inside.begin() == "..")
+    throw DataError(At(file, ptr) + ": path \"" + rel + "\" leads outside the data folder through a link");
+  return full.string();
 }
 
 Json Content::ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const {
   std::string path = Resolve(rel, file, ptr);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(file + ": " + (ptr.empty() ? "/" : ptr) + ": cannot open \"" + rel + "\"");
-  try {
-    return Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw DataError(rel + ": invalid JSON: " + e.what());
+  std::string text, error;
+  if (!ReadWholeFile(path, kMaxJsonFileBytes, text, error)) {
+    if (error == "cannot open") throw DataError(At(file, ptr) + ": cannot open \"" + rel + "\"");
+    throw DataError(At(file, ptr) + ": \"" + rel + "\" " + error);
   }
+  return ParseJsonText(text, rel);
 }
 
 // [SECTION] project
 
 Content::Content(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  std::error_code ec;
+  root_ = fs::weakly_canonical(fs::path(dataDir_.empty() ? "." : dataDir_), ec);
+  if (ec) root_ = fs::absolute(fs::path(dataDir_)).lexically_normal();
   const std::string file = "project.json";
   project_ = ReadJsonFile(file, "project.json", "");
   ReadContext ctx;
@@ -79,8 +106,10 @@ Content::Content(std::string dataDir) : dataDir_(std::move(dataDir)) {
     scenes_.push_back({s["name"].get<std::string>(), s["path"].get<std::string>()});
   }
   if (project_.contains("tags")) Codec<std::vector<std::string>>::Read(tags_, project_["tags"], ctx, "/tags");
-  if (project_.contains("resources"))
+  if (project_.contains("resources")) {
     Codec<std::string>::Read(resourcesFolder_, project_["resources"], ctx, "/resources");
+    Resolve(resourcesFolder_, file, "/resources");
+  }
 }
 
 void Content::Attach(Engine& engine) {
@@ -93,9 +122,9 @@ void Content::Attach(Engine& engine) {
     if (!l.is_object()) ctx.Expected("/layers", "an object of layer names to numbers", l);
     st.layers.assign(32, "");
     for (auto it = l.begin(); it != l.end(); ++it) {
-      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-        ctx.Expected("/layers/" + it.key(), "a layer number 0..31", *it);
-      st.layers[static_cast<size_t>(it->get<int>())] = it.key();
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
+        ctx.Expected("/layers/" + PointerToken(it.key()), "a layer number 0..31", *it);
+      st.layers[static_cast<size_t>(it->get<long long>())] = it.key();
     }
   } else {
     st.layers[0] = "Default";
@@ -205,6 +234,9 @@ GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::str
 GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr,
                                Transform* parent) {
   if (!j.is_object()) ctx.Expected(ptr, "an object", j);
+  DepthGuard depth(buildDepth_);
+  if (buildDepth_ > kMaxObjectDepth)
+    ctx.Fail(ptr, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kObjectKeys) known = known || it.key() == k;
@@ -217,12 +249,27 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
     // An instance of a template file placed here; keys beside it override the template's.
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
     auto t = LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
+    if (std::find(building_.begin(), building_.end(), t->path()) != building_.end()) {
+      std::string chain;
+      for (const std::string& b : building_) chain += b + " -> ";
+      ctx.Fail(ptr + "/template", "template \"" + t->path() + "\" includes itself (" + chain + t->path() + ")");
+    }
+    building_.push_back(t->path());
     ReadContext inner;
     inner.file = t->path();
     inner.engine = &engine;
     inner.content = this;
-    g = BuildNode(engine, t->json(), inner, "", parent);
-    inner.RunFixups();
+    inner.liveAssets = ctx.liveAssets;
+    inner.liveTemplates = ctx.liveTemplates;
+    try {
+      g = BuildNode(engine, t->json(), inner, "", parent);
+      inner.RunFixups();
+    } catch (...) {
+      if (g) engine.DiscardUnderConstruction(g);
+      building_.pop_back();
+      throw;
+    }
+    building_.pop_back();
   } else {
     std::string name = "GameObject";
     if (j.contains("name")) Codec<std::string>::Read(name, j["name"], ctx, ptr + "/name");
@@ -243,8 +290,8 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
     }
     if (j.contains("layer")) {
       const Json& l = j["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
-        g->layer = l.get<int>();
+      if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32)
+        g->layer = static_cast<int>(l.get<long long>());
       else if (l.is_string() && engine.LayerFromName(l.get<std::string>()) >= 0)
         g->layer = engine.LayerFromName(l.get<std::string>());
       else
@@ -321,8 +368,14 @@ std::shared_ptr<const JsonTemplate> Content::LoadTemplate(const std::string& rel
   if (it != templates_.end()) return it->second;
   Json j = ReadJsonFile(rel, file.empty() ? rel : file, ptr);
   if (!j.is_object()) throw DataError(rel + ": /: expected an object, got " + Describe(j));
+  std::string name = "GameObject";
+  if (j.contains("name")) {
+    ReadContext ctx;
+    ctx.file = rel;
+    Codec<std::string>::Read(name, j["name"], ctx, "/name");
+  }
   auto t = std::make_shared<JsonTemplate>(rel, std::move(j));
-  t->SetName(t->json().value("name", std::string("GameObject")));
+  t->SetName(name);
   templates_[rel] = t;
   return t;
 }
@@ -341,7 +394,7 @@ TemplateRef Content::LoadResource(const std::string& name) {
     }
     return LoadTemplate(rel);
   } catch (const DataError& e) {
-    Log::Error(e.what());
+    ReportRuntimeError(e.what());
     return nullptr;
   }
 }
@@ -397,7 +450,10 @@ void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadCo
 GameObject* Content::Instantiate(Engine& engine, const Template& tmpl, Transform* parent) {
   const auto* jt = dynamic_cast<const JsonTemplate*>(&tmpl);
   if (!jt) return nullptr;
-  return BuildClone(engine, jt->json(), jt->path(), parent);
+  building_.push_back(jt->path());
+  GameObject* g = BuildClone(engine, jt->json(), jt->path(), parent);
+  building_.pop_back();
+  return g;
 }
 
 // Clones are made by game code, which does not handle exceptions: a data error is logged
@@ -419,9 +475,14 @@ GameObject* Content::BuildClone(Engine& engine, const Json& j, const std::string
     }
     return g;
   } catch (const DataError& e) {
-    Log::Error(e.what());
+    ReportRuntimeError(e.what());
     return nullptr;
   }
+}
+
+void Content::ReportRuntimeError(const std::string& message) {
+  Log::Error(message);
+  if (runtimeErrors_.size() < 100) runtimeErrors_.push_back(message);
 }
 
 void Content::WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const {
@@ -466,9 +527,9 @@ GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* pa
   while (!stack.empty()) {
     const GameObject* g = stack.back();
     stack.pop_back();
-    std::string& id = w.inside[g];
-    id = '#';
+    std::string id(1, '#');
     id += std::to_string(g->GetInstanceID());
+    w.inside[g] = std::move(id);
     for (const Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
   }
   Json j = Json::object();

@@ -3,6 +3,7 @@
 // file, the JSON pointer and what was expected. Paths never leave the data folder.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 namespace stomp {
 
 class TypeInfo;
+
+// Objects nested inside objects (children, template instances) at most this deep.
+inline constexpr int kMaxObjectDepth = 256;
 
 class JsonTemplate : public Template {
  public:
@@ -75,6 +79,11 @@ class Content : public ContentProvider {
   std::string Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const;
   Json ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const;
 
+  // Data errors met while the game runs (templates made into objects, resources loaded):
+  // logged, the object not made, and kept here so the runner can report them.
+  const std::vector<std::string>& RuntimeErrors() const { return runtimeErrors_; }
+  void ReportRuntimeError(const std::string& message);
+
   // Reads an asset's fields from an object (used for inline assets too).
   void ReadAssetFields(Asset& asset, const TypeInfo& type, const Json& j, ReadContext& ctx, const std::string& ptr);
 
@@ -85,6 +94,10 @@ class Content : public ContentProvider {
   void WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const;
 
   std::string dataDir_;
+  std::filesystem::path root_;         // the data folder with links resolved
+  std::vector<std::string> building_;  // templates being built, outermost first
+  int buildDepth_ = 0;
+  std::vector<std::string> runtimeErrors_;
   Json project_;
   std::vector<SceneEntry> scenes_;
   std::vector<std::string> tags_;

@@ -1,5 +1,7 @@
 #include "platform/data/Context.h"
 
+#include "platform/data/JsonRead.h"
+
 namespace stomp {
 
 std::string JsonKindName(const Json& j) {
@@ -23,9 +25,22 @@ std::string JsonKindName(const Json& j) {
   }
 }
 
+DataError::DataError(const std::string& what) : std::runtime_error(ValidUtf8(what)) {}
+
 std::string Describe(const Json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  // Large values are not rendered whole: the first elements tell enough.
+  std::string s;
+  if (j.is_array() && j.size() > 8) {
+    s = Json(Json::array_t(j.begin(), j.begin() + 8)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  } else if (j.is_object() && j.size() > 8) {
+    Json shown = Json::object();
+    size_t n = 0;
+    for (auto it = j.begin(); it != j.end() && n < 8; ++it, ++n) shown[it.key()] = it.value();
+    s = shown.dump(-1, ' ', false, Json::error_handler_t::replace);
+  } else {
+    s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  if (s.size() > 40) s = CutUtf8(s, 37) + "...";
   return s;
 }
 

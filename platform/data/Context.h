@@ -21,9 +21,10 @@ class GameObject;
 class Content;
 
 // A data error: "file: /json/pointer: what was expected".
+// The message is always valid UTF-8 (bytes that are not become U+FFFD).
 class DataError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DataError(const std::string& what);
 };
 
 std::string JsonKindName(const Json& j);  // "a number", "a string", ...

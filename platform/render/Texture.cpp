@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Codec.h"
 #include "platform/data/Content.h"
+#include "platform/data/JsonRead.h"
 #include "platform/data/Reflect.h"
 
 namespace stomp {
@@ -49,7 +50,20 @@ Color Texture::GetPixel(int x, int y) const {
 
 AssetRef<Texture> Texture::LoadPNG(const std::string& path) {
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  // Size limits first: the header alone may promise gigabytes of pixels.
+  std::string bytes, error;
+  if (!ReadWholeFile(path, kMaxImageFileBytes, bytes, error)) {
+    Log::Error("[render] cannot read image \"" + path + "\": " + error);
+    return nullptr;
+  }
+  auto* buf = reinterpret_cast<const unsigned char*>(bytes.data());
+  int len = static_cast<int>(bytes.size());
+  if (stbi_info_from_memory(buf, len, &w, &h, &n) && (w > kMaxImageSide || h > kMaxImageSide)) {
+    Log::Error("[render] image \"" + path + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
+               " pixels, above the limit of " + std::to_string(kMaxImageSide) + " per side");
+    return nullptr;
+  }
+  unsigned char* data = stbi_load_from_memory(buf, len, &w, &h, &n, 4);
   if (!data) {
     Log::Error("[render] cannot read image \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
     return nullptr;
@@ -76,8 +90,9 @@ void Texture::OnLoaded(ReadContext& ctx) {
   if (file.empty()) return;
   if (file.front() == '/' || file.find("..") != std::string::npos)
     ctx.Fail("/file", "a path inside the data folder, got \"" + file + "\"");
-  std::string dir = ctx.content ? ctx.content->dataDir() : std::string(".");
-  auto loaded = LoadPNG(dir + "/" + file);
+  // Resolving checks links too: the image itself must lie inside the data folder.
+  std::string path = ctx.content ? ctx.content->Resolve(file, ctx.file, "/file") : "./" + file;
+  auto loaded = LoadPNG(path);
   if (!loaded) ctx.Fail("/file", "a readable PNG image, got \"" + file + "\"");
   width_ = loaded->width_, height_ = loaded->height_;
   pixels_ = std::move(loaded->pixels_);

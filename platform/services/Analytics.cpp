@@ -39,7 +39,7 @@ const bool kDumpRegistered [[maybe_unused]] = [] {
   return true;
 }();
 
-// A project setting may only name a file below the working directory; the environment
+// A project setting may only name a file below the data folder; the environment
 // variable is the operator's own choice and is taken as given.
 bool SafeRelative(const std::string& p) { return !p.empty() && p[0] != '/' && p.find("..") == std::string::npos; }
 
@@ -81,6 +81,9 @@ void Analytics::Initialize() {
     Log::Error("Analytics: services.analyticsFile \"" + p + "\" must be a relative path without '..'");
     p.clear();
   }
+  // A project's own file lives in its data folder, wherever the game was started from.
+  std::string dir = ServiceDataDir();
+  if (!p.empty() && !dir.empty()) p = dir + "/" + p;
   s.path = p;
 }
 

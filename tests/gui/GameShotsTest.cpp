@@ -32,18 +32,14 @@ Json ReadJson(const fs::path& p) {
   return Json::parse(in);
 }
 
-// A data folder beside the temp files: every entry links to the shipped data except the
-// scenes, whose level 1 is rewritten for `street`.
+// A data folder beside the temp files: a copy of the shipped data (links out of a data
+// folder are refused) whose level 1 is rewritten for `street`.
 std::string DataFor(Street street, const std::string& tag) {
   const fs::path shipped = STOMP_DATA_DIR;
   if (street == Street::AsShipped) return shipped.string();
   const fs::path dir = fs::path(::testing::TempDir()) / ("game_shots_" + tag);
   fs::remove_all(dir);
-  fs::create_directories(dir / "scenes");
-  for (const auto& e : fs::directory_iterator(shipped))
-    if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dir / e.path().filename());
-  for (const auto& e : fs::directory_iterator(shipped / "scenes"))
-    if (e.path().filename() != "level1.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+  fs::copy(shipped, dir, fs::copy_options::recursive);
   Json level = ReadJson(shipped / "scenes/level1.json");
   Json kept = Json::array();
   for (const Json& o : level["objects"])

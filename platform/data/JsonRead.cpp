@@ -1,0 +1,237 @@
+#include "platform/data/JsonRead.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/data/Context.h"
+
+namespace stomp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Builds the document from the parser's events with an explicit stack (no recursion),
+// appending object members without the ordered map's linear lookup.
+class DomBuilder {
+ public:
+  DomBuilder(Json& root, const std::string& file) : root_(root), file_(file) {}
+
+  bool null() { return Put(Json(nullptr)) != nullptr; }
+  bool boolean(bool v) { return Put(Json(v)) != nullptr; }
+  bool number_integer(Json::number_integer_t v) { return Put(Json(v)) != nullptr; }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)) != nullptr; }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)) != nullptr; }
+  bool string(Json::string_t& v) { return Put(Json(std::move(v))) != nullptr; }
+  bool binary(Json::binary_t&) { return Fail(Pointer(), "binary values are not JSON"); }
+
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(Json::string_t& k) {
+    Frame& f = stack_.back();
+    f.key = k;
+    auto& members = f.node->get_ref<Json::object_t&>();
+    // Few members: a scan is cheapest; many: a set keeps the check linear overall.
+    if (members.size() < 8) {
+      for (const auto& m : members)
+        if (m.first == f.key) return Fail(Pointer(), "the key '" + ValidUtf8(f.key) + "' is written twice");
+    } else {
+      if (f.seen.empty())
+        for (const auto& m : members) f.seen.insert(m.first);
+      if (!f.seen.insert(f.key).second) return Fail(Pointer(), "the key '" + ValidUtf8(f.key) + "' is written twice");
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& ex) {
+    if (!error_.empty()) return false;
+    std::string what = ex.what();
+    if (auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+      what = what.substr(close + 2);
+    if (ex.id == 406)  // a number beyond the range of a double
+      return Fail(Pointer(), "a number out of range: " + CutUtf8(token, 40));
+    error_ = file_ + ": invalid JSON: " + ValidUtf8(what) + " (at " + Pointer() + ")";
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Frame {
+    Json* node;
+    std::string key;  // objects: the key of the member being read
+    std::unordered_set<std::string> seen;
+  };
+
+  Json* Put(Json v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& f = stack_.back();
+    if (f.node->is_array()) {
+      auto& a = f.node->get_ref<Json::array_t&>();
+      a.push_back(std::move(v));
+      return &a.back();
+    }
+    // The ordered map is a vector of members underneath; duplicates were refused in key().
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(f.node->get_ref<Json::object_t&>());
+    members.emplace_back(f.key, std::move(v));
+    return &members.back().second;
+  }
+
+  bool Open(Json empty) {
+    if (stack_.size() >= kMaxJsonDepth)
+      return Fail(Pointer(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
+    Json* j = Put(std::move(empty));
+    stack_.push_back(Frame{j, {}, {}});
+    return true;
+  }
+
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  // The pointer of the value being read: frames below the top already hold their child.
+  std::string Pointer() const {
+    std::string p;
+    for (size_t i = 0; i < stack_.size(); ++i) {
+      const Frame& f = stack_[i];
+      if (f.node->is_array()) {
+        size_t n = f.node->size();
+        p += '/';
+        p += std::to_string(i + 1 < stack_.size() && n > 0 ? n - 1 : n);
+      } else if (i + 1 < stack_.size() || !f.key.empty()) {
+        p += '/';
+        p += PointerToken(f.key);
+      }
+    }
+    return p.empty() ? "/" : p;
+  }
+
+  bool Fail(const std::string& pointer, const std::string& what) {
+    if (error_.empty()) error_ = file_ + ": " + pointer + ": " + what;
+    return false;
+  }
+
+  Json& root_;
+  const std::string& file_;
+  std::vector<Frame> stack_;
+  std::string error_;
+};
+
+}  // namespace
+
+Json ParseJsonText(std::string_view text, const std::string& file) {
+  Json root;
+  DomBuilder b(root, file);
+  bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &b, nlohmann::json::input_format_t::json, true);
+  if (!ok || !b.error().empty()) throw DataError(b.error().empty() ? file + ": invalid JSON" : b.error());
+  return root;
+}
+
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
+  if (path.find('\0') != std::string::npos) {
+    error = "the path holds a NUL character";
+    return false;
+  }
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
+    error = "cannot open";
+    return false;
+  }
+  if (fs::is_directory(st)) {
+    error = "is a folder, not a file";
+    return false;
+  }
+  if (!fs::is_regular_file(st)) {
+    error = "is not a regular file";
+    return false;
+  }
+  uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    error = "cannot open";
+    return false;
+  }
+  if (size > maxBytes) {
+    error = "is " + std::to_string(size) + " bytes, above the limit of " + std::to_string(maxBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return false;
+  }
+  out.resize(static_cast<size_t>(size));
+  in.read(out.data(), static_cast<std::streamsize>(size));
+  if (static_cast<uintmax_t>(in.gcount()) != size) {
+    error = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+std::string PointerToken(std::string_view key) {
+  std::string s;
+  s.reserve(key.size());
+  for (char c : key) {
+    if (c == '~')
+      s += "~0";
+    else if (c == '/')
+      s += "~1";
+    else
+      s += c;
+  }
+  return s;
+}
+
+namespace {
+// Length of the valid UTF-8 sequence starting at s[i], 0 when it is not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+  if (c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
+  if (c == 0xED && b(i + 1) > 0x9F) return 0;  // surrogates
+  if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+  if (c == 0xF4 && b(i + 1) > 0x8F) return 0;  // above U+10FFFF
+  return n;
+}
+}  // namespace
+
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t n = Utf8Length(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+std::string CutUtf8(std::string_view s, size_t maxBytes) {
+  std::string v = ValidUtf8(s);
+  if (v.size() <= maxBytes) return v;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80) --end;
+  return v.substr(0, end);
+}
+
+}  // namespace stomp
