@@ -150,7 +150,7 @@ double DisplayFrameTime(SDL_Window* win) {
 int RunWindowMode(const Options& o) {
   GlWindow win;  // outlives the engine: the renderer frees GL objects in its context
   std::string error;
-  if (!win.Open(o.width, o.height, false, error)) {
+  if (!win.Open(o.width, o.height, false, error, "Stomp")) {
     std::cerr << "stomp: no display: " << error << " (use --headless without a display)\n";
     return kNoDevice;
   }

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# Layering (no upward includes, no module cycles) and formatting, before anything is built.
+tools/check_layers.py
 jobs=$(nproc)
 
 # Warnings fail the build here (and only here; users' builds keep them as warnings).

@@ -1,10 +1,10 @@
 #include "game/actors/EnemyCon.h"
 
+#include "game/actors/PatrolState.h"
+#include "game/actors/ShakeState.h"
 #include "game/actors/Street.h"
-#include "game/actors/fsm/PatrolState.h"
-#include "game/actors/fsm/ShakeState.h"
-#include "game/actors/fsm/StateKeeper.h"
 #include "game/flow/GameManager.h"
+#include "game/fsm/StateKeeper.h"
 #include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/actors/Things.h"
-#include "game/actors/fsm/FSMSystem.h"
+#include "game/fsm/FSMSystem.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/Transform.h"

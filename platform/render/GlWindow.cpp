@@ -23,7 +23,7 @@ static bool InitVideo(bool offscreen, std::string& error) {
   return false;
 }
 
-bool GlWindow::Open(int w, int h, bool offscreen, std::string& error) {
+bool GlWindow::Open(int w, int h, bool offscreen, std::string& error, const std::string& title) {
   if (!InitVideo(offscreen, error)) return false;
   sdl_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -32,7 +32,7 @@ bool GlWindow::Open(int w, int h, bool offscreen, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-  window_ = SDL_CreateWindow("stomp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

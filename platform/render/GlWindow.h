@@ -16,8 +16,8 @@ class GlWindow {
   GlWindow& operator=(const GlWindow&) = delete;
   ~GlWindow();
   // `offscreen`: a hidden window, on SDL's off-screen driver unless SDL_VIDEODRIVER says
-  // otherwise. False with the reason in `error`.
-  bool Open(int w, int h, bool offscreen, std::string& error);
+  // otherwise. `title` is the caption the window manager shows. False with the reason in `error`.
+  bool Open(int w, int h, bool offscreen, std::string& error, const std::string& title = "");
   SDL_Window* window() const { return window_; }
   void DrawableSize(int& w, int& h) const;
 

@@ -32,7 +32,7 @@
 namespace stomp {
 
 struct ProjectSettings {
-  std::vector<std::string> tags{"Untagged", "Player", "LeftPoint", "RightPoint", "MainCamera"};
+  std::vector<std::string> tags{"Untagged", "MainCamera"};         // the engine's own; a project lists its tags
   std::vector<std::string> layers = std::vector<std::string>(32);  // index = layer number
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 0.3333333f;

@@ -2,7 +2,7 @@
 
 #include "StreetLevel.h"
 #include "game/actors/Street.h"
-#include "game/actors/fsm/StateKeeper.h"
+#include "game/fsm/StateKeeper.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/fsm/FSMSystem.h"
+#include "game/fsm/FSMSystem.h"
 #include "platform/core/Log.h"
 
 namespace stomp {

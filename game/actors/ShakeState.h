@@ -3,7 +3,7 @@
 // on); a new footfall within 3 m restarts the shake. Frozen once the level has ended.
 #pragma once
 
-#include "game/actors/fsm/FSMState.h"
+#include "game/fsm/FSMState.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

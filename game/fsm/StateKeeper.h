@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/actors/fsm/FSMState.h"
+#include "game/fsm/FSMState.h"
 #include "platform/scene/Module.h"
 
 namespace stomp {

@@ -1,4 +1,4 @@
-#include "game/actors/fsm/Transition.h"
+#include "game/fsm/Transition.h"
 
 namespace stomp {
 

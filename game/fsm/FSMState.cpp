@@ -1,4 +1,4 @@
-#include "game/actors/fsm/FSMState.h"
+#include "game/fsm/FSMState.h"
 
 #include "platform/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/actors/fsm/FSMSystem.h"
+#include "game/fsm/FSMSystem.h"
 
 #include "platform/core/Log.h"
 

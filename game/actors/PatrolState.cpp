@@ -1,12 +1,12 @@
-#include "game/actors/fsm/PatrolState.h"
+#include "game/actors/PatrolState.h"
 
 #include <cmath>
 
 #include "game/actors/EnemyCon.h"
 #include "game/actors/Street.h"
-#include "game/actors/fsm/FSMSystem.h"
-#include "game/actors/fsm/StateKeeper.h"
 #include "game/flow/GameManager.h"
+#include "game/fsm/FSMSystem.h"
+#include "game/fsm/StateKeeper.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "game/actors/fsm/StateKeeper.h"
+#include "game/fsm/StateKeeper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/actors/fsm/ShakeState.h"
+#include "game/actors/ShakeState.h"
 
 #include "game/actors/EnemyCon.h"
 #include "game/actors/Street.h"

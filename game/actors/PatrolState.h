@@ -4,7 +4,7 @@
 // footfall has thrown the enemy.
 #pragma once
 
-#include "game/actors/fsm/FSMState.h"
+#include "game/fsm/FSMState.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "game/actors/fsm/FSMState.h"
+#include "game/fsm/FSMState.h"
 
 namespace stomp {
 

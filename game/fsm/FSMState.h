@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "game/actors/fsm/Transition.h"
+#include "game/fsm/Transition.h"
 #include "platform/core/Object.h"
 
 namespace stomp {
