@@ -2,18 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/core/RunContext.h"
+
 namespace stomp {
 
 namespace {
-struct LogState {
-  std::vector<LogLine> lines;
-  bool echo = true;
-  long long frame = 0;
-};
-LogState& State() {
-  static LogState s;
-  return s;
-}
+// Echo is the process's choice of output, not part of a run.
+bool g_echo = true;
+std::vector<LogLine>& RunLines() { return RunContext::Current().logLines; }
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -29,22 +25,22 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  auto& s = State();
-  s.lines.push_back({s.frame, level, std::string(text)});
-  if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+  RunContext& run = RunContext::Current();
+  run.logLines.push_back({run.logFrame, level, std::string(text)});
+  if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool on) { State().echo = on; }
-void Log::SetFrame(long long frame) { State().frame = frame; }
+const std::vector<LogLine>& Log::Lines() { return RunLines(); }
+void Log::Clear() { RunLines().clear(); }
+void Log::SetEcho(bool on) { g_echo = on; }
+void Log::SetFrame(long long frame) { RunContext::Current().logFrame = frame; }
 
 int Log::Count(std::string_view text) {
   int n = 0;
-  for (const auto& l : State().lines) n += l.text == text ? 1 : 0;
+  for (const auto& l : RunLines()) n += l.text == text ? 1 : 0;
   return n;
 }
 bool Log::Contains(std::string_view text) { return Count(text) > 0; }

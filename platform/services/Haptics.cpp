@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/data/Dump.h"
 
@@ -9,10 +10,10 @@ namespace stomp {
 
 namespace {
 
-std::vector<HapticRequest>& Store() {
-  static std::vector<HapticRequest> v;
-  return v;
-}
+struct Requests {
+  std::vector<HapticRequest> list;
+};
+std::vector<HapticRequest>& Store() { return RunContext::Current().Get<Requests>().list; }
 
 const char* const kNames[] = {"Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
                               "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
