@@ -45,8 +45,8 @@ class Level {
     engine_.reset();
     content_.reset();
     Analytics::Reset();
-    Random::InitState(1);
     engine_ = std::make_unique<Engine>();
+    Random::InitState(1);
     content_ = std::make_unique<Content>(STOMP_DATA_DIR);
     content_->Attach(*engine_);
     engine_->SetActiveScene(content_->SceneName(scene_), scene_);

@@ -2,19 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/core/RunContext.h"
+
 namespace stomp {
 
 namespace {
-struct LogState {
-  std::vector<LogLine> lines;
-  bool echo = true;
-  LogLevel echoMinimum = LogLevel::Info;
-  long long frame = 0;
-};
-LogState& State() {
-  static LogState s;
-  return s;
-}
+// Echo is the process's choice of output, not part of a run.
+bool g_echo = true;
+LogLevel g_echoMinimum = LogLevel::Info;
+std::vector<LogLine>& RunLines() { return RunContext::Current().logLines; }
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -30,26 +26,26 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  auto& s = State();
-  s.lines.push_back({s.frame, level, std::string(text)});
-  if (s.echo && level >= s.echoMinimum)
+  RunContext& run = RunContext::Current();
+  run.logLines.push_back({run.logFrame, level, std::string(text)});
+  if (g_echo && level >= g_echoMinimum)
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
+const std::vector<LogLine>& Log::Lines() { return RunLines(); }
+void Log::Clear() { RunLines().clear(); }
 void Log::SetEcho(bool on, LogLevel minimum) {
-  State().echo = on;
-  State().echoMinimum = minimum;
+  g_echo = on;
+  g_echoMinimum = minimum;
 }
-void Log::SetFrame(long long frame) { State().frame = frame; }
+void Log::SetFrame(long long frame) { RunContext::Current().logFrame = frame; }
 
 int Log::Count(std::string_view text) {
   int n = 0;
-  for (const auto& l : State().lines) n += l.text == text ? 1 : 0;
+  for (const auto& l : RunLines()) n += l.text == text ? 1 : 0;
   return n;
 }
 bool Log::Contains(std::string_view text) { return Count(text) > 0; }

@@ -1,4 +1,5 @@
-// Debug log with levels and an in-memory capture (for tests and the state dump).
+// Debug log with levels and an in-memory capture (for tests and the state dump). The
+// capture belongs to the current run (see RunContext.h): each engine keeps its own lines.
 // Texts are kept byte for byte (UTF-8).
 #pragma once
 
@@ -24,7 +25,7 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  // Every line since the last Clear(), in order.
+  // Every line of the current run since the last Clear(), in order.
   static const std::vector<LogLine>& Lines();
   static void Clear();
   // Echo to stderr (on by default; tests switch it off), of the lines at `minimum` or above.

@@ -1,20 +1,71 @@
 // Object: the base of everything the engine hands out handles to (scene objects,
 // components, assets). Ref<T>: the one way to hold an object from outside its owner;
 // it tests false once the object is destroyed.
+//
+// A Ref is a slot number and a generation in a handle table (see HandleTable below): two
+// 32-bit words, copied like an int, with no allocation and no reference count. Each run
+// (each engine) has its own table; the top bits of the slot number say which table, so a
+// Ref keeps resolving to its object whichever engine is current.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace stomp {
 
 class Object;
 
-// Shared between an object and every handle to it; the object clears it when it dies.
-struct ObjectSlot {
-  Object* ptr = nullptr;
+// The slots of one run's objects. A slot holds a live object and its generation; when the
+// object dies the slot is cleared and later reused under a new generation, so old handles
+// to it resolve to null. A table outlives its run while objects it numbered are alive
+// (assets held past the engine), and is deleted with the last of them.
+class HandleTable {
+ public:
+  static constexpr uint32_t kTagBits = 8;
+  static constexpr uint32_t kSlotBits = 32 - kTagBits;
+  static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+  static constexpr uint32_t kMaxTables = 1u << kTagBits;
+
+  struct Slot {
+    Object* ptr = nullptr;
+    uint32_t generation = 0;
+  };
+
+  // A table for a new run; `Retire` ends the run's ownership.
+  static HandleTable* Create();
+  void Retire();
+
+  // Numbers a new object: returns the handle's index (tag and slot) and sets `generation`.
+  uint32_t Add(Object* obj, uint32_t& generation);
+  static void Remove(uint32_t index, uint32_t generation);
+
+  static Object* Resolve(uint32_t index, uint32_t generation) {
+    HandleTable* t = directory_[index >> kSlotBits];
+    if (!t) return nullptr;
+    uint32_t slot = index & kSlotMask;
+    if (slot >= t->size_) return nullptr;
+    const Slot& s = t->slots_[slot];
+    return s.generation == generation ? s.ptr : nullptr;
+  }
+
+  size_t live() const { return live_; }
+  size_t capacity() const { return size_; }
+
+ private:
+  HandleTable() = default;
+  ~HandleTable() = default;
+  void Grow();
+
+  static HandleTable* directory_[kMaxTables];
+  std::vector<Slot> storage_;
+  Slot* slots_ = nullptr;  // storage_.data(), read without touching the vector
+  uint32_t size_ = 0;
+  std::vector<uint32_t> free_;
+  uint32_t tag_ = 0;
+  size_t live_ = 0;
+  bool owned_ = true;
 };
 
 class Object {
@@ -26,11 +77,13 @@ class Object {
 
   // Unique per run, never reused; the dump's object ids.
   int64_t GetInstanceID() const { return id_; }
-  const std::shared_ptr<ObjectSlot>& Slot() const { return slot_; }
+  uint32_t HandleIndex() const { return handleIndex_; }
+  uint32_t HandleGeneration() const { return handleGeneration_; }
 
  private:
   int64_t id_;
-  std::shared_ptr<ObjectSlot> slot_;
+  uint32_t handleIndex_ = 0;
+  uint32_t handleGeneration_ = 0;
 };
 
 template <class T>
@@ -38,15 +91,20 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : slot_(p ? p->Slot() : nullptr) {}
+  Ref(T* p) {
+    if (p) {
+      const Object* o = p;
+      index_ = o->HandleIndex(), generation_ = o->HandleGeneration();
+    }
+  }
   template <class U>
-  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : slot_(o.slot_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : index_(o.index_), generation_(o.generation_) {}
 
-  T* get() const { return slot_ && slot_->ptr ? static_cast<T*>(slot_->ptr) : nullptr; }
+  T* get() const { return generation_ ? static_cast<T*>(HandleTable::Resolve(index_, generation_)) : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { slot_.reset(); }
+  void reset() { index_ = 0, generation_ = 0; }
   // Same object (both empty or destroyed counts as equal, like a null test).
   template <class U>
   bool operator==(const Ref<U>& o) const {
@@ -57,7 +115,8 @@ class Ref {
  private:
   template <class U>
   friend class Ref;
-  std::shared_ptr<ObjectSlot> slot_;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;  // 0: empty
 };
 
 // Dynamic cast through a handle; empty when the object is gone or of another type.

@@ -1,12 +1,11 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/RunContext.h"
+
 namespace stomp {
 
 namespace {
-std::mt19937_64& Gen() {
-  static std::mt19937_64 gen(0x5eed);
-  return gen;
-}
+std::mt19937_64& Gen() { return RunContext::Current().random; }
 }  // namespace
 
 void Random::InitState(uint64_t seed) { Gen().seed(seed); }

@@ -1,5 +1,5 @@
-// The one shared uniform generator. Integer ranges exclude the upper bound,
-// float ranges include both bounds.
+// The run's uniform generator (each engine has its own, seeded alike; see RunContext.h). Integer ranges exclude the
+// upper bound, float ranges include both bounds.
 #pragma once
 
 #include <cstdint>

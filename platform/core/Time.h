@@ -1,5 +1,6 @@
 // Frame timing as game code reads it. Game time is stretched by the time scale;
-// real (unscaled) time is not. The engine owns the numbers and writes them each frame.
+// real (unscaled) time is not. The numbers belong to the current run (the engine being
+// stepped, see RunContext.h), which writes them each frame.
 #pragma once
 
 namespace stomp {
@@ -27,7 +28,7 @@ class Time {
     long long frameCount = 0;
     bool inFixedStep = false;
   };
-  static State& Mutable();
+  static State& Mutable();  // the current run's
   static void Reset();
 };
 

@@ -13,7 +13,6 @@ namespace stomp {
 // [SECTION] current engine, construction
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
@@ -31,12 +30,16 @@ struct Engine::RoutineState {
   }
 };
 
-Engine::Engine() : previous_(g_current) {
-  g_current = this;
-  Time::Reset();
+Engine::Engine() : run_(std::make_unique<RunContext>()) {
+  run_->engine = this;
+  previous_ = run_->MakeCurrent();
 }
 
+void Engine::Activate() { run_->MakeCurrent(); }
+
 Engine::~Engine() {
+  // The objects go inside this run (their handles and ids are its own).
+  RunContext* was = run_->MakeCurrent();
   for (auto& r : routines_) r->DestroyFrames();
   routines_.clear();
   for (auto& o : objects_)
@@ -57,18 +60,27 @@ Engine::~Engine() {
   // Children before parents does not matter here: every object goes at once.
   objects_.clear();
   modules_.clear();
-  if (g_current == this) g_current = previous_;
+  services_.clear();
+  RunContext::Restore(was == run_.get() ? previous_ : was);
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no Engine exists: create one before using scene objects");
-  return *g_current;
+  Engine* e = RunContext::Current().engine;
+  assert(e && "no Engine exists: create one before using scene objects");
+  return *e;
 }
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() { return RunContext::Current().engine; }
+
+Ref<Object>& Engine::ServiceRecord(const char* resourceName) {
+  for (auto& [name, ref] : services_)
+    if (name == resourceName) return ref;
+  return services_.emplace_back(resourceName, Ref<Object>()).second;
+}
 
 // [SECTION] the frame
 
 void Engine::Step(float realDelta) {
+  RunScope scope(*run_);
   auto& t = Time::Mutable();
   inFrame_ = true;
   ++t.frameCount;
@@ -309,6 +321,7 @@ bool Engine::IsInvoking(const Component* owner, const std::string& method) const
 // [SECTION] objects and lifecycle
 
 GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* parent) {
+  RunScope scope(*run_);
   auto obj = std::unique_ptr<GameObject>(new GameObject());
   GameObject* g = obj.get();
   g->name = name;
@@ -583,13 +596,18 @@ void Engine::DestroyNow(GameObject* obj) {
     t->parent_ = nullptr;
   }
   // Children last-to-first so parents outlive them while they go.
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    size_t idx = (*it)->index_;
-    objects_[idx].reset();
-  }
-  // Compact the table and renumber.
+  for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveFromTable(*it);
+}
+
+void Engine::RemoveFromTable(GameObject* g) {
+  objects_[g->index_].reset();
+  ++holes_;
+  // Close up once holes are a quarter of the table: each destroy costs O(1) on average and
+  // walks over the table stay short.
+  if (holes_ * 4 < objects_.size() + 64) return;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+  holes_ = 0;
 }
 
 // [SECTION] queries
@@ -687,6 +705,7 @@ void Engine::UnloadScene() {
 
 bool Engine::LoadSceneNow(int buildIndex) {
   if (!content_) return false;
+  RunScope scope(*run_);
   UnloadScene();
   sceneIndex_ = buildIndex;
   sceneName_ = content_->SceneName(buildIndex);

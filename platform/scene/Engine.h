@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/RunContext.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Module.h"
@@ -50,9 +51,16 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine game code talks to (the most recently created one still alive).
+  // The engine game code talks to: the one being stepped, else the most recently created
+  // (or activated) one still alive.
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Makes this engine current (its time, log, random generator and object ids), as creating
+  // it did; for code that drives two engines at once.
+  void Activate();
+  // This engine's run state (see RunContext.h).
+  RunContext& run() { return *run_; }
+  const RunContext& run() const { return *run_; }
 
   // --- frame -------------------------------------------------------------------------
   // Runs one frame of `realDelta` seconds of real time.
@@ -123,6 +131,9 @@ class Engine {
   void CancelInvoke(Component* owner, const std::string* method);
   bool IsInvoking(const Component* owner, const std::string& method) const;
 
+  // The object the service accessor made for `resourceName` in this engine (ServiceObject.h).
+  Ref<Object>& ServiceRecord(const char* resourceName);
+
   // --- lifecycle plumbing (GameObject and Component call these) -----------------------
   void ComponentAdded(Component* c);
   void ActivationChanged(GameObject* obj, bool wasActiveInHierarchy);
@@ -161,7 +172,13 @@ class Engine {
   EngineModule& AddModule(std::type_index key, std::unique_ptr<EngineModule> m);
   bool ResumeOne(RoutineState& r);
 
+  void RemoveFromTable(GameObject* g);
+
+  std::unique_ptr<RunContext> run_;  // first: outlives every other member
+  // Creation order; a destroyed object leaves a hole, closed up once holes are many.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t holes_ = 0;
+  std::vector<std::pair<std::string, Ref<Object>>> services_;
   std::vector<Ref<Component>> startQueue_;
   HookList update_, lateUpdate_, fixedUpdate_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
@@ -177,7 +194,7 @@ class Engine {
   int pendingScene_ = -1;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
-  Engine* previous_ = nullptr;
+  RunContext* previous_ = nullptr;
 };
 
 template <class M>

@@ -1,6 +1,7 @@
 // ServiceInstance: the accessor behind every service object's static Instance(). The
-// service lives on a clone of a named resource, made on first use and kept across scene
-// loads; when that object is destroyed the next access makes a new one.
+// service lives on a clone of a named resource, made on first use in each engine and kept
+// across scene loads; when that object is destroyed the next access makes a new one. The
+// engine keeps the record; the caller's `instance` is a cache of it for the current engine.
 //
 //   HapticManager* HapticManager::Instance() {
 //     return ServiceInstance(instance, "SYS Haptic Manager");
@@ -21,9 +22,13 @@ namespace stomp {
 // cloned, or lacks the component; the caller's call then does nothing.
 template <class T>
 T* ServiceInstance(Ref<T>& instance, const char* resourceName) {
-  if (instance) return instance.get();
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return nullptr;
+  if (T* cached = instance.get(); cached && &cached->gameObject()->engine() == engine) return cached;
+  if (T* kept = dynamic_cast<T*>(engine->ServiceRecord(resourceName).get())) {
+    instance = kept;
+    return kept;
+  }
   TemplateRef tmpl = engine->LoadResource(resourceName);
   GameObject* clone = tmpl ? engine->Instantiate(*tmpl) : nullptr;
   if (!clone) {
@@ -37,6 +42,7 @@ T* ServiceInstance(Ref<T>& instance, const char* resourceName) {
     return nullptr;
   }
   instance = service;
+  engine->ServiceRecord(resourceName) = Ref<Object>(service);  // looked up again: making it may add records
   engine->DontDestroyOnLoad(clone);
   return service;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/data/Dump.h"
 #include "platform/data/Json.h"
@@ -21,10 +22,7 @@ struct State {
   std::string path;
   std::vector<AnalyticsEvent> events;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return RunContext::Current().Get<State>(); }
 
 Json ToJson(const AnalyticsEvent& e) {
   return {{"event", "progression"}, {"status", ProgressionStatusName(e.status)}, {"name", e.name}, {"frame", e.frame}};

@@ -1,5 +1,6 @@
 #include "platform/services/Haptics.h"
 
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/data/Dump.h"
 #include "platform/services/Rumble.h"
@@ -8,10 +9,10 @@ namespace stomp {
 
 namespace {
 
-std::vector<HapticRequest>& Store() {
-  static std::vector<HapticRequest> v;
-  return v;
-}
+struct Requests {
+  std::vector<HapticRequest> list;
+};
+std::vector<HapticRequest>& Store() { return RunContext::Current().Get<Requests>().list; }
 
 const char* const kNames[] = {"Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
                               "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};

@@ -1,6 +1,7 @@
 #include "platform/services/SocialSdk.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RunContext.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace stomp {
@@ -13,10 +14,7 @@ struct State {
   std::string appId;
   SocialSdk::HideShowCallback hideShow;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return RunContext::Current().Get<State>(); }
 }  // namespace
 
 bool SocialSdk::IsInitialized() { return S().initialized; }

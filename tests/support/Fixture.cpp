@@ -8,9 +8,8 @@ std::string Fixture::FixturesDir() { return STOMP_TEST_FIXTURES; }
 
 Fixture::Fixture(const std::string& dataDir) {
   Log::SetEcho(false);
-  Log::Clear();
+  engine_ = std::make_unique<Engine>();  // a run of its own: empty log, time at zero
   Random::InitState(1);
-  engine_ = std::make_unique<Engine>();
   content_ = std::make_unique<Content>(dataDir.empty() ? FixturesDir() + "/project" : dataDir);
   content_->Attach(*engine_);
 }
