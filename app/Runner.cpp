@@ -101,6 +101,8 @@ void SetUpProgress(const Options& o) {
 
 int Prepare(const Options& given, Engine& engine, Content*& content) {
   Options o = given;
+  // After the engine exists, so that what loading progress logs is part of the run.
+  SetUpProgress(o);
   try {
     g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
     g_content->Attach(engine);
@@ -168,7 +170,6 @@ int RunHeadless(const Options& o) {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
   if (int rc = CheckOutputs(o); rc != kRan) return rc;
-  SetUpProgress(o);
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
   std::unique_ptr<GlWindow> gl;
   std::string error;
@@ -202,7 +203,6 @@ int RunHeadless(const Options& o) {
 
 int RunWindow(const Options& o) {
   if (int rc = CheckOutputs(o); rc != kRan) return rc;
-  SetUpProgress(o);
   int rc = g_windowRunner ? g_windowRunner(o) : RunWindowMode(o);
   rc = ReportRuntimeErrors(rc);
   g_content.reset();

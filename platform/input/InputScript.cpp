@@ -88,19 +88,19 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
 
 // The recorded form: {"seed": N, "scene": "name", "events": [...]}.
 InputScript ParseRecording(const Json& doc, const ReadContext& ctx) {
-  InputScript s;
+  const Json* events = Member(doc, "events");
+  if (!events) ctx.Expected("/", "an array of input events (or a recorded run with \"events\")", doc);
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& k = it.key();
     if (k != "seed" && k != "scene" && k != "events")
       ctx.Fail("/" + PointerToken(k), "unknown key '" + k + "' of a recorded run (seed, scene, events)");
   }
+  InputScript s;
   if (const Json* seed = Member(doc, "seed")) {
     if (!seed->is_number_unsigned()) ctx.Expected("/seed", "a whole number 0..18446744073709551615", *seed);
     s.seed = seed->get<uint64_t>();
   }
   if (const Json* scene = Member(doc, "scene")) s.scene = Text(scene, ctx, "/scene", "a scene name");
-  const Json* events = Member(doc, "events");
-  if (!events) ctx.Expected("/", "an array of input events or an object with \"events\"", doc);
   s.events = ParseEvents(*events, ctx, "/events");
   return s;
 }

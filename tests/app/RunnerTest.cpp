@@ -89,8 +89,8 @@ TEST(Runner, SceneNamesMatchWithoutRegardToCaseAndAMissListsThem) {
     EXPECT_EQ(d["scene"]["name"], c.name) << c.scene;
   }
   std::string err;
-  EXPECT_EQ(RunStomp("--headless --frames 1 --scene \"Level 9\"", &err), 2);
-  EXPECT_NE(err.find("no scene \"Level 9\""), std::string::npos) << err;
+  EXPECT_EQ(RunStomp("--headless --frames 1 --scene \"Level 99\"", &err), 2);
+  EXPECT_NE(err.find("no scene \"Level 99\""), std::string::npos) << err;
   EXPECT_NE(err.find("0 \"Title\", 1 \"Level 1\", 2 \"Level 2\", 3 \"Level 3\""), std::string::npos) << err;
 }
 
