@@ -3,6 +3,7 @@
 // page of level 11 and level 11 itself, the middle of the curve. Each is checked where its
 // page shows what it says.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "gui/Png.h"
 
@@ -13,6 +14,18 @@
 
 namespace {
 
+// Scratch space of this test process: test programs of other checkouts may share the
+// temporary folder, and several of ours run at once.
+std::string Scratch() {
+  static const std::string dir = [] {
+    const std::filesystem::path p =
+        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return dir;
+}
+
 namespace fs = std::filesystem;
 using stomp::test::Png;
 
@@ -20,7 +33,7 @@ fs::path ShotsDir() { return fs::path(STOMP_BIN_DIR).parent_path() / "screenshot
 
 // A profile that has reached level 7, with the music switched off.
 std::string Profile() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "menu_shots_profile";
+  const fs::path dir = fs::path(Scratch()) / "menu_shots_profile";
   fs::create_directories(dir);
   std::ofstream(dir / "progress.txt") << "stomp progress 1\nreached=7\nlast=6\nsound=1\nmusic=0\nvibration=1\n";
   return dir.string();
@@ -32,13 +45,13 @@ Png Shoot(const std::string& name, const std::string& args, int frames, const st
   fs::remove(file);
   std::string input;
   if (!script.empty()) {
-    const std::string path = ::testing::TempDir() + "/menu_shot_" + name + ".json";
+    const std::string path = Scratch() + "/menu_shot_" + name + ".json";
     std::ofstream(path) << script;
     input = " --input " + path;
   }
   const std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(STOMP_BIN_DIR) +
                           "/stomp --profile " + Profile() + " --seed 3 --frames " + std::to_string(frames) + " " +
-                          args + input + " --screenshot " + file + " > " + ::testing::TempDir() + "/menu_shot_" + name +
+                          args + input + " --screenshot " + file + " > " + Scratch() + "/menu_shot_" + name +
                           ".log 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0) << cmd;
   Png p = Png::Load(file);
