@@ -22,7 +22,8 @@ void StopHint::Start() {
   personLayer_ = e.LayerFromName("Enemy");
   if (group) group->alpha = 0;
   if (GameObject* g = e.FindWithTag("Player")) giant_ = g->transform();
-  if (GameObject* s = e.Find("Spawners")) spawners_ = s->transform();
+  for (GameObject* root : e.RootObjects())
+    if (root->name == "Spawners") spawners_ = root->transform();
 }
 
 bool StopHint::Danger() const {

@@ -2,6 +2,7 @@
 // it, a won level unlocks the next one on disk; a damaged record still plays (with a
 // warning in the log); --reset-progress starts over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,18 @@
 
 namespace {
 
+// Scratch space of this test process: test programs of other checkouts may share the
+// temporary folder, and several of ours run at once.
+std::string Scratch() {
+  static const std::string dir = [] {
+    const std::filesystem::path p =
+        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return dir;
+}
+
 namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& p) {
@@ -21,13 +34,13 @@ std::string ReadFile(const fs::path& p) {
 }
 
 int RunStomp(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " " + std::string(STOMP_BIN_DIR) + "/stomp --headless " + args + " > " +
-                          ::testing::TempDir() + "/profile_run.out 2>&1";
+  const std::string cmd = env + " " + std::string(STOMP_BIN_DIR) + "/stomp --headless " + args + " > " + Scratch() +
+                          "/profile_run.out 2>&1";
   return WEXITSTATUS(std::system(cmd.c_str()));
 }
 
 TEST(Profile, HeadlessRunsSaveOnlyWhereAskedAndAWinUnlocksTheNextLevel) {
-  const fs::path home = fs::path(::testing::TempDir()) / "profile_home";
+  const fs::path home = fs::path(Scratch()) / "profile_home";
   fs::remove_all(home);
   fs::create_directories(home);
   const std::string env = "XDG_DATA_HOME=" + home.string();
@@ -43,7 +56,7 @@ TEST(Profile, HeadlessRunsSaveOnlyWhereAskedAndAWinUnlocksTheNextLevel) {
 
   // A damaged record: the level still plays to its end, and the log says why progress restarted.
   std::ofstream(profile / "progress.txt") << "garbage";
-  const std::string dump = ::testing::TempDir() + "/profile_dump.json";
+  const std::string dump = Scratch() + "/profile_dump.json";
   ASSERT_EQ(RunStomp(env, "--autoplay --scene 1 --profile " + profile.string() + " --dump " + dump), 0);
   std::ifstream in(dump);
   const stomp::Json d = stomp::Json::parse(in, nullptr, false);

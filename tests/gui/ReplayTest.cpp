@@ -2,6 +2,9 @@
 // seed comes from the clock, since none is given); the headless runner fed that recording
 // meets the same frames: the level is lost at the same frame, with the same events.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +16,18 @@
 
 namespace {
 
+// Scratch space of this test process: test programs of other checkouts may share the
+// temporary folder, and several of ours run at once.
+std::string Scratch() {
+  static const std::string dir = [] {
+    const std::filesystem::path p =
+        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return dir;
+}
+
 using stomp::Json;
 
 Json ReadJson(const std::string& path) {
@@ -21,7 +36,7 @@ Json ReadJson(const std::string& path) {
 }
 
 TEST(Replay, ARecordedWindowRunReplaysHeadlessToTheSameOutcomeFrame) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = Scratch();
   const std::string script = dir + "/replay_script.json", rec = dir + "/replay_recording.json";
   const std::string windowDump = dir + "/replay_window.json", replayDump = dir + "/replay_headless.json";
   // Walk, stop, walk on into level 1's first car: the run is lost in the window.

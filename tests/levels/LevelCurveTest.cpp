@@ -6,6 +6,7 @@
 // over the levels on the whole and writes the table (level_figures/table.md in the build
 // tree).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,18 @@
 #include "platform/data/Json.h"
 
 namespace {
+
+// Scratch space of this test process: test programs of other checkouts may share the
+// temporary folder, and several of ours run at once.
+std::string Scratch() {
+  static const std::string dir = [] {
+    const std::filesystem::path p =
+        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return dir;
+}
 
 using stomp::Json;
 namespace fs = std::filesystem;
@@ -40,7 +53,7 @@ struct Outcome {
 };
 
 Outcome Play(int level, const std::string& args, const std::string& tag) {
-  const std::string out = ::testing::TempDir() + "/level" + std::to_string(level) + "_" + tag + ".out";
+  const std::string out = Scratch() + "/level" + std::to_string(level) + "_" + tag + ".out";
   const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --scene " + std::to_string(level) +
                           " --frames " + std::to_string(kFrameLimit) + " " + args + " > " + out + " 2>&1";
   std::system(cmd.c_str());
@@ -61,7 +74,7 @@ Outcome Play(int level, const std::string& args, const std::string& tag) {
 }
 
 std::string HoldScript() {
-  const std::string path = ::testing::TempDir() + "/hold_through.json";
+  const std::string path = Scratch() + "/hold_through.json";
   std::ofstream(path) << R"([{"frame": 0, "pointer": "down"}])";
   return path;
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "StreetLevel.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
 namespace stomp {
@@ -159,6 +160,50 @@ TEST_F(Spawner, GameOverEventStopsEverySpawnerForGood) {
   level.f.Step(40, 0.25f);
   EXPECT_EQ(Spawned(people), 0);
   EXPECT_EQ(Spawned(cars), 0);
+}
+
+// A level's traffic timing: the first car after `firstDelay` exactly, every later one after
+// `interval` plus up to `jitter` drawn from the shared generator (one seed, one street).
+std::vector<int> CarFrames(uint64_t seed, const std::string& timing, int frames) {
+  StreetLevel l;
+  Random::InitState(seed);
+  GameObject* g = l.Build(R"({"name": "Spawner", "components": [{"type": "BoxCollider"},
+    {"type": "CreatNpc", "Car": [{"template": "templates/marker.json"}], )" +
+                          timing + "}]}");
+  std::vector<int> out;
+  int before = 0;
+  for (int frame = 1; frame <= frames; ++frame) {
+    l.f.Step(1, 0.1f);
+    int now = g->transform()->childCount();
+    if (now > before) out.push_back(frame);
+    before = now;
+  }
+  return out;
+}
+
+TEST(SpawnerTiming, FirstDelayThenIntervalPlusJitterFromTheSeed) {
+  const std::string timing = R"("interval": 4, "jitter": 2, "firstDelay": 0.55)";
+  const std::vector<int> a = CarFrames(1, timing, 300), again = CarFrames(1, timing, 300),
+                         b = CarFrames(2, timing, 300);
+  ASSERT_GE(a.size(), 5u);
+  EXPECT_EQ(a.front(), 6) << "0.6 s is the first frame past 0.55 s";
+  EXPECT_EQ(a, again) << "one seed, one street";
+  EXPECT_NE(a, b) << "another seed, another street";
+  for (const auto* run : {&a, &b})
+    for (size_t i = 1; i < run->size(); ++i) {
+      const int gap = (*run)[i] - (*run)[i - 1];
+      EXPECT_GE(gap, 40);  // strictly past 4 s at 0.1 s a frame: 4.1 s at the earliest
+      EXPECT_LE(gap, 61);
+    }
+  // Without jitter the wait is the interval alone, and the generator is not drawn on.
+  EXPECT_EQ(CarFrames(1, R"("interval": 4)", 100), (std::vector<int>{41, 82}));
+}
+
+TEST(SpawnerTiming, WaitingForRoomHoldsACarWhileTheLastOneStandsAtTheSpawnPoint) {
+  // The marker does not drive off: with waitForRoom only the first car comes.
+  EXPECT_EQ(CarFrames(1, R"("interval": 4, "waitForRoom": true)", 200).size(), 1u);
+  EXPECT_EQ(CarFrames(1, R"("interval": 4, "waitForRoom": true, "room": 0.5)", 200).size(), 4u)
+      << "a car one metre out is clear of a half-metre room";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // is a fresh start, a damaged one a fresh start with a warning; a folder that cannot be
 // written lets the game play on and says so once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,24 @@
 namespace stomp {
 namespace {
 
+// Scratch space of this test process: test programs of other checkouts may share the
+// temporary folder, and several of ours run at once.
+std::string Scratch() {
+  static const std::string dir = [] {
+    const std::filesystem::path p =
+        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return dir;
+}
+
 namespace fs = std::filesystem;
 
 class ProgressStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
+    dir = fs::path(Scratch()) /
           ("progress_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     Log::Clear();

@@ -1,0 +1,210 @@
+// What a level shows around the walk: near misses counted at the footfall that passes a car
+// closely; the succeeded page's result line; the pause (time stands still and goes on where
+// it was); the settings switches reaching the mixer and the haptics switch; the first level's
+// stop hint; and result pages whose buttons match their actions on every level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "StreetLevel.h"
+#include "game/actors/CreatNpc.h"
+#include "game/flow/HapticManager.h"
+#include "game/flow/LevelStats.h"
+#include "game/flow/PauseMenu.h"
+#include "game/flow/Progress.h"
+#include "game/flow/SettingsMenu.h"
+#include "game/flow/StopHint.h"
+#include "kit/audio/AudioManager.h"
+#include "platform/core/Time.h"
+#include "platform/data/Json.h"
+#include "platform/ui/Text.h"
+
+namespace stomp::test {
+namespace {
+
+constexpr int kLevel1 = 1;
+
+template <class T>
+T* OnCanvas(StreetLevel& level) {
+  GameObject* canvas = level.ByPath("Canvas");
+  return canvas ? canvas->GetComponent<T>() : nullptr;
+}
+
+TEST(NearMiss, AFootfallCloseBesideACarCountsOnceAndAFarOneNot) {
+  // Where the third footfall of an undisturbed walk comes down.
+  Footfall target;
+  {
+    StreetLevel clean(kLevel1);
+    clean.Hold(true);
+    ASSERT_TRUE(clean.StepUntilFootfalls(3));
+    target = clean.footfalls()[2];
+  }
+  const struct {
+    float gap;  // metres between the foot's box and the car's, across the street
+    int nearMisses;
+  } cases[] = {{0.25f, 1}, {1.5f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    StreetLevel level(kLevel1);
+    // On the outer side of the foot, so that the other foot's way stays clear.
+    const float side = target.at.x < 0 ? -1.0f : 1.0f;
+    const float x = target.at.x + side * (0.55f + 0.85f + c.gap);
+    level.PlaceStill("templates/cars/sedan.json", {x, 0.4f, target.at.z});
+    level.Hold(true);
+    ASSERT_TRUE(level.StepUntilFootfalls(4));
+    EXPECT_FALSE(level.gm()->isGameOver);
+    LevelStats* stats = OnCanvas<LevelStats>(level);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->nearMisses(), c.nearMisses);
+  }
+}
+
+TEST(ResultLine, TheSucceededPageShowsTheTimeAndTheNearMisses) {
+  StreetLevel level(kLevel1);
+  level.Hold(true);
+  ASSERT_TRUE(level.StepUntilGameOver(2400));
+  level.Step(60);
+  GameObject* line = level.ByPath("Canvas/PageSucceeded/Panel/Result");
+  ASSERT_NE(line, nullptr);
+  const std::string text = line->GetComponent<Text>()->text;
+  EXPECT_EQ(text.rfind("Time ", 0), 0u) << text;
+  EXPECT_NE(text.find("Near misses 0"), std::string::npos) << text;
+  const float shown = std::stof(text.substr(5));
+  EXPECT_NEAR(shown, OnCanvas<LevelStats>(level)->elapsed(), 0.06f);
+  EXPECT_GT(shown, 5.0f);
+}
+
+TEST(Pause, TimeStandsStillAndTheWalkGoesOnWhereItWas) {
+  StreetLevel level(kLevel1);
+  level.Hold(true);
+  level.Step(60);
+  PauseMenu* pause = OnCanvas<PauseMenu>(level);
+  ASSERT_NE(pause, nullptr);
+  Transform* giant = level.engine().FindWithTag("Player")->transform();
+
+  // By the button and by Escape (the phone's back button): both pause and both resume.
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Escape" : "button");
+    auto toggle = [&] {
+      if (!byKey) return pause->Toggle();
+      for (auto kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
+        InputEvent e;
+        e.kind = kind;
+        e.key = KeyCode::Escape;
+        level.engine().GetModule<InputModule>().Push(e);
+        level.Step();
+      }
+    };
+    toggle();
+    EXPECT_TRUE(pause->paused());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(level.ByPath("Canvas/PagePause")->activeSelf());
+    const Vector3 at = giant->position();
+    level.Step(90);
+    EXPECT_EQ(giant->position(), at) << "the giant walked on while paused";
+    toggle();
+    EXPECT_FALSE(pause->paused());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(level.ByPath("Canvas/PagePause")->activeSelf());
+    level.Step(30);
+    EXPECT_GT(giant->position().z, at.z + 1.0f) << "the walk did not go on";
+  }
+}
+
+TEST(Settings, SwitchesReachTheMixerAndTheHapticsSwitch) {
+  StreetLevel level(kLevel1);
+  level.Step();
+  SettingsMenu* menu = OnCanvas<SettingsMenu>(level);
+  ASSERT_NE(menu, nullptr);
+  menu->Open();
+  EXPECT_TRUE(level.ByPath("Canvas/PageSettings")->activeSelf());
+  menu->Toggle(SettingsMenu::kMusic);
+  menu->Toggle(SettingsMenu::kVibration);
+  EXPECT_EQ(Progress::Get().settings, (PlayerSettings{true, false, false}));
+  ASSERT_NE(AudioManager::Instance(), nullptr);
+  EXPECT_EQ(AudioManager::Instance()->MusicVolume(), 0.0f);
+  EXPECT_EQ(AudioManager::Instance()->SfxVolume(), 1.0f);
+  ASSERT_NE(HapticManager::Instance(), nullptr);
+  EXPECT_FALSE(HapticManager::Instance()->enabled());
+  EXPECT_EQ(level.ByPath("Canvas/PageSettings/Panel/ToggleMusic/Caption")->GetComponent<Text>()->text, "OFF");
+  menu->Toggle(SettingsMenu::kMusic);
+  menu->Toggle(SettingsMenu::kVibration);
+  EXPECT_EQ(AudioManager::Instance()->MusicVolume(), 1.0f);
+  EXPECT_TRUE(HapticManager::Instance()->enabled());
+  menu->Close();
+  EXPECT_FALSE(level.ByPath("Canvas/PageSettings")->activeSelf());
+  Progress::Load();
+}
+
+TEST(StopHint, ShowsWhileHeldWithTrafficAheadAndHidesOnLettingGo) {
+  StreetLevel level(kLevel1);
+  StopHint* hint = level.ByPath("Canvas/StopHint")->GetComponent<StopHint>();
+  ASSERT_NE(hint, nullptr);
+  level.Hold(true);
+  level.Step(10);
+  EXPECT_FALSE(hint->showing()) << "an empty street needs no stop";
+  // A car standing in a lane a few metres ahead, as a spawner's car would (the spawners
+  // themselves stay off).
+  GameObject* spawners = nullptr;
+  for (GameObject* root : level.engine().RootObjects())
+    if (root->name == "Spawners") spawners = root;
+  ASSERT_NE(spawners, nullptr);
+  for (Transform* spawner : spawners->transform()->children())
+    if (auto* feed = spawner->gameObject()->GetComponent<CreatNpc>()) feed->SetEnabled(false);
+  spawners->SetActive(true);
+  const float z = level.engine().FindWithTag("Player")->transform()->position().z + 3.0f;
+  GameObject* car = level.PlaceStill("templates/cars/sedan.json", {3.0f, 0.4f, z});
+  car->transform()->SetParent(spawners->transform()->GetChild(0));
+  car->transform()->SetPosition({3.0f, 0.4f, z});
+  level.Step();
+  EXPECT_TRUE(hint->showing());
+  level.Hold(false);
+  level.Step();
+  EXPECT_FALSE(hint->showing());
+}
+
+// Every level's result pages: no two buttons with one caption, and the succeeded page's
+// first button goes on to the next level, or on the last level plays it again.
+TEST(ResultPages, ButtonsMatchTheirActionsOnEveryLevel) {
+  namespace fs = std::filesystem;
+  std::ifstream pin(fs::path(STOMP_DATA_DIR) / "project.json");
+  const Json project = Json::parse(pin);
+  const int levels = static_cast<int>(project["scenes"].size()) - 1;
+  ASSERT_GE(levels, 20);
+  for (int i = 1; i <= levels; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i));
+    std::ifstream in(fs::path(STOMP_DATA_DIR) / "scenes" / ("level" + std::to_string(i) + ".json"));
+    const Json scene = Json::parse(in);
+    const Json* canvas = nullptr;
+    for (const Json& o : scene["objects"])
+      if (o["name"] == "Canvas") canvas = &o;
+    ASSERT_NE(canvas, nullptr);
+    for (const Json& page : (*canvas)["children"]) {
+      if (page["name"] != "PageSucceeded" && page["name"] != "PageFailed") continue;
+      std::set<std::string> captions;
+      std::vector<std::pair<std::string, std::string>> buttons;  // caption, method
+      for (const Json& b : page["children"][0]["children"]) {
+        if (!b.contains("children")) continue;
+        for (const Json& c : b["components"])
+          if (c["type"] == "UIButton") {
+            const std::string caption = b["children"][0]["components"][1]["text"];
+            EXPECT_TRUE(captions.insert(caption).second) << page["name"] << ": two buttons say " << caption;
+            buttons.emplace_back(caption, c["PointerClick"][0]["method"]);
+          }
+      }
+      ASSERT_EQ(buttons.size(), 2u);
+      EXPECT_EQ(buttons[1], (std::pair<std::string, std::string>{"MENU", "ReturnScene"}));
+      if (page["name"] == "PageFailed")
+        EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"RETRY", "Retry"}));
+      else if (i == levels)
+        EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"PLAY AGAIN", "Retry"}));
+      else
+        EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"NEXT LEVEL", "Next"}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stomp::test
