@@ -80,11 +80,8 @@ void FXRagdoll::DetachProps() {
     Transform* t = prop->transform();
     GameObject* clone = engine.Instantiate(Prefab{nullptr, ref}, t->position(), t->rotation(), nullptr);
     if (!clone) break;
-    // Disabled at once so that it never runs on the clone; removed at the end of the frame.
-    if (auto* fx = clone->GetComponent<FXUtils>()) {
-      fx->SetEnabled(false);
-      engine.Destroy(fx);
-    }
+    // Removed at once so that it never runs on the clone.
+    if (auto* fx = clone->GetComponent<FXUtils>()) engine.DestroyImmediate(fx);
     if (auto* body = clone->GetComponent<Rigidbody>()) body->isKinematic = false;
     prop->SetActive(false);
   }
@@ -102,17 +99,13 @@ void FXRagdoll::FindObjects() {
 
 void FXRagdoll::RemoveAll() {
   Engine& engine = gameObject()->engine();
-  // The parts leave the physics world at once (disabled); the engine removes them at the
-  // end of the frame. There are no joints in this physics layer to strip.
+  // The parts leave the physics world at once. There are no joints in this physics layer
+  // to strip.
   for (auto& ref : rigidbodies) {
     Rigidbody* body = ref.get();
     if (!body) continue;
-    if (auto* c = body->GetComponent<Collider>()) {
-      c->SetEnabled(false);
-      engine.Destroy(c);
-    }
-    body->SetEnabled(false);
-    engine.Destroy(body);
+    if (auto* c = body->GetComponent<Collider>()) engine.DestroyImmediate(c);
+    engine.DestroyImmediate(body);
   }
 }
 

@@ -2,7 +2,8 @@
 // Rules: Add appends (the same pair may be added twice and then runs twice); Remove takes
 // out the last equal entry; Invoke runs the entries in the order added over a snapshot taken
 // when the raise began, so handlers may add or remove entries (themselves included) without
-// changing that raise; an empty list does nothing. A destroyed target is skipped.
+// changing that raise; an empty list does nothing. A destroyed target is skipped. A raise
+// copies nothing: only a change made during a raise copies the list.
 #pragma once
 
 #include <functional>
@@ -31,10 +32,15 @@ class CallbackList {
     }
   };
 
+  CallbackList() = default;
+  CallbackList(const CallbackList& o);
+  CallbackList& operator=(const CallbackList& o);
+  ~CallbackList();
+
   // From code: list.Add<&CarCon::Fly>(this).
   template <auto Method, class T>
   void Add(T* target) {
-    entries_.push_back(MakeEntry<Method>(target));
+    AddEntry(MakeEntry<Method>(target));
   }
   template <auto Method, class T>
   void Remove(T* target) {
@@ -42,9 +48,9 @@ class CallbackList {
   }
   // A plain function with no target; cannot be removed individually.
   void AddFunction(std::function<void()> fn);
-  void AddEntry(Entry e) { entries_.push_back(std::move(e)); }
+  void AddEntry(Entry e);
   void RemoveEntry(const Entry& e);
-  void Clear() { entries_.clear(); }
+  void Clear();
 
   void Invoke() const;
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -71,7 +77,11 @@ class CallbackList {
     return e;
   }
 
+  struct Raise;
+  void BeforeChange();
+
   std::vector<Entry> entries_;
+  mutable Raise* raise_ = nullptr;  // the outermost raise in progress
 };
 
 }  // namespace stomp

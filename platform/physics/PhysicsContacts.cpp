@@ -20,23 +20,17 @@ struct Event {
 };
 
 // The objects whose components hear about a collider's contacts: its own, and its body's.
-std::vector<Ref<GameObject>> Receivers(Collider& c) {
-  std::vector<Ref<GameObject>> out{Ref<GameObject>(c.gameObject())};
-  if (Rigidbody* rb = c.attachedRigidbody())
-    if (rb->gameObject() != c.gameObject()) out.emplace_back(rb->gameObject());
-  return out;
-}
-
+// Walked over the component lists as they stood, without copies.
 template <class Fn>
 void ForEachReceiver(Collider& self, Fn&& fn) {
-  for (auto& obj : Receivers(self)) {
+  Ref<GameObject> receivers[2] = {Ref<GameObject>(self.gameObject()), nullptr};
+  if (Rigidbody* rb = self.attachedRigidbody())
+    if (rb->gameObject() != self.gameObject()) receivers[1] = rb->gameObject();
+  for (auto& obj : receivers) {
     GameObject* g = obj.get();
     if (!g || !g->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    for (const auto& c : g->components()) comps.emplace_back(c.get());
     // Like the engines designers know: disabled components hear contacts too.
-    for (auto& r : comps)
-      if (Component* c = r.get()) fn(*c);
+    g->ForEachComponent(fn);
   }
 }
 

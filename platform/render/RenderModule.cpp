@@ -60,15 +60,12 @@ void RenderModule::LateUpdate(float dt, float) {
 // [SECTION] culling
 
 static void SendVisibility(GameObject* g, bool visible) {
-  std::vector<Ref<Component>> targets;
-  for (const auto& c : g->components()) targets.emplace_back(c.get());
-  for (const Ref<Component>& c : targets) {
-    if (!c) continue;
+  g->ForEachComponent([visible](Component& c) {
     if (visible)
-      c->OnBecameVisible();
+      c.OnBecameVisible();
     else
-      c->OnBecameInvisible();
-  }
+      c.OnBecameInvisible();
+  });
 }
 
 void RenderModule::Cull() {

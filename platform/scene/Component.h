@@ -9,11 +9,13 @@
 //   Update      each frame, after the physics steps of the frame.
 //   LateUpdate  each frame, after the animation update.
 //   OnDisable   on disable, deactivation and destruction.
-//   OnDestroy   once, when the component or its object is removed (end of frame).
+//   OnDestroy   once, when the component or its object is removed (end of frame, or at
+//               once through Engine::DestroyImmediate).
 //   OnTrigger*/OnCollision*  contacts of each physics step, after the step.
 //   OnBecameVisible/Invisible  visibility changes against the enabled cameras.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -38,9 +40,22 @@ enum : uint32_t {
 };
 }
 
+// A small number per concrete component type, given out on first use (0: not known).
+uint32_t NextComponentTypeId();
+template <class T>
+uint32_t ComponentTypeId() {
+  static const uint32_t id = NextComponentTypeId();
+  return id;
+}
+
 class Component : public Object {
  public:
   ~Component() override;
+
+  // Components of one size come from one pool, so that those of a type sit together in
+  // memory and a frame's walk over them stays in cache (plain heap under the sanitizers).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   GameObject* gameObject() const { return go_; }
   Transform* transform() const;
@@ -86,8 +101,12 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  template <class T>
+  friend struct ComponentCast;
   GameObject* go_ = nullptr;
   uint32_t hooks_ = 0;
+  uint32_t typeId_ = 0;  // ComponentTypeId of the concrete type; 0 when added untyped
+  uint32_t serial_ = 0;  // order of adding on its object
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

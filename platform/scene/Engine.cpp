@@ -59,6 +59,8 @@ Engine::~Engine() {
         }
   // Children before parents does not matter here: every object goes at once.
   objects_.clear();
+  // Modules go in the reverse of their making: a module may use those made before it.
+  for (auto it = moduleCreation_.rbegin(); it != moduleCreation_.rend(); ++it) modules_[*it].reset();
   modules_.clear();
   services_.clear();
   RunContext::Restore(was == run_.get() ? previous_ : was);
@@ -94,11 +96,11 @@ void Engine::Step(float realDelta) {
   ForEachModule([](EngineModule& m) { m.BeginFrame(); });  // 1
   RunStarts();                                             // 2
   RunFixedSteps(gameDelta);                                // 3
-  RunHook(update_, Hook::Update);                          // 4
+  RunHook<&Component::Update>(update_);                    // 4
   RunDelayed();                                            // 5
   ResumeRoutines();
   ForEachModule([&](EngineModule& m) { m.AnimationUpdate(Time::deltaTime()); });  // 6
-  RunHook(lateUpdate_, Hook::LateUpdate);                                         // 7
+  RunHook<&Component::LateUpdate>(lateUpdate_);                                   // 7
   ForEachModule([&](EngineModule& m) { m.LateUpdate(Time::deltaTime(), t.unscaledDeltaTime); });
   ForEachModule([](EngineModule& m) { m.Cull(); });  // 8
   ForEachModule([](EngineModule& m) { m.Draw(); });
@@ -134,31 +136,24 @@ void Engine::RunFixedSteps(float gameDelta) {
   while (fixedAccumulator_ + kTimeEpsilon >= step && step > 0) {
     fixedAccumulator_ -= step;
     t.inFixedStep = true;
-    RunHook(fixedUpdate_, Hook::FixedUpdate);
+    RunHook<&Component::FixedUpdate>(fixedUpdate_);
     ForEachModule([&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
     t.inFixedStep = false;
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
-void Engine::RunHook(HookList& list, uint32_t hook) {
-  // Index loop: components enabled meanwhile are appended (and skipped until started).
+template <void (Component::*Hook)()>
+void Engine::RunHook(HookList& list) {
+  // Index loop: components enabled meanwhile are appended (and skipped until started);
+  // removed ones leave a null until the walk ends.
+  // The components are fetched a few calls ahead: in activation order they lie anywhere in
+  // memory, and the walk would otherwise wait on each.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < list.items.size(); ++i) {
+    if (i + kAhead < list.items.size()) __builtin_prefetch(list.items[i + kAhead]);
     Component* c = list.items[i];
-    if (!c || !c->started_) continue;
-    switch (hook) {
-      case Hook::Update:
-        c->Update();
-        break;
-      case Hook::LateUpdate:
-        c->LateUpdate();
-        break;
-      case Hook::FixedUpdate:
-        c->FixedUpdate();
-        break;
-      default:
-        break;
-    }
+    if (c && c->started_) (c->*Hook)();
   }
   if (list.dirty) {
     list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
@@ -541,6 +536,16 @@ void Engine::ProcessDestroyQueue() {
   }
 }
 
+void Engine::DestroyImmediate(Component* c) {
+  if (!c) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead");
+    return;
+  }
+  RunScope scope(*run_);
+  DestroyComponentNow(c);
+}
+
 void Engine::DestroyComponentNow(Component* c) {
   GameObject* g = c->go_;
   if (c->enableCalled_) CallDisable(c);
@@ -719,19 +724,37 @@ TemplateRef Engine::LoadResource(const std::string& name) {
 
 // [SECTION] modules
 
-EngineModule& Engine::AddModule(std::type_index key, std::unique_ptr<EngineModule> m) {
+size_t Engine::NextModuleId() {
+  static size_t next = 0;
+  return next++;
+}
+
+EngineModule& Engine::AddModule(size_t id, std::unique_ptr<EngineModule> m) {
   EngineModule& ref = *m;
-  modules_.emplace(key, std::move(m));
+  if (id >= modules_.size()) modules_.resize(id + 1);
+  modules_[id] = std::move(m);
+  moduleCreation_.push_back(id);
+  if (moduleWalks_ > 0) {
+    modulesToAdd_.push_back(&ref);  // joins the order once the walk is over
+    return ref;
+  }
   moduleOrder_.push_back(&ref);
   std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
                    [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
   return ref;
 }
 
-void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
-  // Modules may be created during a slot; iterate over the order as it stood.
-  std::vector<EngineModule*> order = moduleOrder_;
-  for (EngineModule* m : order) fn(*m);
+template <class F>
+void Engine::ForEachModule(F&& fn) {
+  // Modules may be created during a slot; the walk goes over the order as it stood.
+  ++moduleWalks_;
+  const size_t n = moduleOrder_.size();
+  for (size_t i = 0; i < n; ++i) fn(*moduleOrder_[i]);
+  if (--moduleWalks_ > 0 || modulesToAdd_.empty()) return;
+  for (EngineModule* m : modulesToAdd_) moduleOrder_.push_back(m);
+  modulesToAdd_.clear();
+  std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
+                   [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
 }
 
 Prefab::operator bool() const { return tmpl != nullptr || static_cast<bool>(live); }

@@ -20,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -83,6 +82,11 @@ class Engine {
   // Deferred to the end of the frame; with a delay, after that many seconds of game time.
   void Destroy(GameObject* obj, float delay = 0);
   void Destroy(Component* c, float delay = 0);
+  // Removes a component at once: OnDisable and OnDestroy run inside the call, its routines
+  // and delayed calls end, and handles to it are empty when the call returns. Safe inside
+  // the frame's walks (a removed component is skipped); not for the Transform, and not for
+  // the component whose method is running (it would be deleted under itself).
+  void DestroyImmediate(Component* c);
   void DontDestroyOnLoad(GameObject* obj);
 
   // One active object carrying the tag (the first found); null when none.
@@ -158,7 +162,8 @@ class Engine {
 
   void RunStarts();
   void RunFixedSteps(float gameDelta);
-  void RunHook(HookList& list, uint32_t hook);
+  template <void (Component::*Hook)()>
+  void RunHook(HookList& list);
   void RunDelayed();
   void ResumeRoutines();
   void ProcessDestroyQueue();
@@ -168,8 +173,15 @@ class Engine {
   void CallEnable(Component* c);
   void CallDisable(Component* c);
   void AwakeAndEnable(GameObject* obj);
-  void ForEachModule(const std::function<void(EngineModule&)>& fn);
-  EngineModule& AddModule(std::type_index key, std::unique_ptr<EngineModule> m);
+  template <class F>
+  void ForEachModule(F&& fn);
+  EngineModule& AddModule(size_t id, std::unique_ptr<EngineModule> m);
+  static size_t NextModuleId();
+  template <class M>
+  static size_t ModuleId() {
+    static const size_t id = NextModuleId();
+    return id;
+  }
   bool ResumeOne(RoutineState& r);
 
   void RemoveFromTable(GameObject* g);
@@ -186,8 +198,11 @@ class Engine {
   std::vector<Invocation> invokes_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Object>> destroyQueue_;
-  std::map<std::type_index, std::unique_ptr<EngineModule>> modules_;
-  std::vector<EngineModule*> moduleOrder_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;  // by ModuleId
+  std::vector<EngineModule*> moduleOrder_;              // by order(), then creation
+  std::vector<EngineModule*> modulesToAdd_;             // made during a walk over the order
+  std::vector<size_t> moduleCreation_;                  // ids in order of making
+  int moduleWalks_ = 0;
   ContentProvider* content_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
@@ -199,15 +214,15 @@ class Engine {
 
 template <class M>
 M& Engine::GetModule() {
-  auto it = modules_.find(std::type_index(typeid(M)));
-  if (it != modules_.end()) return static_cast<M&>(*it->second);
-  return static_cast<M&>(AddModule(std::type_index(typeid(M)), std::make_unique<M>(*this)));
+  size_t id = ModuleId<M>();
+  if (id < modules_.size() && modules_[id]) return static_cast<M&>(*modules_[id]);
+  return static_cast<M&>(AddModule(id, std::make_unique<M>(*this)));
 }
 
 template <class M>
 M* Engine::FindModule() const {
-  auto it = modules_.find(std::type_index(typeid(M)));
-  return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
+  size_t id = ModuleId<M>();
+  return id < modules_.size() ? static_cast<M*>(modules_[id].get()) : nullptr;
 }
 
 template <class T>

@@ -1,5 +1,8 @@
 #include "platform/scene/GameObject.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
 
@@ -25,9 +28,19 @@ void GameObject::SetActive(bool active) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask) {
+  // The concrete type's number, looked up by its type_info (once per add, not per lookup).
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(typeid(*c)), 0);
+  if (added) it->second = NextComponentTypeId();
+  return AddComponent(std::move(c), hookMask, it->second);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask, uint32_t typeId) {
   Component* raw = c.get();
   raw->go_ = this;
   raw->hooks_ = hookMask;
+  raw->typeId_ = typeId;
+  raw->serial_ = nextSerial_++;
   components_.push_back(std::move(c));
   engine_->ComponentAdded(raw);
   return raw;
@@ -44,11 +57,8 @@ void GameObject::CollectChildren(std::vector<const GameObject*>& out, bool inclu
 
 bool GameObject::SendMessage(const std::string& method, const Value& arg) {
   bool any = false;
-  // Snapshot: a handler may add components.
-  std::vector<Ref<Component>> comps;
-  for (const auto& c : components_) comps.emplace_back(c.get());
-  for (const auto& r : comps)
-    if (Component* c = r.get()) any = CallOperation(*c, method, arg) || any;
+  // A handler may add components (not called) or remove them (skipped).
+  ForEachComponent([&](Component& c) { any = CallOperation(c, method, arg) || any; });
   return any;
 }
 

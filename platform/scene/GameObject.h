@@ -2,8 +2,11 @@
 // it; hold it from outside with Ref<GameObject>.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -41,6 +44,8 @@ class GameObject : public Object {
   template <class T>
   T* AddComponent();
   Component* AddComponent(std::unique_ptr<Component> c, uint32_t hookMask);
+  // The same with the concrete type's ComponentTypeId (makes lookups of it faster).
+  Component* AddComponent(std::unique_ptr<Component> c, uint32_t hookMask, uint32_t typeId);
 
   template <class T>
   T* GetComponent() const;
@@ -54,6 +59,10 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Calls fn(Component&) on each component as the list stood when the walk began, without
+  // copying it: components added meanwhile are not visited, removed ones are skipped.
+  template <class F>
+  void ForEachComponent(F&& fn);
 
   // Calls the reflected operation `method` on every component that has it.
   // Returns whether any component had it.
@@ -73,6 +82,44 @@ class GameObject : public Object {
   bool pendingDestroy_ = false;
   bool constructing_ = false;  // being built by the loader: lifecycle calls wait
   size_t index_ = 0;           // slot in the engine's object table
+  uint32_t nextSerial_ = 0;    // serial of the next component added
+};
+
+// T* from a component, without a dynamic_cast once its concrete type has been seen: the
+// offset of the T part (or "not a T") is kept per concrete type.
+template <class T>
+struct ComponentCast {
+  static constexpr int32_t kUnknown = INT32_MIN, kNotA = INT32_MIN + 1;
+  static T* From(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
+    } else {
+      uint32_t id = c->typeId_;
+      if (id == 0) return dynamic_cast<T*>(c);
+      if constexpr (std::is_base_of_v<Component, T>)
+        if (id == ComponentTypeId<T>()) return static_cast<T*>(c);
+      auto& table = Table();
+      int32_t off = id < table.size() ? table[id] : kUnknown;
+      if (off == kUnknown) off = Learn(c, id);
+      if (off == kNotA) return nullptr;
+      return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+    }
+  }
+
+ private:
+  friend class GameObject;
+  static std::vector<int32_t>& Table() {
+    static std::vector<int32_t> t;
+    return t;
+  }
+  static int32_t Learn(Component* c, uint32_t id) {
+    auto& table = Table();
+    if (id >= table.size()) table.resize(id + 1, kUnknown);
+    T* t = dynamic_cast<T*>(c);
+    int32_t off = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNotA;
+    table[id] = off;
+    return off;
+  }
 };
 
 }  // namespace stomp
@@ -86,13 +133,13 @@ T* Component::GetComponent() const {
 
 template <class T>
 T* GameObject::AddComponent() {
-  return static_cast<T*>(AddComponent(std::make_unique<T>(), HookMaskOf<T>()));
+  return static_cast<T*>(AddComponent(std::make_unique<T>(), HookMaskOf<T>(), ComponentTypeId<T>()));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>::From(c.get())) return t;
   return nullptr;
 }
 
@@ -100,8 +147,28 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
   return out;
+}
+
+template <class F>
+void GameObject::ForEachComponent(F&& fn) {
+  const uint32_t limit = nextSerial_;
+  size_t i = 0;
+  while (i < components_.size()) {
+    Component* c = components_[i].get();
+    const uint32_t serial = c->serial_;
+    if (serial >= limit) break;
+    fn(*c);
+    if (i < components_.size() && components_[i].get() == c) {
+      ++i;
+      continue;
+    }
+    // The list changed under the call: go on after the one just visited (serials rise
+    // along the list).
+    i = 0;
+    while (i < components_.size() && components_[i]->serial_ <= serial) ++i;
+  }
 }
 
 template <class T>
@@ -111,7 +178,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   for (const GameObject* o : objs)
     for (const auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
   return out;
 }
 
@@ -121,7 +188,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   CollectChildren(objs, includeInactive);
   for (const GameObject* o : objs)
     for (const auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>::From(c.get())) return t;
   return nullptr;
 }
 
