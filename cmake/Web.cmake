@@ -11,6 +11,9 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
+# -O2: compiles and links sooner than -O3 (the test script builds this tree on every run).
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 set(STOMP_BULLET_ROOT "" CACHE PATH "Bullet built for WebAssembly (holds include/bullet and lib/)")
 set(STOMP_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder that receives the page's files")
@@ -91,9 +94,9 @@ target_link_options(stomp PRIVATE
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
-  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   # The interface font, from the fonts-dejavu-core package, where the canvas looks first.
-  --preload-file ${STOMP_FONT}@/data/fonts/DejaVuSans.ttf)
+  "SHELL:--preload-file ${STOMP_FONT}@/data/fonts/DejaVuSans.ttf")
 # The packed data follows the data folder.
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET stomp APPEND PROPERTY LINK_DEPENDS ${data_files} ${STOMP_FONT})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then a short run of the fuzz targets.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, a short run of the fuzz targets,
+# then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -30,4 +31,9 @@ fi
 
 # A short run of each fuzz target (the long runs: scripts/fuzz.sh SECONDS).
 scripts/fuzz.sh --ci
+
+# The browser build (Bullet for WebAssembly is built once, into build-web/bullet) and its
+# test in headless Chromium, which compares a scripted level with the native build's run.
+STOMP_WEB_JOBS=$jobs scripts/web.sh build
+/usr/bin/python3 tests/web/browser_test.py --page build-web --native build/bin/stomp --out out/web
 echo "test.sh: all tests passed"

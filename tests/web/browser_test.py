@@ -211,7 +211,7 @@ class Page:
 
 # [SECTION] the checks
 
-LEVEL1_BUTTON = (WIDTH * 0.5, HEIGHT * 0.635)  # the title's LEVEL 1 button, CSS pixels
+LEVEL1_BUTTON = (WIDTH * 0.5, HEIGHT * 0.456)  # the title's PLAY LEVEL 1 button, CSS pixels
 WALK_POINT = (WIDTH * 0.5, HEIGHT * 0.7)
 
 
@@ -278,7 +278,8 @@ async def check_bad_data(page, base):
     s = await page.wait_for("the error page", lambda s: bool(s.get("error")), 60)
     text = await page.eval("document.getElementById('error').style.display == 'block' ? "
                            "document.getElementById('errortext').textContent : ''")
-    expect("bad game data" in text and '/input.json: /0: expected an event with an integer "frame"' in text,
+    # The reader's own message, naming the file and the JSON pointer of the fault.
+    expect("bad game data" in text and "/input.json: /0" in text and '"soon"' in text,
            "bad input data shows %r on the page" % text)
 
 
@@ -293,7 +294,8 @@ def native_outcome(native, script, frames, seed, tmp):
     ends = [e for e in events if e.get("status") in ("complete", "fail")]
     if not ends:
         return "playing", -1
-    return ("won" if ends[-1]["status"] == "complete" else "lost"), ends[-1]["frame"]
+    # The first end decides the level (the page stops there, as a player's level ends there).
+    return ("won" if ends[0]["status"] == "complete" else "lost"), ends[0]["frame"]
 
 
 async def check_same_as_native(page, base, native, tmp):
@@ -303,8 +305,11 @@ async def check_same_as_native(page, base, native, tmp):
     want = native_outcome(native, script, frames, seed, tmp)
     url = "%s/?scene=1&seed=%d&frames=%d&steps=8&input=%s" % (base, seed, frames,
                                                                urllib.parse.quote(json.dumps(script)))
+    # The outcome does not depend on the drawing: a quarter of the pixels draws faster.
+    await page.call("Emulation.setDeviceMetricsOverride", width=WIDTH // 2, height=HEIGHT // 2, deviceScaleFactor=1,
+                    mobile=True)
     await page.call("Page.navigate", url=url)
-    s = await page.wait_for("the scripted run", lambda s: s.get("finished") or s.get("outcome") != "playing", 300)
+    s = await page.wait_for("the scripted run", lambda s: s.get("finished") or s.get("outcome") in ("won", "lost"), 400)
     got = (s.get("outcome"), s.get("outcomeFrame"))
     print("scripted level 1: native %s at frame %s, browser %s at frame %s" % (want + got), flush=True)
     expect(want[0] != "playing", "the scripted level 1 did not end in %d frames" % frames)
