@@ -18,9 +18,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
   -DSTOMP_SANITIZE=ON -DSTOMP_BENCH=OFF -DSTOMP_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "gui|levels"
 
-# The sanitizer build plays a level to the same outcome frame as the Release build.
+# The level curve (every level on ten seeds) runs in the Release tree only; the sanitizer
+# build plays one level to the same outcome frame as the Release build.
 outcome() { "$1" --headless --autoplay --scene 1 | grep '^outcome:' || true; }
 release=$(outcome build/bin/stomp)
 sanitized=$(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 outcome build-asan/bin/stomp)
