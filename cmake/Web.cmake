@@ -91,9 +91,9 @@ target_link_options(stomp PRIVATE
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
-  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   # The interface font, from the fonts-dejavu-core package, where the canvas looks first.
-  --preload-file ${STOMP_FONT}@/data/fonts/DejaVuSans.ttf)
+  "SHELL:--preload-file ${STOMP_FONT}@/data/fonts/DejaVuSans.ttf")
 # The packed data follows the data folder.
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET stomp APPEND PROPERTY LINK_DEPENDS ${data_files} ${STOMP_FONT})

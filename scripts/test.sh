@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then the browser build in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,4 +19,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui
+
+# The browser build (Bullet for WebAssembly is built once, into build-web/bullet) and its
+# test in headless Chromium, which compares a scripted level with the native build's run.
+STOMP_WEB_JOBS=$jobs scripts/web.sh build
+/usr/bin/python3 tests/web/browser_test.py --page build-web --native build/bin/stomp --out out/web
 echo "test.sh: all tests passed"
