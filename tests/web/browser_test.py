@@ -307,7 +307,7 @@ async def check_same_as_native(page, base, native, tmp):
     await page.call("Emulation.setDeviceMetricsOverride", width=WIDTH // 2, height=HEIGHT // 2, deviceScaleFactor=1,
                     mobile=True)
     await page.call("Page.navigate", url=url)
-    s = await page.wait_for("the scripted run", lambda s: s.get("finished") or s.get("outcome") != "playing", 400)
+    s = await page.wait_for("the scripted run", lambda s: s.get("finished") or s.get("outcome") in ("won", "lost"), 400)
     got = (s.get("outcome"), s.get("outcomeFrame"))
     print("scripted level 1: native %s at frame %s, browser %s at frame %s" % (want + got), flush=True)
     expect(want[0] != "playing", "the scripted level 1 did not end in %d frames" % frames)
