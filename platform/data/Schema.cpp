@@ -1,6 +1,8 @@
 #include "platform/data/Schema.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
@@ -57,8 +59,18 @@ Json TidyNumbers(const Json& j) {
     float f = static_cast<float>(d);
     if (static_cast<double>(f) != d) return j;
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     return Json::parse(std::string(buf, r.ptr), nullptr, false, true);
+#else
+    // Standard libraries without a floating-point to_chars (the browser build's): the
+    // fewest digits that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+      if (std::strtof(buf, nullptr) == f) break;
+    }
+    return Json::parse(std::string(buf), nullptr, false, true);
+#endif
   }
   if (j.is_array() || j.is_object()) {
     Json out = j;

@@ -211,7 +211,7 @@ class Page:
 
 # [SECTION] the checks
 
-LEVEL1_BUTTON = (WIDTH * 0.5, HEIGHT * 0.635)  # the title's LEVEL 1 button, CSS pixels
+LEVEL1_BUTTON = (WIDTH * 0.5, HEIGHT * 0.456)  # the title's PLAY LEVEL 1 button, CSS pixels
 WALK_POINT = (WIDTH * 0.5, HEIGHT * 0.7)
 
 
