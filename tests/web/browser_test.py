@@ -278,7 +278,8 @@ async def check_bad_data(page, base):
     s = await page.wait_for("the error page", lambda s: bool(s.get("error")), 60)
     text = await page.eval("document.getElementById('error').style.display == 'block' ? "
                            "document.getElementById('errortext').textContent : ''")
-    expect("bad game data" in text and '/input.json: /0: expected an event with an integer "frame"' in text,
+    # The reader's own message, naming the file and the JSON pointer of the fault.
+    expect("bad game data" in text and "/input.json: /0" in text and '"soon"' in text,
            "bad input data shows %r on the page" % text)
 
 

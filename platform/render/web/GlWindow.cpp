@@ -22,7 +22,8 @@ GlWindow::~GlWindow() {
         static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_)));
 }
 
-bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error) {
+// The page has its own title; `offscreen` has no meaning for a canvas on a page.
+bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const std::string& /*title*/) {
   EmscriptenWebGLContextAttributes a;
   emscripten_webgl_init_context_attributes(&a);
   a.majorVersion = 2;
