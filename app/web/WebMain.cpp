@@ -54,15 +54,18 @@ void Fail(int code) {
       code);
 }
 
-// The outcome so far, from the progression events: "won" / "lost" with its frame, or
-// "playing".
+// The outcome of the level under way, from the progression events: "won" / "lost" with
+// the frame of the first end after the level's start, or "playing".
 const char* Outcome(long long& frame) {
   frame = -1;
   const char* word = "playing";
   for (const AnalyticsEvent& e : Analytics::Events()) {
-    if (e.status == ProgressionStatus::Start) word = "playing", frame = -1;
-    if (e.status == ProgressionStatus::Complete) word = "won", frame = e.frame;
-    if (e.status == ProgressionStatus::Fail) word = "lost", frame = e.frame;
+    if (e.status == ProgressionStatus::Start) {
+      word = "playing", frame = -1;
+    } else if (frame < 0) {
+      word = e.status == ProgressionStatus::Complete ? "won" : "lost";
+      frame = e.frame;
+    }
   }
   return word;
 }

@@ -294,7 +294,8 @@ def native_outcome(native, script, frames, seed, tmp):
     ends = [e for e in events if e.get("status") in ("complete", "fail")]
     if not ends:
         return "playing", -1
-    return ("won" if ends[-1]["status"] == "complete" else "lost"), ends[-1]["frame"]
+    # The first end decides the level (the page stops there, as a player's level ends there).
+    return ("won" if ends[0]["status"] == "complete" else "lost"), ends[0]["frame"]
 
 
 async def check_same_as_native(page, base, native, tmp):
