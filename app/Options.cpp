@@ -27,7 +27,9 @@ Options:
                         {"frame": 10, "pointer": "down", "x": 0.5, "y": 0.5}
                         {"frame": 90, "pointer": "up"}
                         {"frame": 5, "key": "Space", "state": "down"}
-                      (x, y in 0..1 of the screen, origin bottom-left)
+                      (x, y in 0..1 of the screen, origin bottom-left), or a recording
+                      {"seed": N, "scene": "Level 1", "events": [...]} as --record
+                      writes it (--seed and --scene, when given, win over its own)
   --dump FILE         write the state dump (JSON) after the last frame
   --screenshot FILE   write a PNG of the last frame (needs --frames)
   --autoplay          a bot holds the pointer only while the coming footfall is safe

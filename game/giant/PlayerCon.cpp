@@ -5,6 +5,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/EventSystem.h"
 
 namespace stomp {
 
@@ -12,6 +13,7 @@ STOMP_REGISTER(PlayerCon);
 
 void PlayerCon::Reflect(TypeBuilder<PlayerCon>& r) {
   r.State("ani", &PlayerCon::ani);
+  r.State("pressOnInterface", &PlayerCon::pressOnInterface);
   r.Field("fx_Bloom", &PlayerCon::fx_Bloom);
   r.State("leftPoint", &PlayerCon::leftPoint);
   r.State("rightPoint", &PlayerCon::rightPoint);
@@ -36,8 +38,14 @@ void PlayerCon::Start() {
 }
 
 void PlayerCon::Update() {
+  // A press that lands on a button is the button's, not a step (pressing pause walks nowhere).
+  if (Input::GetMouseButtonDown(0)) {
+    EventSystem* ui = EventSystem::current();
+    pressOnInterface = ui && ui->IsPointerOverGameObject();
+  }
   // The space bar holds like a finger on the screen.
-  if (ani) ani->speed = Input::GetMouseButton(0) || Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
+  const bool finger = Input::GetMouseButton(0) && !pressOnInterface;
+  if (ani) ani->speed = finger || Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
 }
 
 void PlayerCon::ZhenDongCharacater() {

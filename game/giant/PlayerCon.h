@@ -30,6 +30,7 @@ class PlayerCon : public Component {
   void GameOverShow();
 
   Ref<Animator> ani;
+  bool pressOnInterface = false;  // the press began on a button (the pause button): no walk
   Ref<Transform> leftPoint;
   Ref<Transform> rightPoint;
 };

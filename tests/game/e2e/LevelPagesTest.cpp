@@ -113,6 +113,28 @@ TEST(Pause, TimeStandsStillAndTheWalkGoesOnWhereItWas) {
   }
 }
 
+TEST(Pause, PressingThePauseButtonIsNoStep) {
+  StreetLevel level(kLevel1);
+  level.Step(5);
+  Transform* giant = level.engine().FindWithTag("Player")->transform();
+  const Vector3 at = giant->position();
+  // The button in the top right corner, pressed for a third of a second.
+  InputEvent e;
+  e.kind = InputEvent::Kind::PointerDown;
+  e.position = {0.917f, 0.953f};
+  level.engine().GetModule<InputModule>().Push(e);
+  level.Step(20);
+  EXPECT_EQ(giant->position(), at) << "the giant walked while the pause button was pressed";
+  e.kind = InputEvent::Kind::PointerUp;
+  level.engine().GetModule<InputModule>().Push(e);
+  level.Step();
+  EXPECT_TRUE(OnCanvas<PauseMenu>(level)->paused());
+  OnCanvas<PauseMenu>(level)->Resume();
+  level.Hold(true);
+  level.Step(30);
+  EXPECT_GT(giant->position().z, at.z + 1.0f) << "a press on the street walks again";
+}
+
 TEST(Settings, SwitchesReachTheMixerAndTheHapticsSwitch) {
   StreetLevel level(kLevel1);
   level.Step();
