@@ -63,7 +63,7 @@ def succeeded_buttons(button, last):
 def add_result_line(page):
     """The level's time and near misses, written by the level's stats when it is won."""
     panel = page["children"][0]
-    panel["children"].insert(2, obj("Result", id="resultLine", comps=[centered((0, -370), (860, 70)),
+    panel["children"].insert(2, obj("Result", id="resultLine", comps=[centered((0, 100), (760, 70)),
                                                                      text("", 44, [1, 0.95, 0.7, 1])]))
 
 
