@@ -105,6 +105,16 @@ TEST_F(ServicesTest, AnAnalyticsSettingMayNotLeaveTheWorkingDirectory) {
   fs::remove_all(dir);
 }
 
+TEST_F(ServicesTest, ARelativeAnalyticsFileLivesInTheDataFolder) {
+  fs::path dir = MakeProject(R"({"analyticsFile": "events.jsonl"})");
+  test::Fixture f(dir.string());
+  Analytics::Initialize();
+  EXPECT_EQ(fs::path(Analytics::FilePath()), dir / "events.jsonl");
+  Analytics::Start("S");
+  EXPECT_TRUE(fs::exists(dir / "events.jsonl"));
+  fs::remove_all(dir);
+}
+
 TEST_F(ServicesTest, WithoutAnAppIdTheSocialSdkFailsToInitialiseAndSaysSoOnce) {
   test::Fixture f;
   int completions = 0;
