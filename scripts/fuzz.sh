@@ -7,20 +7,26 @@
 #   scripts/fuzz.sh --ci               the short fixed budget of the test script
 #
 # Seeds come from data/, tests/fixtures and tests/fuzz/corpus (every reproducer is kept
-# there); new inputs gather in build-fuzz/corpus/<target>, crashes in build-fuzz/crashes.
+# there); new inputs gather in build-fuzz/corpus/<target>, crashes in build-fuzz/crashes
+# (build-fuzz-ci/ for --ci).
 # Exits non-zero when a target finds a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 jobs=${2:-1}
+out="$PWD/build-fuzz"
+layers=ON
 if [ "$seconds" = "--ci" ]; then
-  seconds=20
+  # The engine layer alone (a shorter build) and 15 seconds per target.
+  seconds=15
   jobs=1
+  out="$PWD/build-fuzz-ci"
+  layers=OFF
 fi
 
-out="$PWD/build-fuzz"
-CC=clang CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=None >/dev/null
+CC=clang CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=None \
+  -DSTOMP_FUZZ_ALL_LAYERS=$layers >/dev/null
 cmake --build "$out" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
 python3 tests/fuzz/seeds.py "$out/seeds"
 mkdir -p "$out/crashes"

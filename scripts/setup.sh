@@ -15,6 +15,7 @@ PACKAGES=(
   libstb-dev
   python3 python3-jsonschema
   emscripten dpkg-dev chromium python3-websockets
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then the browser build in headless
-# Chromium.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, a short run of the fuzz targets,
+# then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,6 +19,18 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui
+
+# The sanitizer build plays a level to the same outcome frame as the Release build.
+outcome() { "$1" --headless --autoplay --scene 1 | grep '^outcome:' || true; }
+release=$(outcome build/bin/stomp)
+sanitized=$(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 outcome build-asan/bin/stomp)
+if [ -z "$release" ] || [ "$release" != "$sanitized" ]; then
+  echo "test.sh: Release and sanitizer runs differ: '$release' vs '$sanitized'" >&2
+  exit 1
+fi
+
+# A short run of each fuzz target (the long runs: scripts/fuzz.sh SECONDS).
+scripts/fuzz.sh --ci
 
 # The browser build (Bullet for WebAssembly is built once, into build-web/bullet) and its
 # test in headless Chromium, which compares a scripted level with the native build's run.
