@@ -41,7 +41,10 @@ bool WriteRecording(const std::string& file, const InputModule& input, const std
   }
   Json doc = {{"seed", seed}, {"scene", scene}, {"events", std::move(events)}};
   std::ofstream out(file);
-  if (out) out << doc.dump(1) << "\n";
+  if (out) out << doc.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
+  // Flushed and closed before the check: a full disk shows only then.
+  if (out) out.flush();
+  if (out.is_open()) out.close();
   if (!out) {
     std::cerr << "stomp: --record: cannot write \"" << file << "\"\n";
     return false;

@@ -6,6 +6,14 @@
 
 namespace stomp {
 
+std::string WholeRangeText(long long min, uint64_t max) {
+  std::string s = "a whole number in ";
+  s += std::to_string(min);
+  s += "..";
+  s += std::to_string(max);
+  return s;
+}
+
 void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadContext& ctx, const std::string& ptr,
                 const char* expected) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)

@@ -41,6 +41,9 @@ struct Codec {
 
 // [SECTION] scalars
 
+// "a whole number in MIN..MAX"
+std::string WholeRangeText(long long min, uint64_t max);
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   // Whole numbers must fit the field; other numbers must be finite and fit a T.
@@ -48,7 +51,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
     if (!j.is_number()) ctx.Expected(ptr, "a number", j);
     using L = std::numeric_limits<T>;
     if constexpr (std::is_integral_v<T>) {
-      auto range = [] { return "a whole number in " + std::to_string(L::min()) + ".." + std::to_string(L::max()); };
+      auto range = [] { return WholeRangeText(static_cast<long long>(L::min()), static_cast<uint64_t>(L::max())); };
       if (j.is_number_unsigned()) {
         auto v = j.get<uint64_t>();
         if (v > static_cast<uint64_t>(L::max())) ctx.Expected(ptr, range(), j);

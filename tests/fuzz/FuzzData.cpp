@@ -68,14 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   bool written = fuzz::WriteBundle(entries, g_data, false);
   if (written) {
-    Log::Clear();
     Analytics::Reset();
-    Random::InitState(1);
     std::unique_ptr<Content> content;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();  // a run of its own
+    Random::InitState(1);
     try {
       content = std::make_unique<Content>(g_data.string());
-      engine = std::make_unique<Engine>();
       content->Attach(*engine);
       content->LoadSceneOrThrow(*engine, 0);
       for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60.0f);
