@@ -20,7 +20,7 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080, 1920};
   bool scaleWithScreenSize = true;
   float matchWidthOrHeight = 0;
-  bool fitReference = false;  // scale by the tighter side instead of matchWidthOrHeight
+  bool fitReference = false;      // scale by the tighter side instead of matchWidthOrHeight
   float constantScaleFactor = 1;  // used when not scaling with the screen
   int sortingOrder = 0;
 
