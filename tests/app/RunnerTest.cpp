@@ -163,11 +163,8 @@ std::string QuietLevel(const std::string& tag, bool parkedCar) {
   const fs::path shipped = STOMP_DATA_DIR;
   const fs::path dir = fs::path(::testing::TempDir()) / ("stomp_quiet_" + tag + std::to_string(getpid()));
   fs::remove_all(dir);
-  fs::create_directories(dir / "scenes");
-  for (const auto& e : fs::directory_iterator(shipped))
-    if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dir / e.path().filename());
-  for (const auto& e : fs::directory_iterator(shipped / "scenes"))
-    if (e.path().filename() != "level1.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+  // A copy: links leading out of a data folder are refused.
+  fs::copy(shipped, dir, fs::copy_options::recursive);
   std::ifstream in(shipped / "scenes/level1.json");
   stomp::Json level = stomp::Json::parse(in);
   stomp::Json kept = stomp::Json::array();
