@@ -31,6 +31,8 @@ Options:
                       {"seed": N, "scene": "Level 1", "events": [...]} as --record
                       writes it (--seed and --scene, when given, win over its own)
   --dump FILE         write the state dump (JSON) after the last frame
+  --edits FILE        window: edits of data files by frame, as live reload sees them, e.g.
+                        {"frame": 60, "path": "materials/lamp.json", "text": "{...}"}
   --screenshot FILE   write a PNG of the last frame (needs --frames)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
   --reaction SECONDS  the bot acts this long after it decides (a slower player; default 0)
@@ -48,6 +50,10 @@ Options:
                       a frame; print every error as "file: /pointer: message" and warn about
                       files nothing uses; exit 3 when there is an error
   --help              this text
+
+In the window, F1 opens the inspector (hierarchy, fields, log, frame time; a click picks
+an object), and saving a file of the data folder reloads the running scene (live reload).
+The data format: docs/data-format.md.
 
 Exit codes: 0 ran (and, with --autoplay, the level was won), 1 the level was lost,
 2 bad command line, 3 bad data (the message names the file and JSON pointer),
@@ -148,6 +154,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return bad("a scene index 0.." + std::to_string(kMaxSceneIndex) + " or a scene name", o.scene);
     } else if (a == "--input") {
       if (!value(o.inputFile)) return std::nullopt;
+    } else if (a == "--edits") {
+      if (!value(o.editsFile)) return std::nullopt;
     } else if (a == "--dump") {
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (a == "--screenshot") {

@@ -21,6 +21,7 @@ struct Options {
   uint64_t seed = 1;
   bool seedGiven = false;  // without --seed a window run seeds from the clock
   std::string inputFile;
+  std::string editsFile;  // window mode: scripted edits of data files (live reload)
   std::string dumpFile;
   std::string screenshotFile;
   bool autoplay = false;

@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/Recorder.h"
 #include "app/Runner.h"
+#include "app/WindowTools.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -181,6 +182,8 @@ int RunWindowMode(const Options& o) {
     Pacer pacer(DisplayFrameTime(win.window()), vsync);
     LoopState state;
     Ref<AutoPilot> pilot(o.autoplay ? StartAutoPilot(engine, o) : nullptr);
+    WindowTools tools;  // F1 inspector, live reload
+    if ((rc = tools.Start(o, engine)) != kRan) return rc;
     for (long long frame = 0; !state.quit && (o.frames < 0 || frame < o.frames);) {
       SDL_Event e;
       bool got = state.paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e);
@@ -197,6 +200,8 @@ int RunWindowMode(const Options& o) {
           sdlInput.Feed(e, input, ww, wh);
       }
       if (state.paused || state.quit) continue;
+      tools.BeforeFrame(frame);
+      Uint64 frameStart = SDL_GetPerformanceCounter();
       int dw = 0, dh = 0;
       win.DrawableSize(dw, dh);
       render.SetScreenSize(dw, dh);
@@ -207,6 +212,9 @@ int RunWindowMode(const Options& o) {
       engine.Step(o.frames >= 0 || recording ? o.dt : paced);
       renderer->Present(dw, dh);
       SDL_GL_SwapWindow(win.window());
+      tools.AfterFrame(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           static_cast<double>(SDL_GetPerformanceFrequency()),
+                       renderer->drawCalls());
       ++frame;
       if (Application::quitRequested() || AutoPilotDone(pilot.get())) state.quit = true;
     }

@@ -71,11 +71,33 @@ struct Codec<ClipCurve> {
   static void Read(ClipCurve& out, const Json& j, ReadContext& ctx, const std::string& ptr);
   static Json Write(const ClipCurve& c, WriteContext& ctx);
 };
+template <>
+struct KindOf<ClipCurve> {
+  static DataKind Get() {
+    DataKind property = DataKind::Of(DataKind::Tag::Enum);
+    for (const char* axis : {"x", "y", "z"})
+      for (const char* p : {"localPosition.", "localEulerAngles.", "localScale."})
+        property.names.push_back(std::string(p) + axis);
+    return DataKind::Record()
+        .With("path", DataKind::Of(DataKind::Tag::String))
+        .With("property", property, true)
+        .With("curve", KindOf<AnimationCurve>::Get(), true);
+  }
+};
 
 template <>
 struct Codec<AnimationEvent> {
   static void Read(AnimationEvent& out, const Json& j, ReadContext& ctx, const std::string& ptr);
   static Json Write(const AnimationEvent& e, WriteContext& ctx);
+};
+template <>
+struct KindOf<AnimationEvent> {
+  static DataKind Get() {
+    return DataKind::Record()
+        .With("time", DataKind::Of(DataKind::Tag::Float))
+        .With("functionName", DataKind::Of(DataKind::Tag::String), true)
+        .With("argument", DataKind{});
+  }
 };
 
 }  // namespace stomp

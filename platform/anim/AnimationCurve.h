@@ -60,5 +60,15 @@ struct Codec<AnimationCurve> {
   static void Read(AnimationCurve& out, const Json& j, ReadContext& ctx, const std::string& ptr);
   static Json Write(const AnimationCurve& c, WriteContext& ctx);
 };
+template <>
+struct KindOf<AnimationCurve> {
+  static DataKind Get() {
+    using T = DataKind::Tag;
+    return DataKind::Record()
+        .With("keys", DataKind::Container(T::Array, DataKind::Container(T::Array, DataKind::Of(T::Float))))
+        .With("preWrapMode", KindOf<WrapMode>::Get())
+        .With("postWrapMode", KindOf<WrapMode>::Get());
+  }
+};
 
 }  // namespace stomp

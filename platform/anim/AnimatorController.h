@@ -110,4 +110,47 @@ struct Codec<AnimatorTransition> {
   static Json Write(const AnimatorTransition& t, WriteContext& ctx);
 };
 
+template <>
+struct KindOf<AnimatorParameter> {
+  static DataKind Get() {
+    return DataKind::Record()
+        .With("name", DataKind::Of(DataKind::Tag::String), true)
+        .With("type", KindOf<AnimatorParameterType>::Get())
+        .With("default", DataKind{});
+  }
+};
+template <>
+struct KindOf<AnimatorCondition> {
+  static DataKind Get() {
+    return DataKind::Record()
+        .With("mode", KindOf<AnimatorConditionMode>::Get())
+        .With("parameter", DataKind::Of(DataKind::Tag::String), true)
+        .With("threshold", DataKind::Of(DataKind::Tag::Float));
+  }
+};
+template <>
+struct KindOf<AnimatorState> {
+  static DataKind Get() {
+    return DataKind::Record()
+        .With("name", DataKind::Of(DataKind::Tag::String), true)
+        .With("clip", KindOf<AssetRef<AnimationClip>>::Get())
+        .With("speed", DataKind::Of(DataKind::Tag::Float))
+        .With("loop", DataKind::Of(DataKind::Tag::Bool));
+  }
+};
+template <>
+struct KindOf<AnimatorTransition> {
+  static DataKind Get() {
+    using T = DataKind::Tag;
+    return DataKind::Record()
+        .With("from", DataKind::Of(T::String), true)
+        .With("to", DataKind::Of(T::String), true)
+        .With("conditions", DataKind::Container(T::Array, KindOf<AnimatorCondition>::Get()))
+        .With("hasExitTime", DataKind::Of(T::Bool))
+        .With("exitTime", DataKind::Of(T::Float))
+        .With("duration", DataKind::Of(T::Float))
+        .With("canTransitionToSelf", DataKind::Of(T::Bool));
+  }
+};
+
 }  // namespace stomp

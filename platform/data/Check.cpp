@@ -295,10 +295,10 @@ class Checker {
     Attach(engine, false);
     switch (KindOfDoc(doc)) {
       case FileKind::Scene:
-        content_->BuildScene(engine, doc, rel);
+        content_->BuildScene(engine, doc, rel, false);
         break;
       case FileKind::Object:
-        content_->BuildObject(engine, doc, rel, nullptr);
+        content_->BuildObject(engine, doc, rel, nullptr, false);
         break;
       case FileKind::Asset: {
         ReadContext ctx;

@@ -187,7 +187,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
   BuildScene(engine, doc, s.path);
 }
 
-std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file) {
+std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start) {
   ReadContext ctx;
   ctx.file = file;
   ctx.engine = &engine;
@@ -210,11 +210,16 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
     for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
     throw;
   }
+  if (!start) {
+    for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
+    return {};
+  }
   for (GameObject* r : roots) engine.FinishConstruction(r);
   return roots;
 }
 
-GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent) {
+GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent,
+                                 bool start) {
   ReadContext ctx;
   ctx.file = file;
   ctx.engine = &engine;
@@ -226,6 +231,10 @@ GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::str
   } catch (...) {
     if (g) engine.DiscardUnderConstruction(g);
     throw;
+  }
+  if (!start) {
+    engine.DiscardUnderConstruction(g);
+    return nullptr;
   }
   engine.FinishConstruction(g);
   return g;

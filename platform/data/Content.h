@@ -70,9 +70,12 @@ class Content : public ContentProvider {
   std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected, const std::string& file = "",
                                    const std::string& ptr = "");
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
-  // and runs their lifecycle. `file` is the name used in error messages.
-  std::vector<GameObject*> BuildScene(Engine& engine, const Json& doc, const std::string& file);
-  GameObject* BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent);
+  // and runs their lifecycle. `file` is the name used in error messages. With `start`
+  // false the objects are read in full (references, templates, assets) and then discarded
+  // without any lifecycle call: a check of the data.
+  std::vector<GameObject*> BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start = true);
+  GameObject* BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent,
+                          bool start = true);
 
   // A data-relative path checked to stay inside the data folder; throws DataError naming
   // `file` and `ptr` otherwise. Returns the path on disk.

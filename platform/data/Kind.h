@@ -44,6 +44,7 @@ struct DataKind {
   struct Field {
     std::string name;
     std::shared_ptr<const DataKind> kind;
+    bool required = false;
   };
   Tag tag = Tag::Any;
   std::vector<std::string> names;           // Enum
@@ -62,10 +63,12 @@ struct DataKind {
     k.element = std::make_shared<const DataKind>(std::move(e));
     return k;
   }
-  DataKind& With(std::string fieldName, DataKind k) {
-    fields.push_back({std::move(fieldName), std::make_shared<const DataKind>(std::move(k))});
+  DataKind& With(std::string fieldName, DataKind k, bool required = false) {
+    fields.push_back({std::move(fieldName), std::make_shared<const DataKind>(std::move(k)), required});
     return *this;
   }
+  // A record of the given fields (add them with With).
+  static DataKind Record() { return Of(Tag::Record); }
 };
 
 const char* KindTagName(DataKind::Tag t);

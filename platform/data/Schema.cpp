@@ -283,8 +283,14 @@ class Writer {
         return Json{{"type", "object"}, {"additionalProperties", Kind(*k.element)}};
       case T::Record: {
         Json props = Json::object();
-        for (const auto& f : k.fields) props[f.name] = Kind(*f.kind);
-        return Json{{"type", "object"}, {"properties", props}, {"additionalProperties", kRefused}};
+        Json required = Json::array();
+        for (const auto& f : k.fields) {
+          props[f.name] = Kind(*f.kind);
+          if (f.required) required.push_back(f.name);
+        }
+        Json r = Json{{"type", "object"}, {"properties", props}, {"additionalProperties", kRefused}};
+        if (!required.empty()) r["required"] = required;
+        return r;
       }
       case T::Ref:
         return Nullable(Ref("ref"));

@@ -59,6 +59,7 @@ constexpr KeyNameEntry kKeys[] = {
     {KeyCode::Alpha7, "Alpha7"},
     {KeyCode::Alpha8, "Alpha8"},
     {KeyCode::Alpha9, "Alpha9"},
+    {KeyCode::F1, "F1"},
 };
 
 bool Has(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
@@ -101,6 +102,7 @@ void InputModule::BeginFrame() {
   std::vector<InputEvent> events;
   events.swap(pending_);
   for (const auto& e : events) {
+    if (filter_ && filter_(e)) continue;  // taken by a tool over the game: not the game's input
     if (recording_) recorded_.push_back({frame, e});
     Apply(e);
   }

@@ -3,6 +3,7 @@
 // from the active source: the window's SDL events or a scripted list (tests, replays).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ enum class KeyCode {
   Alpha7,
   Alpha8,
   Alpha9,
+  F1,
 };
 KeyCode KeyFromName(const std::string& name);  // None when unknown
 const char* KeyName(KeyCode k);
@@ -88,6 +90,9 @@ class InputModule : public EngineModule {
   // Scripted events by frame number: applied when that frame begins.
   void Schedule(long long frame, const InputEvent& e) { scheduled_.push_back({frame, e}); }
   void SetScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
+  // Sees every event before the game does (a tool drawn over the game takes its own
+  // keys and clicks); an event it returns true for is not applied.
+  void SetFilter(std::function<bool(const InputEvent&)> filter) { filter_ = std::move(filter); }
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
@@ -119,6 +124,7 @@ class InputModule : public EngineModule {
   std::vector<Scheduled> scheduled_;
   std::vector<Applied> recorded_;
   bool recording_ = false;
+  std::function<bool(const InputEvent&)> filter_;
   std::vector<KeyCode> keys_, keysDown_, keysUp_;
   std::vector<Touch> touches_;
   bool held_ = false, down_ = false, up_ = false;

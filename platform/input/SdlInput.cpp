@@ -12,6 +12,8 @@ KeyCode SdlInput::KeyFromSdl(SDL_Keycode k) {
       return KeyCode::Space;
     case SDLK_RETURN:
       return KeyCode::Return;
+    case SDLK_F1:
+      return KeyCode::F1;
     case SDLK_ESCAPE:
       return KeyCode::Escape;
     case SDLK_BACKSPACE:

@@ -59,6 +59,30 @@ TEST(Schema, AcceptsEveryShippedFile) {
   EXPECT_EQ(run.code, 0) << run.out;
 }
 
+// The examples of the format's documentation are level data the schema accepts.
+TEST(Schema, AcceptsTheExamplesOfTheDocumentation) {
+  std::istringstream doc(test::ReadFile(test::RepoDir() + "/docs/data-format.md"));
+  test::TempDir tmp;
+  std::string line, block, files;
+  bool in = false;
+  int n = 0;
+  while (std::getline(doc, line)) {
+    if (!in && line == "```json") {
+      in = true, block.clear();
+    } else if (in && line == "```") {
+      in = false;
+      auto file = tmp.path() / ("example" + std::to_string(n++) + ".json");
+      test::WriteFile(file, block);
+      files += " '" + file.string() + "'";
+    } else if (in) {
+      block += line + "\n";
+    }
+  }
+  ASSERT_GE(n, 8);
+  auto run = test::RunCommand(kValidate + files);
+  EXPECT_EQ(run.code, 0) << run.out;
+}
+
 // Each broken file is refused by the schema and by the reader, at the same place.
 TEST(Schema, AndReaderRefuseBrokenFilesAtTheSamePointer) {
   struct Case {

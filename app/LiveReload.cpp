@@ -1,0 +1,154 @@
+#include "app/LiveReload.h"
+
+#include <fstream>
+
+#include "app/Inspector.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/data/Check.h"
+#include "platform/data/Content.h"
+#include "platform/data/Dump.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/Engine.h"
+
+namespace stomp::app {
+
+namespace fs = std::filesystem;
+
+LiveReload::LiveReload(std::string dataDir, Engine& engine, Inspector& inspector)
+    : dir_(std::move(dataDir)), engine_(engine), inspector_(inspector) {
+  stamps_ = Scan();
+  RegisterDumpSection("liveReload", [this] { return Section(); });
+}
+
+LiveReload::~LiveReload() {
+  // The dump's sections outlive this object: leave a copy of the last state behind.
+  RegisterDumpSection("liveReload", [last = Section()] { return last; });
+}
+
+Json LiveReload::Section() const {
+  Json s = Json::object();
+  s["reloads"] = reloads_;
+  s["changed"] = changed_;
+  s["error"] = error_;
+  Json assets = Json::object();
+  if (!contents_.empty() && reloads_ > 0)
+    for (const auto& rel : changed_) {
+      Json doc;
+      try {
+        doc = contents_.back()->ReadJsonFile(rel, rel, "");
+      } catch (const DataError&) {
+        continue;
+      }
+      if (!doc.is_object() || !doc.contains("type") || doc.contains("components")) continue;
+      try {
+        auto a = contents_.back()->LoadAsset(rel, nullptr);
+        const TypeInfo* t = a ? TypeRegistry::Get().Of(*a) : nullptr;
+        if (!t) continue;
+        WriteContext w;
+        Json fields = Json::object();
+        fields["type"] = t->name;
+        for (const FieldInfo* f : t->AllFields()) fields[f->name] = f->write(*a, w);
+        assets[rel] = std::move(fields);
+      } catch (const DataError&) {
+      }
+    }
+  s["assets"] = std::move(assets);
+  return s;
+}
+
+void LiveReload::ScheduleEdits(const Json& script, const std::string& file) {
+  if (!script.is_array()) throw DataError(file + ": /: expected an array of edits, got " + Describe(script));
+  for (size_t i = 0; i < script.size(); ++i) {
+    const Json& e = script[i];
+    std::string p = file + ": /" + std::to_string(i);
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || !e.contains("path") ||
+        !e["path"].is_string() || !e.contains("text") || !e["text"].is_string())
+      throw DataError(p + ": expected an edit {\"frame\": N, \"path\": \"data file\", \"text\": \"...\"}, got " +
+                      Describe(e));
+    std::string path = e["path"].get<std::string>();
+    // The same path rules as level data: the edit stays inside the data folder.
+    Content probe(dir_);
+    std::string where = std::to_string(i);
+    where.insert(0, 1, '/');
+    where += "/path";
+    probe.Resolve(path, file, where);
+    edits_.push_back({e["frame"].get<long long>(), path, e["text"].get<std::string>()});
+  }
+}
+
+std::map<std::string, LiveReload::Stamp> LiveReload::Scan() const {
+  std::map<std::string, Stamp> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string rel = fs::relative(it->path(), dir_, ec).generic_string();
+    out[rel] = {it->last_write_time(ec), it->file_size(ec)};
+  }
+  return out;
+}
+
+void LiveReload::BeforeFrame(long long frame) {
+  bool edited = false;
+  for (auto it = edits_.begin(); it != edits_.end();) {
+    if (it->frame > frame) {
+      ++it;
+      continue;
+    }
+    std::ofstream(fs::path(dir_) / it->path, std::ios::binary | std::ios::trunc) << it->text;
+    edited = true;
+    it = edits_.erase(it);
+  }
+  // Looking at the files costs a directory walk: a few times a second is soon enough.
+  if (!edited && frame % 8 != 0) return;
+  auto now = Scan();
+  if (now == stamps_) return;
+  std::vector<std::string> changed;
+  for (const auto& [rel, stamp] : now) {
+    auto old = stamps_.find(rel);
+    if (old == stamps_.end() || old->second != stamp) changed.push_back(rel);
+  }
+  for (const auto& [rel, stamp] : stamps_)
+    if (!now.count(rel)) changed.push_back(rel);
+  stamps_ = std::move(now);
+  Reload(changed);
+}
+
+void LiveReload::Reload(const std::vector<std::string>& changed) {
+  std::string what = changed.empty() ? std::string("a file") : changed.front();
+  if (changed.size() > 1) what += " (+" + std::to_string(changed.size() - 1) + " more)";
+  changed_ = changed;
+  // The check builds each file in an engine of its own, which starts the clock afresh: the
+  // running game keeps its clock and its random sequence.
+  const Time::State clock = Time::Mutable();
+  const std::mt19937_64 random = Random::Engine();
+  CheckReport report = CheckDataFolder(dir_);
+  Time::Mutable() = clock;
+  Random::Engine() = random;
+  if (!report.errors.empty()) {
+    error_ = report.errors.front();
+    std::string msg = report.errors.front();
+    if (report.errors.size() > 1) msg += "  (+" + std::to_string(report.errors.size() - 1) + " more errors)";
+    inspector_.SetBanner("Not reloaded: " + msg);
+    Log::Warning("live reload: " + what + " changed but does not read: " + report.errors.front());
+    return;
+  }
+  try {
+    auto content = std::make_unique<Content>(dir_);
+    content->Attach(engine_);
+    contents_.push_back(std::move(content));
+  } catch (const DataError& e) {
+    error_ = e.what();
+    inspector_.SetBanner("Not reloaded: " + error_);
+    return;
+  }
+  inspector_.SetBanner("");
+  error_.clear();
+  ++reloads_;
+  Log::Info("live reload: " + what + " changed; scene \"" + engine_.activeSceneName() + "\" restarts");
+  engine_.LoadScene(engine_.activeSceneIndex());
+}
+
+}  // namespace stomp::app
