@@ -45,15 +45,16 @@ std::string Script(const std::string& name, const std::string& text) {
   return file;
 }
 
-// Objects without their instance ids: checking an edit builds (and drops) objects, which
-// takes ids; the game's state is the rest.
-Json WithoutIds(Json j) {
+// A dump as two window runs can share it: a sound's play position follows the sound
+// device, which plays in real time; without `ids`, also without instance ids (checking an
+// edit builds and drops objects, which takes ids).
+Json Comparable(Json j, bool ids = true) {
   if (j.is_object()) {
-    j.erase("id");
-    j.erase("parent");
+    j.erase("timeSamples");
+    if (!ids) j.erase("id"), j.erase("parent");
   }
   if (j.is_object() || j.is_array())
-    for (auto& v : j) v = WithoutIds(v);
+    for (auto& v : j) v = Comparable(v, ids);
   return j;
 }
 
@@ -76,7 +77,7 @@ TEST(Inspector, ShowsTheHierarchyAndThePickedObjectsFieldsAndLeavesTheGameAlone)
   EXPECT_NE(open.out.find("inspector: selected Giant"), std::string::npos) << open.out;
   // The overlay only looks: the game's state is the state of a run without it.
   ASSERT_TRUE(open.dump.is_object() && plain.dump.is_object());
-  EXPECT_EQ(open.dump, plain.dump);
+  EXPECT_TRUE(Comparable(open.dump) == Comparable(plain.dump));
   // The panel is drawn over the left half: dark backing, light text, the picked row's highlight.
   ASSERT_TRUE(open.shot.data && plain.shot.data);
   auto dark = [](const unsigned char* c) { return c[0] < 60 && c[1] < 60 && c[2] < 70; };
@@ -116,7 +117,7 @@ TEST(LiveReload, AChangedMaterialShowsAfterTheReloadAndABrokenOneKeepsTheLastGoo
       broken.dump["liveReload"]["error"].get<std::string>().find("materials/asphalt.json: /color: expected a colour"),
       std::string::npos)
       << broken.dump["liveReload"];
-  EXPECT_TRUE(WithoutIds(broken.dump["objects"]) == WithoutIds(untouched.dump["objects"]))
+  EXPECT_TRUE(Comparable(broken.dump["objects"], false) == Comparable(untouched.dump["objects"], false))
       << "the scene runs on with the last good data";
   EXPECT_EQ(broken.dump["frame"], untouched.dump["frame"]);
   auto red = [](const unsigned char* c) { return c[0] > 150 && c[1] < 60 && c[2] < 60; };
