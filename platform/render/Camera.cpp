@@ -110,13 +110,15 @@ Ray Camera::ViewportPointToRay(Vector3 p) const {
 
 Ray Camera::ScreenPointToRay(Vector3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
 
-bool Camera::SeesBounds(const Bounds& b) const {
-  // Planes of the view volume from the rows of the clip matrix; a box is outside when it is
-  // wholly behind one plane (its most positive corner still behind).
-  Matrix4x4 m = viewProjection();
+Frustum Frustum::FromViewProjection(const Matrix4x4& m) {
+  // Planes of the view volume from the rows of the clip matrix.
   auto row = [&](int i) { return Vector4{m.m[0][i], m.m[1][i], m.m[2][i], m.m[3][i]}; };
   Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  return {{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+}
+
+bool Frustum::Sees(const Bounds& b) const {
+  // A box is outside when it is wholly behind one plane (its most positive corner still behind).
   Vector3 lo = b.min(), hi = b.max();
   for (const Vector4& pl : planes) {
     Vector3 pv{pl.x >= 0 ? hi.x : lo.x, pl.y >= 0 ? hi.y : lo.y, pl.z >= 0 ? hi.z : lo.z};

@@ -11,6 +11,15 @@
 
 namespace stomp {
 
+// The six planes of a view volume (x, y, z, w: inside where x*p.x + y*p.y + z*p.z + w >= 0).
+struct Frustum {
+  Vector4 planes[6];
+  // From a view-projection matrix to GL clip space.
+  static Frustum FromViewProjection(const Matrix4x4& m);
+  // Whether any part of the box is inside.
+  bool Sees(const Bounds& b) const;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -43,7 +52,8 @@ class Camera : public Component {
   Ray ViewportPointToRay(Vector3 viewport) const;
   Ray ScreenPointToRay(Vector3 screen) const;
   // Whether any part of the box is inside the view volume (and on a culled layer).
-  bool SeesBounds(const Bounds& b) const;
+  bool SeesBounds(const Bounds& b) const { return frustum().Sees(b); }
+  Frustum frustum() const { return Frustum::FromViewProjection(viewProjection()); }
 
   void OnEnable() override;
   static void Reflect(TypeBuilder<Camera>& r);

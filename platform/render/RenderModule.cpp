@@ -75,6 +75,9 @@ void RenderModule::Cull() {
   Compact(renderers_);
   cullCameras_ = EnabledCameras();
   if (cullCameras_.size() > 32) cullCameras_.resize(32);
+  // Each camera's view volume once per frame, not once per renderer.
+  cullFrustums_.clear();
+  for (Camera* c : cullCameras_) cullFrustums_.push_back({c->frustum(), static_cast<uint32_t>(c->cullingMask)});
   std::vector<Renderer*> changed;
   for (const Ref<Renderer>& ref : renderers_) {
     Renderer* r = ref.get();
@@ -82,9 +85,8 @@ void RenderModule::Cull() {
     if (r->isActiveAndEnabled()) {
       Bounds b = r->bounds();
       uint32_t layerBit = 1u << (r->gameObject()->layer & 31);
-      for (size_t i = 0; i < cullCameras_.size(); ++i)
-        if ((static_cast<uint32_t>(cullCameras_[i]->cullingMask) & layerBit) && cullCameras_[i]->SeesBounds(b))
-          mask |= 1u << i;
+      for (size_t i = 0; i < cullFrustums_.size(); ++i)
+        if ((cullFrustums_[i].cullingMask & layerBit) && cullFrustums_[i].frustum.Sees(b)) mask |= 1u << i;
     }
     r->cameraMask_ = mask;
     if ((mask != 0) != r->visible_) {
@@ -140,9 +142,10 @@ void RenderModule::BuildCameraPass(int index, Camera* cam, CameraPass& pass) {
   pass.background = cam->backgroundColor;
   pass.clearDepthOnly = cam->clearDepthOnly;
   Matrix4x4 camToWorld = Matrix4x4::TRS(pass.position, cam->transform()->rotation(), Vector3::One());
-  PassBuilder builder(pass, camToWorld, cam->orthographic);
+  PassBuilder builder(pass, camToWorld, cam->orthographic, &list_);
   for (const Ref<Renderer>& ref : renderers_)
     if (ref && ref->VisibleTo(index)) ref->Submit(builder), ++list_.visibleRenderers;
+  builder.Finish();
   for (const Ref<Outline>& o : outlines_) {
     if (!o || !o->isActiveAndEnabled() || o->OutlineWidth <= 0) continue;
     for (MeshRenderer* mr : o->gameObject()->GetComponents<MeshRenderer>())
@@ -162,7 +165,7 @@ void RenderModule::Draw() {
   GatherVolumes();
   for (size_t i = 0; i < cullCameras_.size(); ++i) {
     if (!cullCameras_[i]) continue;
-    BuildCameraPass(static_cast<int>(i), cullCameras_[i], list_.passes.emplace_back());
+    BuildCameraPass(static_cast<int>(i), cullCameras_[i], list_.AddPass());
   }
   if (backend_) backend_->Render(list_);
   overlayTaken_ = false;

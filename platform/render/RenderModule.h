@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Module.h"
 
@@ -70,6 +71,11 @@ class RenderModule : public EngineModule {
   std::vector<Ref<Volume>> volumes_;
   std::vector<Ref<ParticleSystem>> particles_;
   std::vector<Camera*> cullCameras_;  // this frame's, in culling order (mask bit = index)
+  struct CullView {
+    Frustum frustum;
+    uint32_t cullingMask;
+  };
+  std::vector<CullView> cullFrustums_;  // the cameras' view volumes, same order
   bool overlayTaken_ = false;
   std::unique_ptr<RenderBackend> backend_;
   DrawList list_;

@@ -9,23 +9,57 @@ namespace stomp {
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
-  ++version_;
+  Changed();
 }
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q.Normalized();
-  ++version_;
+  Changed();
 }
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
-  ++version_;
+  Changed();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::Changed() {
+  ++version_;
+  MarkStale();
+}
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Transform::MarkStale() {
+  ++worldVersion_;
+  if (stale_ == kStaleAll) return;  // the subtree below is stale already
+  stale_ = kStaleAll;
+  for (Transform* c : children_) c->MarkStale();
+}
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::HierarchyChanged() {
+  ++hierarchyVersion_;
+  for (Transform* c : children_) c->HierarchyChanged();
+}
+
+// The same arithmetic as walking up the parents on every read, done once per change.
+void Transform::RefreshPosition() const {
+  // The parent's cached position is brought up to date too, though unused here: a clean
+  // value below a stale one would let the next change above stop short of this transform.
+  if (parent_) (void)parent_->position();
+  position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  stale_ &= ~kStalePosition;
+}
+
+void Transform::RefreshRotation() const {
+  rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  stale_ &= ~kStaleRotation;
+}
+
+void Transform::RefreshScale() const {
+  lossyScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  stale_ &= ~kStaleScale;
+}
+
+void Transform::RefreshMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  stale_ &= ~kStaleMatrix;
 }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
@@ -35,11 +69,6 @@ void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? parent_->
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   SetPosition(p);
   SetRotation(q);
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -104,7 +133,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     SetRotation(wr);
     SetPosition(wp);
   }
-  ++version_;
+  Changed();
+  HierarchyChanged();
   gameObject()->engine().ActivationChanged(gameObject(), wasActive);
 }
 

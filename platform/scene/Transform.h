@@ -1,5 +1,7 @@
 // Transform: placement of a GameObject and its place in the hierarchy.
-// Local values are stored; world values are computed through the parents.
+// Local values are stored; world values (position, rotation, lossy scale, matrix) are
+// cached and recomputed through the parents only after a change. A change marks the
+// transform and its whole subtree stale, stopping at parts already stale.
 #pragma once
 
 #include <string>
@@ -23,10 +25,19 @@ class Transform : public Component {
   void SetLocalScale(Vector3 s);
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  Vector3 position() const {
+    if (stale_ & kStalePosition) RefreshPosition();
+    return position_;
+  }
+  Quaternion rotation() const {
+    if (stale_ & kStaleRotation) RefreshRotation();
+    return rotation_;
+  }
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (stale_ & kStaleScale) RefreshScale();
+    return lossyScale_;
+  }
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -37,7 +48,10 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::Up(); }
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
 
-  Matrix4x4 localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (stale_ & kStaleMatrix) RefreshMatrix();
+    return localToWorld_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -66,17 +80,51 @@ class Transform : public Component {
   // Names from the root joined by '/'.
   std::string Path() const;
 
-  // Bumped whenever this transform's local values change (physics and culling use it).
+  // Bumped whenever this transform's local values change.
   uint64_t version() const { return version_; }
+  // Bumped whenever the world placement may have changed: a local change here or in a
+  // parent, or a new parent. Systems that mirror placements (physics, culling) keep the
+  // value they last saw and redo their work only when it differs.
+  uint64_t worldVersion() const {
+    // Reading refreshes the position, so the next change anywhere above bumps it again.
+    if (stale_ & kStalePosition) RefreshPosition();
+    return worldVersion_;
+  }
+  // Bumped whenever this transform or one above it gets a new parent.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class Engine;
+  enum : uint8_t {
+    kStalePosition = 1,
+    kStaleRotation = 2,
+    kStaleScale = 4,
+    kStaleMatrix = 8,
+    kStaleAll = 15,
+  };
+  void Changed();  // local values or parent changed: this subtree's world values are stale
+  void MarkStale();
+  void HierarchyChanged();
+  void RefreshPosition() const;
+  void RefreshRotation() const;
+  void RefreshScale() const;
+  void RefreshMatrix() const;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  uint64_t worldVersion_ = 0;
+  uint64_t hierarchyVersion_ = 0;
+  // World values, valid where the matching stale bit is clear. A bit set here is set on
+  // every descendant too, so marking can stop at a transform already wholly stale.
+  mutable uint8_t stale_ = kStaleAll;
+  mutable Vector3 position_;
+  mutable Quaternion rotation_;
+  mutable Vector3 lossyScale_{1, 1, 1};
+  mutable Matrix4x4 localToWorld_;
 };
 
 }  // namespace stomp
