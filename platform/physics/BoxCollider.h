@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};
 
   ColliderShape shape() const override { return ColliderShape::Box; }
+  Vector3 shapeSizes() const override { return size; }
   static void Reflect(TypeBuilder<BoxCollider>& r);
 
  protected:

@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   ColliderShape shape() const override { return ColliderShape::Capsule; }
+  Vector3 shapeSizes() const override { return {radius, height, static_cast<float>(direction)}; }
   static void Reflect(TypeBuilder<CapsuleCollider>& r);
 
  protected:

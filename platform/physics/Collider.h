@@ -24,6 +24,8 @@ class Collider : public Component {
   ~Collider() override;
 
   virtual ColliderShape shape() const = 0;
+  // The shape's own sizes: box (size), sphere (radius, 0, 0), capsule (radius, height, direction).
+  virtual Vector3 shapeSizes() const = 0;
   // The body this collider moves with; null for a static collider.
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape.

@@ -1,5 +1,9 @@
 // Contacts of a step: which collider pairs touch, compared with the previous step, delivered
-// as enter / stay / exit to the components of both sides.
+// as enter / stay / exit to the components of both sides that listen for contacts. The
+// records, their points and the delivery scratch live in the world and keep their capacity,
+// so a warm step allocates nothing here.
+#include <algorithm>
+
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/Engine.h"
 
@@ -14,116 +18,45 @@ constexpr float kTouchDistance = 0.01f;
 
 enum class Phase { Enter, Stay, Exit };
 
-struct Event {
-  Phase phase;
-  ContactRecord rec;
-};
-
-// The objects whose components hear about a collider's contacts: its own, and its body's.
-std::vector<Ref<GameObject>> Receivers(Collider& c) {
-  std::vector<Ref<GameObject>> out{Ref<GameObject>(c.gameObject())};
-  if (Rigidbody* rb = c.attachedRigidbody())
-    if (rb->gameObject() != c.gameObject()) out.emplace_back(rb->gameObject());
-  return out;
-}
-
-template <class Fn>
-void ForEachReceiver(Collider& self, Fn&& fn) {
-  for (auto& obj : Receivers(self)) {
-    GameObject* g = obj.get();
-    if (!g || !g->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    for (const auto& c : g->components()) comps.emplace_back(c.get());
-    // Like the engines designers know: disabled components hear contacts too.
-    for (auto& r : comps)
-      if (Component* c = r.get()) fn(*c);
-  }
-}
-
-void SendTrigger(Phase phase, Collider& self, Collider& other) {
-  Ref<Collider> otherRef(&other);
-  ForEachReceiver(self, [&](Component& c) {
-    if (!otherRef) return;
-    switch (phase) {
-      case Phase::Enter:
-        c.OnTriggerEnter(&other);
-        break;
-      case Phase::Stay:
-        c.OnTriggerStay(&other);
-        break;
-      case Phase::Exit:
-        c.OnTriggerExit(&other);
-        break;
-    }
-  });
-}
-
 // Dynamic bodies as they came into the contact; kinematic ones as they moved in the step.
-Vector3 VelocityOf(Collider& c) {
-  Rigidbody* rb = c.attachedRigidbody();
+Vector3 VelocityOf(Rigidbody* rb) {
   if (!rb) return {};
   if (rb->data() && !rb->isKinematic) return rb->data()->preStepVelocity;
   return rb->velocity();
 }
 
-Collision MakeCollision(Collider& self, Collider& other, const std::vector<ContactPoint>& points) {
-  Collision col;
-  col.collider = &other;
-  col.rigidbody = other.attachedRigidbody();
-  col.gameObject = other.gameObject();
-  col.transform = other.transform();
-  col.contacts = points;
-  for (auto& p : col.contacts) p.thisCollider = &self, p.otherCollider = &other;
-  col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
-  return col;
-}
-
-void SendCollision(Phase phase, Collider& self, Collider& other, const std::vector<ContactPoint>& points) {
-  Collision col = MakeCollision(self, other, points);
-  Ref<Collider> otherRef(&other);
-  ForEachReceiver(self, [&](Component& c) {
-    if (!otherRef) return;
-    switch (phase) {
-      case Phase::Enter:
-        c.OnCollisionEnter(col);
-        break;
-      case Phase::Stay:
-        c.OnCollisionStay(col);
-        break;
-      case Phase::Exit:
-        c.OnCollisionExit(col);
-        break;
-    }
-  });
-}
-
-// The same points seen from the other side: on A's surface, normal towards B.
-std::vector<ContactPoint> Mirror(const std::vector<ContactPoint>& pts) {
-  std::vector<ContactPoint> out = pts;
-  for (auto& p : out) {
-    p.point = p.point + p.normal * p.separation;
-    p.normal = -p.normal;
+void CallTrigger(Phase phase, Component& c, Collider* other) {
+  switch (phase) {
+    case Phase::Enter:
+      c.OnTriggerEnter(other);
+      break;
+    case Phase::Stay:
+      c.OnTriggerStay(other);
+      break;
+    case Phase::Exit:
+      c.OnTriggerExit(other);
+      break;
   }
-  return out;
 }
 
-void Deliver(const Event& e) {
-  Collider* a = e.rec.a.get();
-  Collider* b = e.rec.b.get();
-  if (!a || !b) return;
-  if (e.rec.trigger) {
-    SendTrigger(e.phase, *a, *b);
-    if (e.rec.a && e.rec.b) SendTrigger(e.phase, *b, *a);
-    return;
+void CallCollision(Phase phase, Component& c, const Collision& col) {
+  switch (phase) {
+    case Phase::Enter:
+      c.OnCollisionEnter(col);
+      break;
+    case Phase::Stay:
+      c.OnCollisionStay(col);
+      break;
+    case Phase::Exit:
+      c.OnCollisionExit(col);
+      break;
   }
-  SendCollision(e.phase, *a, *b, e.rec.pointsOnA);
-  if (e.rec.a && e.rec.b) SendCollision(e.phase, *b, *a, Mirror(e.rec.pointsOnA));
 }
 
 }  // namespace
 
-std::map<PairKey, ContactRecord> PhysicsWorld::Impl::GatherContacts() {
-  std::map<PairKey, ContactRecord> now;
+void PhysicsWorld::Impl::GatherContacts() {
+  gathered.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -140,51 +73,126 @@ std::map<PairKey, ContactRecord> PhysicsWorld::Impl::GatherContacts() {
       bool zeroFirst = c0->id < c1->id;
       ColliderData* a = zeroFirst ? c0 : c1;
       ColliderData* b = zeroFirst ? c1 : c0;
-      ContactRecord& rec = now[{a->id, b->id}];
-      if (!rec.a) {
-        rec.a = a->collider;
-        rec.b = b->collider;
-        rec.trigger = trigger;
-      }
       ContactPoint p;
       // Bullet's normal points from body 1 towards body 0.
       p.point = FromBt(zeroFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
       p.normal = FromBt(zeroFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
       p.separation = cp.getDistance();
-      rec.pointsOnA.push_back(p);
+      gathered.push_back({{a->id, b->id}, a, b, trigger, static_cast<uint32_t>(gathered.size()), p});
     }
   }
-  return now;
+  // Grouped by pair; within a pair the points stay in the order Bullet gave them (an
+  // in-place sort with the gathering order as the last key: no merge buffer).
+  std::sort(gathered.begin(), gathered.end(),
+            [](const PointEntry& x, const PointEntry& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
+  nextContacts.clear();
+  nextPoints.clear();
+  for (const PointEntry& e : gathered) {
+    if (nextContacts.empty() || nextContacts.back().key != e.key) {
+      ContactRecord& rec = nextContacts.emplace_back();
+      rec.key = e.key;
+      rec.a = e.a->collider;
+      rec.b = e.b->collider;
+      rec.bodyA = e.a->owner ? e.a->owner->body : nullptr;
+      rec.bodyB = e.b->owner ? e.b->owner->body : nullptr;
+      rec.trigger = e.trigger;
+      rec.firstPoint = static_cast<uint32_t>(nextPoints.size());
+    }
+    nextPoints.push_back(e.point);
+    ++nextContacts.back().pointCount;
+  }
 }
 
-void PhysicsWorld::Impl::Dispatch(std::map<PairKey, ContactRecord>& now) {
-  std::vector<Event> events;
-  auto prev = contacts.begin();
-  auto cur = now.begin();
-  // Both maps are ordered by collider ids: one merged pass gives a scene-determined order.
-  while (prev != contacts.end() || cur != now.end()) {
-    if (cur == now.end() || (prev != contacts.end() && prev->first < cur->first)) {
-      ContactRecord r = prev->second;
-      r.pointsOnA.clear();
-      events.push_back({Phase::Exit, std::move(r)});
-      ++prev;
-    } else if (prev == contacts.end() || cur->first < prev->first) {
-      events.push_back({Phase::Enter, cur->second});
-      ++cur;
-    } else if (prev->second.trigger != cur->second.trigger) {
+void PhysicsWorld::Impl::Dispatch() {
+  // The delivered lists become the previous step's before any handler runs, as before:
+  // a handler that asks the world sees this step's contacts.
+  std::swap(contacts, nextContacts);
+  std::swap(points, nextPoints);
+  const std::vector<ContactRecord>& prev = nextContacts;
+
+  // The components that hear a collider's contacts: those of its own object and of its
+  // body's object that override a contact hook, as they are when the event is delivered.
+  auto deliver = [&](Phase phase, const ContactRecord& rec, bool withPoints) {
+    if (!rec.a || !rec.b) return;
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? rec.a.get() : rec.b.get();
+      Collider* other = side == 0 ? rec.b.get() : rec.a.get();
+      if (!self || !other) return;
+      Rigidbody* selfBody = (side == 0 ? rec.bodyA : rec.bodyB).get();
+      Rigidbody* otherBody = (side == 0 ? rec.bodyB : rec.bodyA).get();
+      GameObject* objects[2] = {self->gameObject(), selfBody ? selfBody->gameObject() : nullptr};
+      if (objects[1] == objects[0]) objects[1] = nullptr;
+      // Most colliders have no one listening: nothing to build for them.
+      bool anyone = false;
+      for (GameObject* g : objects)
+        if (g)
+          for (const auto& c : g->components()) anyone |= (c->hookMask() & Hook::Contact) != 0;
+      if (!anyone) continue;
+      Collision& col = collision;
+      if (!rec.trigger) {
+        col.collider = other;
+        col.rigidbody = otherBody;
+        col.gameObject = other->gameObject();
+        col.transform = other->transform();
+        col.contacts.clear();
+        if (withPoints) {
+          const ContactPoint* first = points.data() + rec.firstPoint;
+          for (uint32_t i = 0; i < rec.pointCount; ++i) {
+            ContactPoint p = first[i];
+            if (side == 1) {
+              // The same points seen from the other side: on A's surface, normal towards B.
+              p.point = p.point + p.normal * p.separation;
+              p.normal = -p.normal;
+            }
+            p.thisCollider = self, p.otherCollider = other;
+            col.contacts.push_back(p);
+          }
+        }
+        col.relativeVelocity = VelocityOf(otherBody) - VelocityOf(selfBody);
+      }
+      const Ref<Collider>& otherRef = side == 0 ? rec.b : rec.a;
+      for (GameObject* g : objects) {
+        if (!g || !g->activeInHierarchy()) continue;
+        // Listed first, then called: a handler that adds or removes components does not
+        // disturb this delivery. Like the engines designers know: disabled components hear
+        // contacts too.
+        listeners.clear();
+        for (const auto& c : g->components())
+          if (c->hookMask() & Hook::Contact) listeners.emplace_back(c.get());
+        for (const Ref<Component>& r : listeners) {
+          Component* c = r.get();
+          if (!c || !otherRef) continue;
+          if (rec.trigger)
+            CallTrigger(phase, *c, other);
+          else
+            CallCollision(phase, *c, col);
+        }
+      }
+    }
+  };
+
+  // Both lists are ordered by collider ids: one merged pass gives a scene-determined order.
+  // Handlers may destroy objects but cannot change the lists: the world is not stepped or
+  // synced from inside a handler's contact delivery.
+  size_t pi = 0, ci = 0;
+  const size_t pn = prev.size(), cn = contacts.size();
+  while (pi < pn || ci < cn) {
+    if (ci == cn || (pi < pn && prev[pi].key < contacts[ci].key)) {
+      deliver(Phase::Exit, prev[pi], false);
+      ++pi;
+    } else if (pi == pn || contacts[ci].key < prev[pi].key) {
+      deliver(Phase::Enter, contacts[ci], true);
+      ++ci;
+    } else if (prev[pi].trigger != contacts[ci].trigger) {
       // A collider switched between trigger and solid: the old kind of contact ends.
-      ContactRecord r = prev->second;
-      r.pointsOnA.clear();
-      events.push_back({Phase::Exit, std::move(r)});
-      events.push_back({Phase::Enter, cur->second});
-      ++prev, ++cur;
+      deliver(Phase::Exit, prev[pi], false);
+      deliver(Phase::Enter, contacts[ci], true);
+      ++pi, ++ci;
     } else {
-      events.push_back({Phase::Stay, cur->second});
-      ++prev, ++cur;
+      deliver(Phase::Stay, contacts[ci], true);
+      ++pi, ++ci;
     }
   }
-  contacts = std::move(now);
-  for (const Event& e : events) Deliver(e);
 }
 
 }  // namespace stomp

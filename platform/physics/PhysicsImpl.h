@@ -23,6 +23,7 @@ class Transform;
 namespace physics_detail {
 
 struct BodyData;
+using PairKey = std::pair<int64_t, int64_t>;
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -51,6 +52,11 @@ struct ColliderData {
   int childIndex = -1;        // index in the owner's compound (solid children)
   ShapeKey key;
   bool built = false;
+  // The owner is looked for again only when bodies come or go or the hierarchy above the
+  // collider changes; the own object's pose only when the transform moved.
+  uint64_t ownerEpoch = 0;
+  uint64_t seenParentVersion = ~0ull;
+  uint64_t seenWorldVersion = ~0ull;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
   bool inWorld = false;
@@ -61,7 +67,12 @@ struct ColliderData {
 struct BodyData {
   Rigidbody* body = nullptr;
   int64_t id = 0;
+  // Several solid colliders, or one placed off the body's origin: a compound of them. One
+  // collider right on the body's origin is the body's shape itself (no compound around it).
   std::unique_ptr<btCompoundShape> compound;
+  bool direct = false;
+  uint64_t seenWorldVersion = ~0ull;  // of the body's transform at the last sync
+  uint64_t seenHierarchyVersion = ~0ull;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> rb;
   std::vector<ColliderData*> solids;  // compound children, in child index order
@@ -78,14 +89,25 @@ struct BodyData {
   Quaternion moveRot;
 };
 
-// One touching pair of colliders in a step (ids ordered: a.id < b.id).
+// One touching pair of colliders in a step (ids ordered: a.id < b.id), with the bodies they
+// moved with; its points are a range of the step's point pool.
 struct ContactRecord {
+  PairKey key;
   Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
   bool trigger = false;
-  std::vector<ContactPoint> pointsOnA;  // as seen from A (normal towards A)
+  uint32_t firstPoint = 0, pointCount = 0;  // as seen from A (normal towards A)
 };
 
-using PairKey = std::pair<int64_t, int64_t>;
+// One contact point of a step before grouping by pair.
+struct PointEntry {
+  PairKey key;
+  ColliderData* a;
+  ColliderData* b;
+  bool trigger;
+  uint32_t seq;  // order gathered, to keep Bullet's point order within a pair
+  ContactPoint point;
+};
 
 }  // namespace physics_detail
 
@@ -107,7 +129,18 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::BodyData>> bodies;
   std::vector<std::unique_ptr<physics_detail::ColliderData>> colliders;
   std::unordered_map<const Collider*, physics_detail::ColliderData*> colliderIndex;
-  std::map<physics_detail::PairKey, physics_detail::ContactRecord> contacts;  // last step's
+  // Contacts of the last step and of this one, sorted by pair, with their point pools; kept
+  // between steps so that a warm step allocates nothing.
+  std::vector<physics_detail::ContactRecord> contacts, nextContacts;
+  std::vector<ContactPoint> points, nextPoints;
+  std::vector<physics_detail::PointEntry> gathered;
+  // Scratch of one delivery: the listening components and the collision handed to them.
+  std::vector<Ref<Component>> listeners;
+  std::vector<ContactPoint> mirrored;
+  Collision collision;
+  std::vector<std::pair<int, physics_detail::BodyData*>> writeOrder;
+  uint64_t ownerEpoch = 1;  // bumped when a body comes or goes
+  uint64_t writeOrderEpoch = 0;
   std::vector<std::pair<int, int>> appliedIgnored;
   uint32_t ignoreMask[32] = {};
   Vector3 appliedGravity{0, 1e9f, 0};
@@ -133,8 +166,8 @@ struct PhysicsWorld::Impl {
   physics_detail::ColliderData* ColliderOf(const btCollisionObject* o, int childIndex) const;
 
   // [contacts]
-  std::map<physics_detail::PairKey, physics_detail::ContactRecord> GatherContacts();
-  void Dispatch(std::map<physics_detail::PairKey, physics_detail::ContactRecord>& now);
+  void GatherContacts();
+  void Dispatch();
 };
 
 namespace physics_detail {

@@ -40,10 +40,7 @@ ShapeKey MakeKey(const Collider& c, const BodyData* owner) {
   ShapeKey k;
   k.kind = c.shape();
   k.a = c.center;
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) k.b = b->size;
-  if (auto* s = dynamic_cast<const SphereCollider*>(&c)) k.b = {s->radius, 0, 0};
-  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c))
-    k.b = {cap->radius, cap->height, static_cast<float>(cap->direction)};
+  k.b = c.shapeSizes();
   k.scale = c.transform()->lossyScale();
   k.trigger = c.isTrigger;
   k.layer = c.gameObject()->layer;
@@ -75,7 +72,13 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::AssignOwners() {
   for (auto& c : colliders) {
-    BodyData* owner = FindOwner(*c->collider);
+    BodyData* owner = c->owner;
+    uint64_t hv = c->collider->transform()->hierarchyVersion();
+    if (c->ownerEpoch != ownerEpoch || c->seenParentVersion != hv || !c->built) {
+      owner = FindOwner(*c->collider);
+      c->ownerEpoch = ownerEpoch;
+      c->seenParentVersion = hv;
+    }
     ShapeKey key = MakeKey(*c->collider, owner);
     if (owner == c->owner && key == c->key && c->built) continue;
     if (c->owner) c->owner->dirty = true;
@@ -91,7 +94,19 @@ void PhysicsWorld::Impl::RebuildBody(BodyData& b) {
   for (auto& c : colliders)
     if (c->owner == &b && !c->key.trigger) b.solids.push_back(c.get());
   std::sort(b.solids.begin(), b.solids.end(), [](ColliderData* x, ColliderData* y) { return x->id < y->id; });
-  if (!b.solids.empty()) {
+  b.direct = false;
+  if (b.solids.size() == 1 && b.solids[0]->key.relPos == Vector3{} &&
+      b.solids[0]->key.relRot == Quaternion::Identity()) {
+    // One collider on the body's origin: its shape is the body's, with no compound around it.
+    ColliderData& c = *b.solids[0];
+    RemoveOwnObject(c);
+    c.object.reset();
+    c.shape = MakeShape(*c.collider, c.key.scale);
+    c.childIndex = 0;
+    c.built = true;
+    b.rb->setCollisionShape(c.shape.get());
+    b.direct = true;
+  } else if (!b.solids.empty()) {
     b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
     for (size_t i = 0; i < b.solids.size(); ++i) {
       ColliderData& c = *b.solids[i];
@@ -147,10 +162,19 @@ void PhysicsWorld::Impl::ApplyProps(BodyData& b) {
     float m = kin ? 0.0f : std::max(r.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kin) {
-      if (b.compound)
+      if (b.compound) {
         b.compound->calculateLocalInertia(m, inertia);
-      else
+      } else if (b.direct) {
+        // As a compound of the one shape would give: the box around the shape.
+        btVector3 lo, hi;
+        b.rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 l = hi - lo;
+        inertia =
+            btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(), l.x() * l.x() + l.y() * l.y()) *
+            (m / 12.0f);
+      } else {
         inertia = btVector3(m, m, m) * 0.4f;
+      }
     }
     rb.setMassProps(m, inertia);
     rb.updateInertiaTensor();
@@ -176,9 +200,9 @@ void PhysicsWorld::Impl::ApplyProps(BodyData& b) {
   int ccd = r.collisionDetectionMode == CollisionDetectionMode::Discrete ? 0 : 1;
   if (ccd != b.ccd) {
     float extent = 0;
-    if (ccd && b.compound) {
+    if (ccd && (b.compound || b.direct)) {
       btVector3 lo, hi;
-      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      b.rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
       btVector3 half = (hi - lo) * 0.5f;
       extent = std::min({half.x(), half.y(), half.z()});
     }
@@ -192,6 +216,9 @@ void PhysicsWorld::Impl::PosesIn() {
   for (auto& bp : bodies) {
     BodyData& b = *bp;
     Transform* t = b.body->transform();
+    uint64_t wv = t->worldVersion();
+    if (wv == b.seenWorldVersion && !b.hasMovePos && !b.hasMoveRot) continue;  // nothing moved it
+    b.seenWorldVersion = wv;
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     bool moved = !(p == b.syncedPos) || !(q == b.syncedRot);
@@ -219,6 +246,9 @@ void PhysicsWorld::Impl::PosesIn() {
   for (auto& cp : colliders) {
     ColliderData& c = *cp;
     if (!c.object) continue;
+    uint64_t wv = c.collider->transform()->worldVersion();
+    if (wv == c.seenWorldVersion) continue;
+    c.seenWorldVersion = wv;
     Vector3 p;
     Quaternion q;
     ShapeWorldPose(*c.collider, p, q);
@@ -242,10 +272,24 @@ int Depth(const Transform* t) {
 
 void PhysicsWorld::Impl::WriteBack() {
   // Parents first: writing a parent body moves the transforms of the bodies under it.
-  std::vector<std::pair<int, BodyData*>> order;
-  order.reserve(bodies.size());
-  for (auto& bp : bodies) order.emplace_back(Depth(bp->body->transform()), bp.get());
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The order is kept while no body comes or goes and no body changes parent.
+  auto& order = writeOrder;
+  bool stale = writeOrderEpoch != ownerEpoch || order.size() != bodies.size();
+  for (size_t i = 0; !stale && i < order.size(); ++i)
+    stale = order[i].second->seenHierarchyVersion != order[i].second->body->transform()->hierarchyVersion();
+  if (stale) {
+    order.clear();
+    for (auto& bp : bodies) {
+      bp->seenHierarchyVersion = bp->body->transform()->hierarchyVersion();
+      order.emplace_back(Depth(bp->body->transform()), bp.get());
+    }
+    // In place, ties in the bodies' order (their addresses do not follow it: use positions).
+    std::vector<std::pair<int, BodyData*>>& o = order;
+    for (size_t i = 0; i < o.size(); ++i) o[i].first = o[i].first * (1 << 20) + static_cast<int>(i);
+    std::sort(o.begin(), o.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& e : o) e.first >>= 20;
+    writeOrderEpoch = ownerEpoch;
+  }
   for (auto& [depth, bp] : order) {
     BodyData& b = *bp;
     Transform* t = b.body->transform();
@@ -263,8 +307,10 @@ void PhysicsWorld::Impl::WriteBack() {
   }
   // Read back: the transform's own arithmetic is what the next sync compares against.
   for (auto& [depth, bp] : order) {
-    bp->syncedPos = bp->body->transform()->position();
-    bp->syncedRot = bp->body->transform()->rotation();
+    Transform* t = bp->body->transform();
+    bp->syncedPos = t->position();
+    bp->syncedRot = t->rotation();
+    bp->seenWorldVersion = t->worldVersion();
   }
 }
 
@@ -273,17 +319,18 @@ void PhysicsWorld::Impl::WriteBack() {
 std::unique_ptr<btCollisionShape> physics_detail::MakeShape(const Collider& c, Vector3 scale) {
   Vector3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   const float tiny = 1e-4f;
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-    Vector3 h = Vector3::Scale(b->size, s) * 0.5f;
+  if (c.shape() == ColliderShape::Box) {
+    Vector3 h = Vector3::Scale(static_cast<const BoxCollider&>(c).size, s) * 0.5f;
     btVector3 half(std::max(std::fabs(h.x), tiny), std::max(std::fabs(h.y), tiny), std::max(std::fabs(h.z), tiny));
     auto shape = std::make_unique<btBoxShape>(half);
     // Bullet keeps the margin inside the box; keep it small against thin boxes.
     shape->setMargin(std::min<float>({0.04f, half.x(), half.y(), half.z()}));
     return shape;
   }
-  if (auto* sp = dynamic_cast<const SphereCollider*>(&c))
-    return std::make_unique<btSphereShape>(std::max(sp->radius * std::max({s.x, s.y, s.z}), tiny));
-  auto* cap = dynamic_cast<const CapsuleCollider*>(&c);
+  if (c.shape() == ColliderShape::Sphere)
+    return std::make_unique<btSphereShape>(
+        std::max(static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z}), tiny));
+  auto* cap = c.shape() == ColliderShape::Capsule ? static_cast<const CapsuleCollider*>(&c) : nullptr;
   int dir = cap ? std::clamp(cap->direction, 0, 2) : 1;
   float axisScale = s[dir];
   float radialScale = std::max(s[(dir + 1) % 3], s[(dir + 2) % 3]);

@@ -23,8 +23,8 @@ void PhysicsWorld::FixedStep(float fixedDt) {
   w.world.stepSimulation(fixedDt, 0, fixedDt);
   ++w.steps;
   w.WriteBack();
-  auto now = w.GatherContacts();
-  w.Dispatch(now);
+  w.GatherContacts();
+  w.Dispatch();
 }
 
 void PhysicsWorld::SyncScene() {
@@ -51,6 +51,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
   d->rb->setWorldTransform(tr);
   d->rb->setInterpolationWorldTransform(tr);
   body->SetData(d.get());
+  ++impl_->ownerEpoch;
   impl_->ApplyProps(*d);
   impl_->AddBodyToWorld(*d);
   impl_->bodies.push_back(std::move(d));
@@ -67,6 +68,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
       c->built = false;
     }
   body->SetData(nullptr);
+  ++w.ownerEpoch;
   std::erase_if(w.bodies, [d](const std::unique_ptr<BodyData>& p) { return p.get() == d; });
 }
 
@@ -88,8 +90,17 @@ void PhysicsWorld::Remove(Collider* collider) {
   ColliderData* d = w.Find(collider);
   if (!d) return;
   w.RemoveOwnObject(*d);
-  if (d->owner) d->owner->dirty = true;
-  for (auto& b : w.bodies) std::replace(b->solids.begin(), b->solids.end(), d, static_cast<ColliderData*>(nullptr));
+  if (d->owner) {
+    BodyData& b = *d->owner;
+    b.dirty = true;
+    if (b.direct && b.rb->getCollisionShape() == d->shape.get()) {
+      // The body used this collider's shape itself: it must not keep pointing at it.
+      w.RemoveBodyFromWorld(b);
+      b.rb->setCollisionShape(b.empty.get());
+      b.direct = false;
+    }
+  }
+  if (d->owner) std::replace(d->owner->solids.begin(), d->owner->solids.end(), d, static_cast<ColliderData*>(nullptr));
   w.colliderIndex.erase(collider);
   std::erase_if(w.colliders, [d](const std::unique_ptr<ColliderData>& p) { return p.get() == d; });
 }
@@ -121,6 +132,7 @@ ColliderData* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int chi
   if (o->getUserIndex() == kColliderObject) return static_cast<ColliderData*>(o->getUserPointer());
   if (o->getUserIndex() != kBodyObject) return nullptr;
   auto* b = static_cast<BodyData*>(o->getUserPointer());
+  if (b->direct) return b->solids.empty() ? nullptr : b->solids[0];
   if (childIndex < 0 || childIndex >= static_cast<int>(b->solids.size())) return nullptr;
   return b->solids[static_cast<size_t>(childIndex)];
 }

@@ -11,6 +11,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   ColliderShape shape() const override { return ColliderShape::Sphere; }
+  Vector3 shapeSizes() const override { return {radius, 0, 0}; }
   static void Reflect(TypeBuilder<SphereCollider>& r);
 
  protected:

@@ -35,6 +35,7 @@ enum : uint32_t {
   Update = 1u << 0,
   LateUpdate = 1u << 1,
   FixedUpdate = 1u << 2,
+  Contact = 1u << 3,  // any of the OnTrigger* / OnCollision* hooks
 };
 }
 
@@ -49,6 +50,8 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // The Hook bits of the hooks this component's type overrides.
+  uint32_t hookMask() const { return hooks_; }
   bool isActiveAndEnabled() const;
 
   template <class T>
@@ -104,6 +107,15 @@ constexpr uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Hook::Update;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Hook::LateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= Hook::FixedUpdate;
+  using Trigger = void (Component::*)(Collider*);
+  using Contact = void (Component::*)(const Collision&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), Trigger> ||
+                !std::is_same_v<decltype(&T::OnCollisionEnter), Contact> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), Contact> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), Contact>)
+    m |= Hook::Contact;
   return m;
 }
 
