@@ -1,5 +1,8 @@
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -10,6 +13,20 @@ bool PostEffect::active() const {
 }
 
 void DrawList::Clear() {
+  for (CameraPass& p : passes) {
+    for (MeshBatch& b : p.batches) {
+      b.instances.clear();
+      spareInstances.push_back(std::move(b.instances));
+    }
+    for (QuadBatch& q : p.quads) {
+      q.vertices.clear();
+      spareVertices.push_back(std::move(q.vertices));
+    }
+    p.batches.clear();
+    p.quads.clear();
+    p.outlines.clear();
+    sparePasses.push_back(std::move(p));
+  }
   passes.clear();
   lights.clear();
   post = {};
@@ -17,7 +34,15 @@ void DrawList::Clear() {
   visibleRenderers = 0;
 }
 
-PassBuilder::PassBuilder(CameraPass& p, const Matrix4x4& camToWorld, bool ortho) : pass(p), orthographic(ortho) {
+CameraPass& DrawList::AddPass() {
+  if (sparePasses.empty()) return passes.emplace_back();
+  CameraPass& p = passes.emplace_back(std::move(sparePasses.back()));
+  sparePasses.pop_back();
+  return p;
+}
+
+PassBuilder::PassBuilder(CameraPass& p, const Matrix4x4& camToWorld, bool ortho, DrawList* storage)
+    : pass(p), orthographic(ortho), storage_(storage) {
   right = camToWorld.MultiplyVector({1, 0, 0}).Normalized();
   up = camToWorld.MultiplyVector({0, 1, 0}).Normalized();
   forward = camToWorld.MultiplyVector({0, 0, 1}).Normalized();
@@ -25,22 +50,69 @@ PassBuilder::PassBuilder(CameraPass& p, const Matrix4x4& camToWorld, bool ortho)
 }
 
 MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows) {
-  auto key = std::make_tuple(static_cast<int>(mesh), static_cast<int>(shader), tex, transparent, shadows);
-  auto it = batchIndex_.find(key);
-  if (it != batchIndex_.end()) return pass.batches[it->second];
-  batchIndex_[key] = pass.batches.size();
-  MeshBatch b{mesh, shader, tex, transparent, shadows, {}};
-  return pass.batches.emplace_back(std::move(b));
+  // Few batches per pass: a look along them beats a map that allocates its nodes.
+  if (!transparent)
+    for (MeshBatch& b : pass.batches)
+      if (!b.transparent && b.mesh == mesh && b.shader == shader && b.texture == tex && b.castShadows == shadows)
+        return b;
+  MeshBatch& b = pass.batches.emplace_back();
+  b.mesh = mesh, b.shader = shader, b.texture = tex, b.transparent = transparent, b.castShadows = shadows;
+  if (storage_ && !storage_->spareInstances.empty()) {
+    b.instances = std::move(storage_->spareInstances.back());
+    storage_->spareInstances.pop_back();
+  }
+  return b;
 }
 
 QuadBatch& PassBuilder::Quads(const Texture* tex, bool additive) {
-  auto key = std::make_pair(tex, additive);
-  auto it = quadIndex_.find(key);
-  if (it != quadIndex_.end()) return pass.quads[it->second];
-  quadIndex_[key] = pass.quads.size();
-  QuadBatch b;
-  b.texture = tex, b.additive = additive;
-  return pass.quads.emplace_back(std::move(b));
+  for (QuadBatch& q : pass.quads)
+    if (q.texture == tex && q.additive == additive) return q;
+  QuadBatch& q = pass.quads.emplace_back();
+  q.texture = tex, q.additive = additive;
+  if (storage_ && !storage_->spareVertices.empty()) {
+    q.vertices = std::move(storage_->spareVertices.back());
+    storage_->spareVertices.pop_back();
+  }
+  return q;
+}
+
+namespace {
+// Distance along the view as an ordered 24-bit number (the top bits of a non-negative float
+// order like the float).
+uint64_t DepthBits(float d) {
+  if (!(d > 0)) d = 0;
+  uint32_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits >> 8;
+}
+}  // namespace
+
+void PassBuilder::Finish() {
+  auto& batches = pass.batches;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    MeshBatch& b = batches[i];
+    float nearest = 0, farthest = 0;
+    bool first = true;
+    for (const MeshInstance& in : b.instances) {
+      Vector3 at = in.model.MultiplyPoint3x4({0, 0, 0});
+      float d = Vector3::Dot(at - position, forward);
+      if (first || d < nearest) nearest = d;
+      if (first || d > farthest) farthest = d;
+      first = false;
+    }
+    uint64_t seq = i & 0x7fff;  // keeps equal keys in the order the batches were made
+    if (b.transparent) {
+      // 1 | far-to-near depth (24) | 24 spare | order made (15)
+      b.sortKey = (1ull << 63) | ((0xffffffull - DepthBits(farthest)) << 39) | seq;
+    } else {
+      // 0 | shader (4) | texture (16) | mesh (4) | nearest depth (24) | order made (15)
+      uint64_t tex = b.texture ? static_cast<uint64_t>(b.texture->GetInstanceID()) & 0xffff : 0;
+      b.sortKey = (static_cast<uint64_t>(b.shader) & 0xf) << 59 | tex << 43 |
+                  (static_cast<uint64_t>(b.mesh) & 0xf) << 39 | DepthBits(nearest) << 15 | seq;
+    }
+  }
+  std::sort(batches.begin(), batches.end(),
+            [](const MeshBatch& x, const MeshBatch& y) { return x.sortKey < y.sortKey; });
 }
 
 void PassBuilder::AddQuad(QuadBatch& b, Vector3 c, Vector3 hr, Vector3 hu, Color col, Vector2 uv0, Vector2 uv1) {

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -20,7 +18,8 @@ struct MeshInstance {
   Color color;
 };
 
-// Instances sharing one mesh, shader and texture: one instanced draw.
+// Instances sharing one mesh, shader and texture: one instanced draw. A transparent mesh is
+// a batch of its own, so that it can be drawn in its place from back to front.
 struct MeshBatch {
   MeshKind mesh;
   ShaderKind shader;
@@ -28,6 +27,9 @@ struct MeshBatch {
   bool transparent = false;
   bool castShadows = true;
   std::vector<MeshInstance> instances;
+  // Draw order within the pass, ascending: opaque batches first, grouped by material and
+  // then front to back; transparent ones after them, back to front.
+  uint64_t sortKey = 0;
 };
 
 struct OutlineDraw {
@@ -80,11 +82,13 @@ struct CameraPass {
   Rect viewport;  // pixels
   Color background;
   bool clearDepthOnly = false;
-  std::vector<MeshBatch> batches;
+  std::vector<MeshBatch> batches;  // in sortKey order
   std::vector<OutlineDraw> outlines;
   std::vector<QuadBatch> quads;  // sorted back to front by batch
 };
 
+// Rebuilt every frame into the same storage: clearing keeps the passes, batches and their
+// instance and vertex arrays for reuse, so a warm frame allocates nothing.
 struct DrawList {
   int width = 0, height = 0;
   std::vector<CameraPass> passes;
@@ -93,26 +97,34 @@ struct DrawList {
   std::vector<OverlayQuad> overlay;
   size_t visibleRenderers = 0;
   void Clear();
+  // A cleared pass at the end of `passes`.
+  CameraPass& AddPass();
+
+  // Storage kept from earlier frames (not part of the frame's drawing).
+  std::vector<CameraPass> sparePasses;
+  std::vector<std::vector<MeshInstance>> spareInstances;
+  std::vector<std::vector<QuadVertex>> spareVertices;
 };
 
 // Fills one camera pass: finds or makes the batch for a mesh/material pair and the quad
 // batch for a texture, and knows the camera's axes for camera-facing geometry.
 class PassBuilder {
  public:
-  PassBuilder(CameraPass& pass, const Matrix4x4& cameraToWorld, bool orthographic);
+  PassBuilder(CameraPass& pass, const Matrix4x4& cameraToWorld, bool orthographic, DrawList* storage = nullptr);
   MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows);
   QuadBatch& Quads(const Texture* texture, bool additive = false);
   // A quad around `center` spanning +-halfRight and +-halfUp.
   static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c, Vector2 uv0 = {0, 0},
                       Vector2 uv1 = {1, 1});
   static void AddQuad(QuadBatch& b, const Vector3 corners[4], Color c0, Color c1);
+  // Gives every mesh batch its sort key and puts the batches in that order.
+  void Finish();
   CameraPass& pass;
   Vector3 right, up, forward, position;
   bool orthographic = false;
 
  private:
-  std::map<std::tuple<int, int, const Texture*, bool, bool>, size_t> batchIndex_;
-  std::map<std::pair<const Texture*, bool>, size_t> quadIndex_;
+  DrawList* storage_;
 };
 
 }  // namespace stomp

@@ -90,9 +90,29 @@ struct GlRenderer::Impl {
   void MakeMesh(MeshKind k);
   void Resize(Target& t, int w, int h, bool depth);
   GLuint TextureOf(const Texture* t);
-  void Uniform(GLuint p, const char* n, const Matrix4x4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(p, n), 1, GL_FALSE, m.data());
+  // Uniform locations, looked up once per program and name (names are string literals, so
+  // a name is known by its address; the same text at another address costs one more look-up).
+  struct UniformCache {
+    GLuint program;
+    std::vector<std::pair<const char*, GLint>> names;
+  };
+  std::vector<UniformCache> uniforms;
+  // Scratch of the quad and overlay passes, kept so that a warm frame allocates nothing.
+  std::vector<uint32_t> quadIndices;
+  std::vector<const OverlayQuad*> overlayOrder;
+  std::vector<QuadVertex> overlayRun;
+  GLint Loc(GLuint p, const char* n) {
+    UniformCache* cache = nullptr;
+    for (UniformCache& u : uniforms)
+      if (u.program == p) cache = &u;
+    if (!cache) cache = &uniforms.emplace_back(UniformCache{p, {}});
+    for (const auto& [name, loc] : cache->names)
+      if (name == n) return loc;
+    GLint loc = glGetUniformLocation(p, n);
+    cache->names.emplace_back(n, loc);
+    return loc;
   }
+  void Uniform(GLuint p, const char* n, const Matrix4x4& m) { glUniformMatrix4fv(Loc(p, n), 1, GL_FALSE, m.data()); }
   void DrawBatch(const MeshBatch& b);
   void ShadowPass(const DrawList& list);
   void ScenePass(const DrawList& list, const CameraPass& pass);
@@ -278,7 +298,7 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depthProg);
   Uniform(depthProg, "uViewProj", lightVP);
-  glUniform1f(glGetUniformLocation(depthProg, "uOutline"), 0);
+  glUniform1f(Loc(depthProg, "uOutline"), 0);
   for (const MeshBatch& b : cam.batches)
     if (b.castShadows && !b.transparent) DrawBatch(b);
   glDisable(GL_DEPTH_TEST);
@@ -300,28 +320,29 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   glUseProgram(meshProg);
   Uniform(meshProg, "uViewProj", vp);
   Uniform(meshProg, "uLightVP", lightVP);
-  glUniform2f(glGetUniformLocation(meshProg, "uViewport"), pass.viewport.width, pass.viewport.height);
-  glUniform1f(glGetUniformLocation(meshProg, "uOutline"), 0);
-  glUniform4f(glGetUniformLocation(meshProg, "uFlat"), 0, 0, 0, 0);
+  glUniform2f(Loc(meshProg, "uViewport"), pass.viewport.width, pass.viewport.height);
+  glUniform1f(Loc(meshProg, "uOutline"), 0);
+  glUniform4f(Loc(meshProg, "uFlat"), 0, 0, 0, 0);
   const LightInfo* sun = Sun(list);
   Vector3 ld = sun ? sun->direction.Normalized() : Vector3{0, -1, 0};
   Color lc = sun ? sun->color * sun->intensity : Color::Black();
-  glUniform3f(glGetUniformLocation(meshProg, "uLightDir"), ld.x, ld.y, ld.z);
-  glUniform3f(glGetUniformLocation(meshProg, "uLightColor"), lc.r, lc.g, lc.b);
-  glUniform3f(glGetUniformLocation(meshProg, "uAmbient"), 0.35f, 0.37f, 0.42f);
+  glUniform3f(Loc(meshProg, "uLightDir"), ld.x, ld.y, ld.z);
+  glUniform3f(Loc(meshProg, "uLightColor"), lc.r, lc.g, lc.b);
+  glUniform3f(Loc(meshProg, "uAmbient"), 0.35f, 0.37f, 0.42f);
   int points = 0;
   for (const LightInfo& l : list.lights) {
     if (l.directional || points == 4) continue;
-    std::string i = std::to_string(points++);
-    glUniform4f(glGetUniformLocation(meshProg, ("uPointPos[" + i + "]").c_str()), l.position.x, l.position.y,
-                l.position.z, std::max(l.range, 1e-3f));
+    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
+    int i = points++;
+    glUniform4f(Loc(meshProg, kPos[i]), l.position.x, l.position.y, l.position.z, std::max(l.range, 1e-3f));
     Color c = l.color * l.intensity;
-    glUniform3f(glGetUniformLocation(meshProg, ("uPointColor[" + i + "]").c_str()), c.r, c.g, c.b);
+    glUniform3f(Loc(meshProg, kColor[i]), c.r, c.g, c.b);
   }
-  glUniform1i(glGetUniformLocation(meshProg, "uPointCount"), points);
-  glUniform1i(glGetUniformLocation(meshProg, "uHasShadow"), hasShadow ? 1 : 0);
-  glUniform1i(glGetUniformLocation(meshProg, "uTex"), 0);
-  glUniform1i(glGetUniformLocation(meshProg, "uShadow"), 1);
+  glUniform1i(Loc(meshProg, "uPointCount"), points);
+  glUniform1i(Loc(meshProg, "uHasShadow"), hasShadow ? 1 : 0);
+  glUniform1i(Loc(meshProg, "uTex"), 0);
+  glUniform1i(Loc(meshProg, "uShadow"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
   glActiveTexture(GL_TEXTURE0);
@@ -329,8 +350,8 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
     if (transparent) glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
     for (const MeshBatch& b : pass.batches) {
       if (b.transparent != (transparent == 1)) continue;
-      glUniform1i(glGetUniformLocation(meshProg, "uLit"), b.shader == ShaderKind::Unlit ? 0 : 1);
-      glUniform1i(glGetUniformLocation(meshProg, "uHasTex"), b.texture ? 1 : 0);
+      glUniform1i(Loc(meshProg, "uLit"), b.shader == ShaderKind::Unlit ? 0 : 1);
+      glUniform1i(Loc(meshProg, "uHasTex"), b.texture ? 1 : 0);
       glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture));
       DrawBatch(b);
     }
@@ -339,14 +360,14 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_FRONT);
       for (const OutlineDraw& o : pass.outlines) {
-        glUniform1f(glGetUniformLocation(meshProg, "uOutline"), o.width);
-        glUniform4f(glGetUniformLocation(meshProg, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
+        glUniform1f(Loc(meshProg, "uOutline"), o.width);
+        glUniform4f(Loc(meshProg, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
         MeshBatch one{o.mesh, ShaderKind::Unlit, nullptr, false, false, {{o.model, o.color}}};
         DrawBatch(one);
       }
       glDisable(GL_CULL_FACE);
-      glUniform1f(glGetUniformLocation(meshProg, "uOutline"), 0);
-      glUniform4f(glGetUniformLocation(meshProg, "uFlat"), 0, 0, 0, 0);
+      glUniform1f(Loc(meshProg, "uOutline"), 0);
+      glUniform4f(Loc(meshProg, "uFlat"), 0, 0, 0, 0);
     }
   }
   glDepthMask(GL_FALSE);
@@ -354,10 +375,10 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(quadProg);
   Uniform(quadProg, "uViewProj", vp);
-  glUniform2f(glGetUniformLocation(quadProg, "uScreen"), 0, 0);
+  glUniform2f(Loc(quadProg, "uScreen"), 0, 0);
   for (const QuadBatch& q : pass.quads) {
     glBlendFunc(GL_SRC_ALPHA, q.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glUniform1i(glGetUniformLocation(quadProg, "uHasTex"), q.texture ? 1 : 0);
+    glUniform1i(Loc(quadProg, "uHasTex"), q.texture ? 1 : 0);
     DrawQuads(q.vertices, TextureOf(q.texture));
   }
   glDepthMask(GL_TRUE);
@@ -368,8 +389,8 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
 void GlRenderer::Impl::DrawQuads(const std::vector<QuadVertex>& v, GLuint tex) {
   if (v.size() < 4) return;
   size_t quads = v.size() / 4;
-  std::vector<uint32_t> idx;
-  idx.reserve(quads * 6);
+  std::vector<uint32_t>& idx = quadIndices;  // kept across draws
+  idx.clear();
   for (uint32_t q = 0; q < quads; ++q)
     idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
   glBindVertexArray(quadVao);
@@ -387,13 +408,12 @@ void GlRenderer::Impl::PostPass(const DrawList& list) {
   glViewport(0, 0, out.w, out.h);
   glUseProgram(postProg);
   const PostEffect& p = list.post;
-  glUniform1f(glGetUniformLocation(postProg, "uVignette"), p.vignette);
-  glUniform3f(glGetUniformLocation(postProg, "uVignetteColor"), p.vignetteColor.r, p.vignetteColor.g,
-              p.vignetteColor.b);
-  glUniform3f(glGetUniformLocation(postProg, "uFilter"), p.colorFilter.r, p.colorFilter.g, p.colorFilter.b);
-  glUniform1f(glGetUniformLocation(postProg, "uSaturation"), p.saturation);
-  glUniform1f(glGetUniformLocation(postProg, "uExposure"), p.exposure);
-  glUniform1i(glGetUniformLocation(postProg, "uScene"), 0);
+  glUniform1f(Loc(postProg, "uVignette"), p.vignette);
+  glUniform3f(Loc(postProg, "uVignetteColor"), p.vignetteColor.r, p.vignetteColor.g, p.vignetteColor.b);
+  glUniform3f(Loc(postProg, "uFilter"), p.colorFilter.r, p.colorFilter.g, p.colorFilter.b);
+  glUniform1f(Loc(postProg, "uSaturation"), p.saturation);
+  glUniform1f(Loc(postProg, "uExposure"), p.exposure);
+  glUniform1i(Loc(postProg, "uScene"), 0);
   glBindTexture(GL_TEXTURE_2D, scene.color);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -402,18 +422,22 @@ void GlRenderer::Impl::PostPass(const DrawList& list) {
 
 void GlRenderer::Impl::OverlayPass(const DrawList& list) {
   if (list.overlay.empty()) return;
-  std::vector<const OverlayQuad*> order;
+  std::vector<const OverlayQuad*>& order = overlayOrder;
+  order.clear();
   for (const OverlayQuad& q : list.overlay) order.push_back(&q);
-  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->sortKey < b->sortKey; });
+  // Stable by key without a merge buffer: the quads' addresses follow the list's order.
+  std::sort(order.begin(), order.end(),
+            [](auto* a, auto* b) { return a->sortKey != b->sortKey ? a->sortKey < b->sortKey : a < b; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(quadProg);
-  glUniform2f(glGetUniformLocation(quadProg, "uScreen"), static_cast<float>(out.w), static_cast<float>(out.h));
+  glUniform2f(Loc(quadProg, "uScreen"), static_cast<float>(out.w), static_cast<float>(out.h));
   // Runs of quads with one texture go in one draw, keeping the back-to-front order.
-  std::vector<QuadVertex> run;
+  std::vector<QuadVertex>& run = overlayRun;
+  run.clear();
   const Texture* runTex = nullptr;
   auto flush = [&] {
-    glUniform1i(glGetUniformLocation(quadProg, "uHasTex"), runTex ? 1 : 0);
+    glUniform1i(Loc(quadProg, "uHasTex"), runTex ? 1 : 0);
     DrawQuads(run, TextureOf(runTex));
     run.clear();
   };

@@ -1,20 +1,51 @@
 #include "platform/render/MaterialPropertyBlock.h"
 
+#include <deque>
+#include <unordered_map>
+
 namespace stomp {
 
-float MaterialPropertyBlock::GetFloat(const std::string& n) const {
-  auto it = floats.find(n);
-  return it == floats.end() ? 0.0f : it->second;
+namespace {
+// Names are only ever added; ids are indices into the list. Shared by every engine of the
+// process, like the names themselves.
+struct PropertyNames {
+  std::deque<std::string> names;
+  std::unordered_map<std::string_view, PropertyId> ids;
+};
+PropertyNames& Names() {
+  static PropertyNames n;
+  return n;
+}
+}  // namespace
+
+PropertyId PropertyToID(std::string_view name) {
+  PropertyNames& n = Names();
+  if (auto it = n.ids.find(name); it != n.ids.end()) return it->second;
+  const std::string& kept = n.names.emplace_back(name);
+  PropertyId id = static_cast<PropertyId>(n.names.size() - 1);
+  n.ids.emplace(kept, id);
+  return id;
 }
 
-Vector4 MaterialPropertyBlock::GetVector(const std::string& n) const {
-  auto it = vectors.find(n);
-  return it == vectors.end() ? Vector4{} : it->second;
+const std::string& PropertyName(PropertyId id) {
+  static const std::string none;
+  PropertyNames& n = Names();
+  return id < n.names.size() ? n.names[id] : none;
 }
 
-Color MaterialPropertyBlock::GetColor(const std::string& n) const {
-  auto it = colors.find(n);
-  return it == colors.end() ? Color::Clear() : it->second;
+float MaterialPropertyBlock::GetFloat(PropertyId id) const {
+  const float* v = floats.Find(id);
+  return v ? *v : 0.0f;
+}
+
+Vector4 MaterialPropertyBlock::GetVector(PropertyId id) const {
+  const Vector4* v = vectors.Find(id);
+  return v ? *v : Vector4{};
+}
+
+Color MaterialPropertyBlock::GetColor(PropertyId id) const {
+  const Color* v = colors.Find(id);
+  return v ? *v : Color::Clear();
 }
 
 }  // namespace stomp

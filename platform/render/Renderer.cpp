@@ -28,8 +28,8 @@ Material* Renderer::material() {
 }
 
 Color Renderer::EffectiveColor() const {
-  auto it = block_.colors.find("_Color");
-  if (it != block_.colors.end()) return it->second;
+  static const PropertyId kColor = PropertyToID("_Color");
+  if (const Color* c = block_.colors.Find(kColor)) return *c;
   return sharedMaterial ? sharedMaterial->color : Color::White();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -124,6 +125,53 @@ TEST_F(RenderersTest, DrawListInstancesMeshesSharingAMaterial) {
   ASSERT_EQ(list.passes[0].batches.size(), 2u) << "one batch per mesh and material";
   EXPECT_EQ(list.passes[0].batches[0].instances.size(), 5u) << "culled boxes are left out";
   EXPECT_EQ(list.visibleRenderers, 6u);
+}
+
+TEST_F(RenderersTest, DrawListPutsOpaqueFirstThenTransparentBackToFront) {
+  fx.engine().CreateGameObject("Camera")->AddComponent<Camera>();
+  auto glass = Material::Create(ShaderKind::Transparent, Color(1, 1, 1, 0.5f));
+  auto red = Material::Create(ShaderKind::Lit, Color(1, 0, 0, 1));
+  auto blue = Material::Create(ShaderKind::Unlit, Color(0, 0, 1, 1));
+  // Made in an order that is neither near-to-far nor far-to-near.
+  const struct {
+    const char* name;
+    float z;
+    AssetRef<Material> material;
+  } things[] = {
+      {"GlassMid", 10, glass}, {"RedFar", 30, red},     {"GlassNear", 5, glass},
+      {"BlueNear", 4, blue},   {"GlassFar", 20, glass}, {"RedNear", 6, red},
+  };
+  for (const auto& t : things) {
+    GameObject* g = fx.engine().CreateGameObject(t.name);
+    g->transform()->SetPosition({0, 0, t.z});
+    g->AddComponent<MeshRenderer>()->sharedMaterial = t.material;
+  }
+  auto order = [&] {
+    std::vector<float> zs;
+    for (const MeshBatch& b : fx.engine().GetModule<RenderModule>().lastDrawList().passes.at(0).batches)
+      zs.push_back(b.transparent ? -b.instances.at(0).model.MultiplyPoint3x4({0, 0, 0}).z
+                                 : static_cast<float>(b.instances.size()));
+    return zs;
+  };
+  fx.Step();
+  const auto& batches = fx.engine().GetModule<RenderModule>().lastDrawList().passes.at(0).batches;
+  ASSERT_EQ(batches.size(), 5u) << "two opaque batches, one per transparent mesh";
+  EXPECT_FALSE(batches[0].transparent);
+  EXPECT_FALSE(batches[1].transparent);
+  // Opaque: one batch per material (sizes 2 and 1); transparent: negated distances, rising.
+  std::vector<float> zs = order();
+  EXPECT_EQ(zs[2], -20.0f);
+  EXPECT_EQ(zs[3], -10.0f);
+  EXPECT_EQ(zs[4], -5.0f);
+  EXPECT_EQ(zs[0] + zs[1], 3.0f);
+
+  // The order follows the objects as they move, frame after frame.
+  fx.engine().Find("GlassNear")->transform()->SetPosition({0, 0, 25});
+  fx.Step();
+  zs = order();
+  EXPECT_EQ(zs[2], -25.0f);
+  EXPECT_EQ(zs[3], -20.0f);
+  EXPECT_EQ(zs[4], -10.0f);
 }
 
 TEST_F(RenderersTest, VolumesBlendTheirEffectByWeight) {
