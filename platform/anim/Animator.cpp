@@ -55,6 +55,7 @@ void Animator::EnsureStarted() {
   if (controller.get() == started_) return;
   started_ = controller.get();
   bindings_.clear();
+  clipBindings_.clear();
   eulers_.clear();
   ResetParameters();
   next_ = -1;
@@ -312,13 +313,29 @@ void Animator::SendEvents(const std::vector<PendingEvent>& events) {
 
 // [SECTION] pose
 
-Transform* Animator::Resolve(const std::string& path) {
-  for (Binding& b : bindings_)
-    if (b.path == path) return b.target.get();
+int Animator::Resolve(const std::string& path) {
+  for (size_t i = 0; i < bindings_.size(); ++i)
+    if (bindings_[i].path == path) return static_cast<int>(i);
   Transform* t = path.empty() ? transform() : transform()->Find(path);
   if (!t) WarnOnce("path " + path, "no object at path \"" + path + "\"");
   bindings_.push_back({path, Ref<Transform>(t)});
-  return t;
+  return static_cast<int>(bindings_.size() - 1);
+}
+
+const Animator::ClipBinding& Animator::BindClip(const AnimationClip& clip) {
+  for (ClipBinding& b : clipBindings_)
+    if (b.clip == &clip) {
+      if (b.curveBinding.size() == clip.curves.size()) return b;
+      b.clip = nullptr;  // the clip was changed in place: bound again below
+    }
+  std::erase_if(clipBindings_, [](const ClipBinding& b) { return !b.clip; });
+  ClipBinding b{&clip, {}};
+  b.curveBinding.reserve(clip.curves.size());
+  for (const ClipCurve& c : clip.curves) {
+    bool rootMotion = c.path.empty() && c.property <= AnimatedProperty::PositionZ;
+    b.curveBinding.push_back(rootMotion ? -1 : Resolve(c.path));
+  }
+  return clipBindings_.emplace_back(std::move(b));
 }
 
 void Animator::ApplyPose() {
@@ -332,9 +349,13 @@ void Animator::ApplyState(const Playhead& p, float weight) {
   const AnimationClip& clip = *s->clip;
   float t = p.time;
   if (clip.length > 0) t = s->loops() ? Mathf::Repeat(t, clip.length) : std::min(t, clip.length);
-  for (const ClipCurve& c : clip.curves) {
-    if (c.path.empty() && c.property <= AnimatedProperty::PositionZ) continue;  // root motion
-    if (Transform* target = Resolve(c.path)) WriteProperty(target, c.property, c.curve.Evaluate(t), weight);
+  const ClipBinding& bound = BindClip(clip);
+  for (size_t i = 0; i < clip.curves.size(); ++i) {
+    int b = bound.curveBinding[i];
+    if (b < 0) continue;  // root motion
+    const ClipCurve& c = clip.curves[i];
+    if (Transform* target = bindings_[static_cast<size_t>(b)].target.get())
+      WriteProperty(target, c.property, c.curve.Evaluate(t), weight);
   }
 }
 

@@ -60,6 +60,12 @@ class Animator : public Component {
     std::string path;
     Ref<Transform> target;  // empty: the path was not found
   };
+  // A clip's curves bound to this animator's objects, once, when the clip first plays here:
+  // per curve the index of its binding (-1: root motion, not written).
+  struct ClipBinding {
+    const AnimationClip* clip;
+    std::vector<int> curveBinding;
+  };
   struct Playhead {
     int state = -1;
     float time = 0;     // clip seconds, unwrapped (keeps growing across loops)
@@ -87,7 +93,8 @@ class Animator : public Component {
   void WriteProperty(Transform* t, AnimatedProperty prop, float value, float weight);
   void ApplyRootMotion(Vector3 localDelta);
   void SendEvents(const std::vector<PendingEvent>& events);
-  Transform* Resolve(const std::string& path);
+  int Resolve(const std::string& path);
+  const ClipBinding& BindClip(const AnimationClip& clip);
   const AnimatorState* StateAt(int index) const;
   void WarnOnce(const std::string& key, const std::string& text);
 
@@ -98,6 +105,7 @@ class Animator : public Component {
   int next_ = -1;  // state faded to, -1 when not in a transition
   float fadeTime_ = 0, fadeDuration_ = 0;
   std::vector<Binding> bindings_;
+  std::vector<ClipBinding> clipBindings_;
   std::vector<std::string> warned_;
   // Euler values last written per target, so unanimated axes keep their values.
   struct EulerCache {
