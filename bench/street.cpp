@@ -2,7 +2,7 @@
 // k - 1 more times along the street (1x, 4x, 16x), the giant standing still so the street
 // never ends. Each row is the CPU cost of one whole frame (simulation and the draw list on
 // the null target) once the street has filled; "actors" is the number of cars and people
-// alive at the end of the run. The growth of the cost with k is the point of the table.
+// alive when the filling ends. The growth of the cost with k is the point of the table.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,14 +34,16 @@ class CrowdedStreet {
     Restart();
     state.ResumeTiming();
   }
-  int Actors() const {
+  int actors() const { return actors_; }
+
+ private:
+  int CountActors() const {
     int n = 0;
     for (GameObject* g : engine_->AllObjects())
       if (g->activeInHierarchy() && (g->GetComponent<CarCon>() || g->GetComponent<EnemyCon>())) ++n;
     return n;
   }
 
- private:
   void Restart() {
     engine_.reset();
     content_.reset();
@@ -62,10 +64,12 @@ class CrowdedStreet {
     }
     for (int i = 0; i < kFillFrames; ++i) engine_->Step(kDt);
     frames_ = kFillFrames;
+    actors_ = CountActors();
   }
 
   int copies_;
   int frames_ = 0;
+  int actors_ = 0;
   std::unique_ptr<Content> content_;
   std::unique_ptr<Engine> engine_;
 };
@@ -74,7 +78,7 @@ void BM_CrowdedStreetFrame(benchmark::State& state) {
   Log::SetEcho(false);
   CrowdedStreet street(static_cast<int>(state.range(0)));
   for (auto _ : state) street.Step(state);
-  state.counters["actors"] = street.Actors();
+  state.counters["actors"] = street.actors();
 }
 BENCHMARK(BM_CrowdedStreetFrame)->ArgName("copies")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
