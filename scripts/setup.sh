@@ -13,7 +13,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
   xvfb xauth
   libstb-dev
-  python3 python3-jsonschema
+  python3-jsonschema
   emscripten dpkg-dev chromium python3-websockets
   clang libclang-rt-14-dev
 )
