@@ -3,6 +3,8 @@ from common import material, obj, write
 
 
 SOUND = lambda name: {"asset": "audio/sounds/%s.json" % name}
+# Vibration types of the haptics service, by number as stored.
+HAPTIC = {"Success": 1, "Failure": 3, "LightImpact": 4, "HeavyImpact": 6}
 PARTICLE = {"asset": "materials/fx_particle.json"}
 
 
@@ -29,13 +31,15 @@ def make_all():
         sprite_flat("Mark", "textures/footprint.json", [1.6, 2.4], (1, 1, 1, 0.8)),
         obj("Dust", rot=(-90, 0, 0), comps=[dust(26, 4.0, 0.9, [0.75, 0.7, 0.62, 0.8])]),
     ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.35},
-              {"type": "SoundCue", "sound": SOUND("Footfall")}]))
+              {"type": "SoundCue", "sound": SOUND("Footfall")},
+              {"type": "FeelCue", "haptic": HAPTIC["LightImpact"]}]))
     out["footprint"] = "templates/fx/footprint.json"
     write("templates/fx/car_bloom.json", obj("CarBloom", children=[
         obj("Flash", rot=(-90, 0, 0), comps=[dust(40, 7.0, 1.4, [1.0, 0.6, 0.15, 1.0], 0.7, 0.3, 0.5)]),
         obj("Smoke", rot=(-90, 0, 0), comps=[dust(30, 2.5, 2.0, [0.25, 0.25, 0.25, 0.8], 2.0, -0.4, 1.0)]),
     ], comps=[{"type": "ImpulseSource", "shape": "Explosion", "amplitude": 1.0, "duration": 0.6},
-              {"type": "SoundCue", "sound": SOUND("CarCrush")}]))
+              {"type": "SoundCue", "sound": SOUND("CarCrush")},
+              {"type": "FeelCue", "haptic": HAPTIC["HeavyImpact"]}]))
     out["carBloom"] = "templates/fx/car_bloom.json"
     write("templates/fx/car_fire.json", obj("CarFire", comps=[
         {"type": "PositionCon"},
@@ -49,8 +53,18 @@ def make_all():
     out["carFire"] = "templates/fx/car_fire.json"
     write("templates/fx/enemy_mark.json", obj("CrushMark", comps=[
         {"type": "SpriteRenderer", "sprite": {"asset": "textures/splat.json"}, "size": [1.6, 1.6]},
-        {"type": "BloodSizeChange"}, {"type": "SoundCue", "sound": SOUND("ScaredCrowd")}]))
+        {"type": "BloodSizeChange"}, {"type": "SoundCue", "sound": SOUND("ScaredCrowd")},
+        {"type": "ImpulseSource", "shape": "Explosion", "amplitude": 0.8, "duration": 0.5},
+        {"type": "FeelCue", "haptic": HAPTIC["HeavyImpact"]}]))
     out["enemyBloom"] = "templates/fx/enemy_mark.json"
+    # Confetti over the giant at the finish: four colours of paper thrown up and drifting down.
+    pieces = []
+    for i, color in enumerate(([0.95, 0.25, 0.3, 1], [1.0, 0.85, 0.2, 1], [0.25, 0.6, 1.0, 1], [0.35, 0.9, 0.45, 1])):
+        burst = dust(60, 12.0, 0.8, color, lifetime=2.8, gravity=0.45, radius=2.5)
+        burst["shape"]["angle"] = 35
+        pieces.append(obj("Paper%d" % i, rot=(-90, 0, 0), comps=[burst]))
+    write("templates/fx/confetti.json", obj("Confetti", children=pieces))
+    out["confetti"] = "templates/fx/confetti.json"
     for name, tex in (("Angry", "textures/angry.json"), ("JingKong", "textures/scared.json")):
         write("resources/%s.json" % name, obj(name, comps=[
             {"type": "SpriteRenderer", "sprite": {"asset": tex}, "size": [6, 6], "sortingOrder": 10},

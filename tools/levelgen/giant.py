@@ -102,6 +102,18 @@ def foot(side, x, tag, fx):
                  box("Toe", (0, 0.18, 0.62), (0.95, 0.36, 0.3), boot)])
 
 
+def landing_ring():
+    """Where the foot in the air comes down: a red ring over a soft shadow, both of radius 1
+    (the landing mark scales them as the foot descends)."""
+    shadow = obj("Shadow", pos=(0, -0.02, 0), rot=(90, 0, 0), comps=[
+        {"type": "SpriteRenderer", "sprite": {"asset": "textures/dot.json"}, "size": [2.4, 2.4],
+         "color": [0.1, 0.0, 0.0, 0.7], "castShadows": False}])
+    return obj("LandingRing", id="landingRing", comps=[
+        {"type": "LineRenderer", "color": [1.0, 0.15, 0.1, 1.0], "startWidth": 1, "endWidth": 1, "castShadows": False},
+        {"type": "FXLineRendererCircle", "vertexCount": 40, "lineWidth": 0.22, "radius": 1.0}],
+        children=[shadow])
+
+
 def giant_template(fx):
     skin = material("giant_skin", "#e0a878")
     shirt = material("giant_shirt", "#2f7d4f")
@@ -127,6 +139,8 @@ def giant_template(fx):
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
         {"type": "Animator", "controller": {"asset": "anim/giant.json"}, "applyRootMotion": True, "speed": 0},
         {"type": "PlayerCon", "fx_Bloom": {"template": fx["footprint"]}},
-    ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx)])
+        {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35},
+    ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
+                 landing_ring()])
     write("templates/giant.json", root)
     return "templates/giant.json"

@@ -23,6 +23,12 @@ def aligned(k, shift=0.0):
 from design import LEVELS  # noqa: E402
 
 
+# The follow camera stands to the right of and above the giant, so that the street ahead of
+# its feet (where the foot in the air lands) is seen past its body, not behind it.
+FOLLOW_OFFSET = [7, 24, -6]
+FOLLOW_LOOK = [-2.5, 0, 9]
+
+
 def cameras():
     return [
         obj("Main Camera", id="camrig", tag="MainCamera", pos=(0, 15, -13), rot=(40, 0, 0), comps=[
@@ -32,13 +38,25 @@ def cameras():
             {"type": "ImpulseListener"},
             {"type": "CameraManager", "main": {"ref": "camrig", "component": "Camera"}, "curVCamName": "Follow",
              "vcams": [{"name": "Follow", "cam": {"ref": "followCam", "component": "VirtualCamera"}},
-                       {"name": "Result", "cam": {"ref": "resultCam", "component": "VirtualCamera"}}]}]),
+                       {"name": "Result", "cam": {"ref": "resultCam", "component": "VirtualCamera"}},
+                       {"name": "Failed", "cam": {"ref": "failedCam", "component": "VirtualCamera"}},
+                       {"name": "Won", "cam": {"ref": "wonCam", "component": "VirtualCamera"}}]}]),
         obj("FollowCam", id="followCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
-                                 "followOffset": [0, 21, -15], "lookAt": {"ref": "giant"},
-                                 "lookAtOffset": [0, 0, 13], "damping": 0.15, "fieldOfView": 55}]),
+                                 "followOffset": FOLLOW_OFFSET, "lookAt": {"ref": "giant"},
+                                 "lookAtOffset": FOLLOW_LOOK, "damping": 0.15, "fieldOfView": 55}]),
         obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
                                                "followOffset": [3, 12, 25], "lookAt": {"ref": "giant"},
                                                "lookAtOffset": [0, 11.7, 0], "fieldOfView": 55}]),
+        # The failed page looks at the giant's feet from the side and low, where the wreck or
+        # the victim lies, so that it shows below the page's panel; the finish banner is ahead
+        # of the giant and out of this view.
+        obj("FailedCam", id="failedCam", active=False, comps=[
+            {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [11, 9, 4],
+             "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 5.5, 1], "fieldOfView": 55}]),
+        # The succeeded page looks from behind the giant, over its shoulder at the finish.
+        obj("WonCam", id="wonCam", active=False, comps=[
+            {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [-5, 9, -11],
+             "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 7, 4], "fieldOfView": 55}]),
     ]
 
 

@@ -36,7 +36,7 @@ def button(name, caption, pos, color, clicks, bid=None):
         children=[label("Caption", caption, (0, 0), (600, 140), 64)])
 
 
-def page(pid, name, title, subtitle, color, buttons, sound, camera):
+def page(pid, name, title, subtitle, color, buttons, sound, camera, feel):
     """A result page: fades in (canvas group), its panel pops in, its buttons follow."""
     panel_tweens = [{"type": "TweenScale", "valueIn": [1, 1, 1], "valueOut": [0.3, 0.3, 1], "timeIn": 0.45,
                      "easeIn": "OutBack", "startState": False, "ignoreTimeScale": True}]
@@ -51,12 +51,12 @@ def page(pid, name, title, subtitle, color, buttons, sound, camera):
                           label("Subtitle", subtitle, (0, 190), (860, 100), 46, [1, 1, 1, 0.9])] + buttons)
     return obj(name, id=pid, active=False, comps=[
         rect((0, 0), (1, 1)),
-        image([0, 0, 0, 0.45], True),
+        image([0, 0, 0, 0.2], True),
         {"type": "CanvasGroup", "alpha": 0},
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0, "timeIn": 0.4, "startState": False,
          "ignoreTimeScale": True},
         {"type": "UIPage", "activeWhenIn": True, "disactiveWhenOut": True, "delayIn": 0.6, "audioIn": SND(sound),
-         "onIn": on_in}], children=[panel])
+         "onIn": on_in}, feel], children=[panel])
 
 
 def hud(index, name):
@@ -76,7 +76,8 @@ def hud(index, name):
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0.25, "timeIn": 0.7, "timeOut": 0.7, "easeIn": "InOutSine",
          "easeOut": "InOutSine", "startState": True, "triggerOutWhenInComplete": True,
          "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])
-    return obj("PageGame", id="pageGame", comps=[rect((0, 0), (1, 1)), {"type": "UIPage"}],
+    return obj("PageGame", id="pageGame", comps=[rect((0, 0), (1, 1)), {"type": "UIPage"},
+                                                 {"type": "HoldHint", "hint": {"ref": "hint"}}],
                children=[top, level_name, bar, start, goal, hint])
 
 
@@ -104,10 +105,12 @@ def level_ui(index, name, last=False):
     failed = page("pageFailed", "PageFailed", "SQUASHED!", "Watch your step", [0.62, 0.13, 0.16, 0.95], [
         button("Retry", "RETRY", (0, -20), [0.95, 0.55, 0.15, 1], [{"ref": "canvas", "component": "LevelNavigator", "method": "Retry"}], "failedRetry"),
         button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "failedTitle"),
-    ], "FailSting", "Result")
+    ], "FailSting", "Failed", {"type": "FeelCue", "haptic": 3})
     import pages
     succeeded = page("pageSucceeded", "PageSucceeded", "LEVEL COMPLETE!", "The street survived you",
-                     [0.13, 0.5, 0.3, 0.95], pages.succeeded_buttons(button, last), "WinSting", "Result")
+                     [0.13, 0.5, 0.3, 0.95], pages.succeeded_buttons(button, last), "WinSting", "Won",
+                     {"type": "FeelCue", "haptic": 1, "spawn": {"template": "templates/fx/confetti.json"},
+                      "spawnOffset": [0, 9, 3]})
     pages.add_result_line(succeeded)
     extra_comps, extra_kids = pages.level_extras(index, hint=index <= 2)
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
