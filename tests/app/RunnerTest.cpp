@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/data/Json.h"
 
@@ -14,7 +18,8 @@ std::string Fixtures() { return STOMP_TEST_FIXTURES; }
 
 // `env` goes before the program: variables to set or (env -u) take away.
 int RunStomp(const std::string& args, std::string* err = nullptr, const std::string& env = "") {
-  std::string errFile = ::testing::TempDir() + "/stomp_err.txt";
+  // Per process: ctest runs the tests of this file side by side.
+  std::string errFile = ::testing::TempDir() + "/stomp_err_" + std::to_string(getpid()) + ".txt";
   int rc = std::system((env + " " + Bin() + " " + args + " 2> " + errFile).c_str());
   if (err) {
     std::ifstream in(errFile);
@@ -55,7 +60,7 @@ TEST(Runner, ExitCodesForBadCommandLinesAndBadData) {
 }
 
 stomp::Json RunForDump(const std::string& args, int* rc = nullptr, std::string* err = nullptr) {
-  std::string dump = ::testing::TempDir() + "/stomp_keys_dump.json";
+  std::string dump = ::testing::TempDir() + "/stomp_keys_dump_" + std::to_string(getpid()) + ".json";
   std::remove(dump.c_str());
   int code = RunStomp(args + " --dump " + dump, err);
   if (rc) *rc = code;
@@ -108,7 +113,7 @@ TEST(Runner, HeadlessWarningsAndErrorsReachStderrAndInfoDoesNot) {
 }
 
 TEST(Runner, SpaceWalksLikeThePointerAndEscapePausesTheLevel) {
-  std::string input = ::testing::TempDir() + "/stomp_keys.json";
+  std::string input = ::testing::TempDir() + "/stomp_keys_" + std::to_string(getpid()) + ".json";
   struct Case {
     const char* what;
     const char* script;
@@ -149,6 +154,68 @@ TEST(Runner, AWindowWithoutADisplayExitsWithNoDisplay) {
             4)
       << err;
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
+}
+
+// A copy of the shipped data whose first level has no traffic and, when `parkedCar`, one
+// parked car across the right foot's third landing.
+std::string QuietLevel(const std::string& tag, bool parkedCar) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = STOMP_DATA_DIR;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("stomp_quiet_" + tag + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  for (const auto& e : fs::directory_iterator(shipped))
+    if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dir / e.path().filename());
+  for (const auto& e : fs::directory_iterator(shipped / "scenes"))
+    if (e.path().filename() != "level1.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+  std::ifstream in(shipped / "scenes/level1.json");
+  stomp::Json level = stomp::Json::parse(in);
+  stomp::Json kept = stomp::Json::array();
+  for (const stomp::Json& o : level["objects"])
+    if (o.value("name", "") != "Spawners" && o.value("name", "") != "Walkers") kept.push_back(o);
+  if (parkedCar) {
+    std::ifstream carIn(shipped / "templates/cars/sedan.json");
+    stomp::Json car = stomp::Json::parse(carIn);
+    car["position"] = {0.62, 0.4, 23.2};
+    for (stomp::Json& c : car["components"])
+      if (c["type"] == "CarCon") c["enabled"] = false;
+    kept.push_back(car);
+  }
+  level["objects"] = kept;
+  std::ofstream(dir / "scenes/level1.json") << level.dump(1);
+  return dir.string();
+}
+
+TEST(Runner, FootfallsCrushesAndTheEndsAreFeltInTheDump) {
+  std::string input = ::testing::TempDir() + "/stomp_feel_" + std::to_string(getpid()) + ".json";
+  std::ofstream(input) << R"([{"frame": 2, "pointer": "down"}])";
+  struct Case {
+    const char* what;
+    bool parkedCar;
+    int frames;
+    const char* end;  // the last vibration
+    int confetti;
+  } cases[] = {{"a walk to the finish", false, 900, "Success", 1}, {"a crushed car", true, 400, "Failure", 0}};
+  for (const Case& c : cases) {
+    stomp::Json d = RunForDump("--headless --scene 1 --frames " + std::to_string(c.frames) + " --input " + input +
+                               " --data " + QuietLevel(c.parkedCar ? "car" : "walk", c.parkedCar));
+    ASSERT_FALSE(d.is_null()) << c.what;
+    std::vector<std::string> haptics;
+    for (const auto& h : d["haptics"]) haptics.push_back(h["type"]);
+    ASSERT_GE(haptics.size(), 3u) << c.what;
+    EXPECT_EQ(haptics.back(), c.end) << c.what;
+    int light = 0, heavy = 0, bumps = 0, hits = 0, confetti = 0;
+    for (const auto& h : haptics) light += h == "LightImpact", heavy += h == "HeavyImpact";
+    for (const auto& e : d["feel"]) {
+      if (e["what"] == "impulse") (e["detail"]["amplitude"].get<double>() > 0.5 ? hits : bumps)++;
+      if (e["what"] == "spawn" && e["detail"]["object"] == "Confetti") ++confetti;
+    }
+    EXPECT_GE(light, 2) << c.what << ": a light vibration on every footfall";
+    EXPECT_EQ(bumps, light) << c.what << ": a camera bump on every footfall";
+    EXPECT_EQ(heavy, c.parkedCar ? 1 : 0) << c.what;
+    EXPECT_EQ(hits, c.parkedCar ? 1 : 0) << c.what << ": a stronger impulse on the crush";
+    EXPECT_EQ(confetti, c.confetti) << c.what;
+  }
 }
 
 }  // namespace
