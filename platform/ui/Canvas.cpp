@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/data/Codec.h"
@@ -18,6 +19,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& r) {
   r.Field("referenceResolution", &Canvas::referenceResolution);
   r.Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
   r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  r.Field("fitReference", &Canvas::fitReference);
   r.Field("constantScaleFactor", &Canvas::constantScaleFactor);
   r.Field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -43,6 +45,7 @@ float Canvas::scaleFactor() const {
   if (!scaleWithScreenSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
   Vector2 s = screenSize();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+  if (fitReference) return std::min(s.x / referenceResolution.x, s.y / referenceResolution.y);
   // Blend in log space so that matching halfway treats doubling and halving alike.
   float lw = std::log2(s.x / referenceResolution.x), lh = std::log2(s.y / referenceResolution.y);
   return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));

@@ -1,7 +1,10 @@
 // Canvas: a screen-space interface root. Its rectangle covers the screen; with
 // scaleWithScreenSize the scale factor fits referenceResolution to the screen, matching the
-// width (0) or the height (1) or between, by matchWidthOrHeight. Interface coordinates below
-// it are canvas units; the canvas root's world space is screen pixels.
+// width (0) or the height (1) or between, by matchWidthOrHeight; with fitReference it is
+// instead the largest factor that fits the whole reference rectangle on the screen (so a
+// portrait layout keeps every element on a landscape or square screen, with the extra room
+// at the sides). Interface coordinates below it are canvas units; the canvas root's world
+// space is screen pixels.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -17,6 +20,7 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080, 1920};
   bool scaleWithScreenSize = true;
   float matchWidthOrHeight = 0;
+  bool fitReference = false;  // scale by the tighter side instead of matchWidthOrHeight
   float constantScaleFactor = 1;  // used when not scaling with the screen
   int sortingOrder = 0;
 

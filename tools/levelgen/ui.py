@@ -115,7 +115,8 @@ def level_ui(index, name, last=False):
     extra_comps, extra_kids = pages.level_extras(index, hint=index <= 2)
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5},
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5,
+         "fitReference": True},
         {"type": "UIGame", "pageGame": {"ref": "pageGame", "component": "UIPage"},
          "pageFailed": {"ref": "pageFailed", "component": "UIPage"},
          "pageSucceeded": {"ref": "pageSucceeded", "component": "UIPage"},
@@ -142,7 +143,8 @@ def title_scene(levels):
          "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5},
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5,
+         "fitReference": True},
         {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component(None)], children=[
         tap,
         label("Name", "STOMP", (0, 560), (1000, 260), 220, [1, 0.85, 0.2, 1]),

@@ -1,6 +1,8 @@
 // Layout rectangles: anchors, pivots, sizes, the canvas scaler and screen-point mapping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiFixture.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -69,6 +71,35 @@ TEST_F(LayoutTest, ScalerFitsTheReferenceResolution) {
   EXPECT_NEAR(canvas->scaleFactor(), 0.5f, 1e-5f);
   canvas->scaleWithScreenSize = false;
   EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+}
+
+TEST_F(LayoutTest, FittingTheReferenceKeepsAPortraitLayoutWholeOnAnyScreenShape) {
+  canvas->fitReference = true;
+  canvas->matchWidthOrHeight = 0.5f;  // not used while fitting
+  struct Case {
+    const char* shape;
+    int w, h;
+    float scale;
+  } cases[] = {{"16:9", 1920, 1080, 1080.0f / 1920},
+               {"4:3", 1024, 768, 768.0f / 1920},
+               {"1:1", 800, 800, 800.0f / 1920},
+               {"9:16", 540, 960, 0.5f},
+               {"9:20", 540, 1200, 0.5f}};
+  for (const Case& c : cases) {
+    fx.engine().GetModule<RenderModule>().SetScreenSize(c.w, c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.shape;
+    // The reference rectangle, centred, lies on the screen with no side cut off.
+    RectTransform* rt = Element(c.shape, nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    EXPECT_GE(corners[0].x, -0.01f) << c.shape;
+    EXPECT_GE(corners[0].y, -0.01f) << c.shape;
+    EXPECT_LE(corners[2].x, c.w + 0.01f) << c.shape;
+    EXPECT_LE(corners[2].y, c.h + 0.01f) << c.shape;
+    EXPECT_TRUE(std::fabs(corners[2].x - corners[0].x - c.w) < 0.5f ||
+                std::fabs(corners[2].y - corners[0].y - c.h) < 0.5f)
+        << c.shape << ": it touches two opposite edges";
+  }
 }
 
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
