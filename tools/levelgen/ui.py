@@ -123,7 +123,7 @@ def level_ui(index, name, last=False):
          "popTipGeneral": {"ref": "popTip", "component": "UIPopTip"}},
         {"type": "LevelIntro", "level": index, "popTip": {"ref": "popTip", "component": "UIPopTip"},
          "levelName": {"ref": "levelName", "component": "Text"}},
-        {"type": "LevelNavigator"}, {"type": "BackKey"}] + extra_comps, children=[hud(index, name), tip, failed, succeeded] + extra_kids)
+        {"type": "LevelNavigator"}] + extra_comps, children=[hud(index, name), tip, failed, succeeded] + extra_kids)
     audio = obj("Soundscape", comps=[{"type": "SoundCue", "sound": SND("MusicLoop"), "atPosition": False}],
                 children=[obj("Ambience", comps=[{"type": "SoundCue", "sound": SND("StreetAmbience"), "atPosition": False}])])
     return [canvas, audio]
