@@ -156,8 +156,8 @@ TEST(Runner, AWindowWithoutADisplayExitsWithNoDisplay) {
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
 }
 
-// A copy of the shipped data whose first level has no traffic and, when `parkedCar`, one
-// parked car across the right foot's third landing.
+// A copy (the reader refuses links out of the data folder) of the shipped data whose first level has no traffic and,
+// when `parkedCar`, one parked car across the right foot's third landing.
 std::string QuietLevel(const std::string& tag, bool parkedCar) {
   namespace fs = std::filesystem;
   const fs::path shipped = STOMP_DATA_DIR;
@@ -165,9 +165,9 @@ std::string QuietLevel(const std::string& tag, bool parkedCar) {
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   for (const auto& e : fs::directory_iterator(shipped))
-    if (e.path().filename() != "scenes") fs::create_symlink(e.path(), dir / e.path().filename());
+    if (e.path().filename() != "scenes") fs::copy(e.path(), dir / e.path().filename(), fs::copy_options::recursive);
   for (const auto& e : fs::directory_iterator(shipped / "scenes"))
-    if (e.path().filename() != "level1.json") fs::create_symlink(e.path(), dir / "scenes" / e.path().filename());
+    if (e.path().filename() != "level1.json") fs::copy(e.path(), dir / "scenes" / e.path().filename());
   std::ifstream in(shipped / "scenes/level1.json");
   stomp::Json level = stomp::Json::parse(in);
   stomp::Json kept = stomp::Json::array();

@@ -51,7 +51,7 @@ def page(pid, name, title, subtitle, color, buttons, sound, camera, feel):
                           label("Subtitle", subtitle, (0, 190), (860, 100), 46, [1, 1, 1, 0.9])] + buttons)
     return obj(name, id=pid, active=False, comps=[
         rect((0, 0), (1, 1)),
-        image([0, 0, 0, 0.2], True),
+        image([0, 0, 0, 0.45], True),
         {"type": "CanvasGroup", "alpha": 0},
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0, "timeIn": 0.4, "startState": False,
          "ignoreTimeScale": True},
