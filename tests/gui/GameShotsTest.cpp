@@ -139,7 +139,8 @@ TEST(GameShots, TheWinFillsTheBarAndBringsInTheGreenPanel) {
   Png p = Shoot("win", Street::Empty, 900, true);
   ASSERT_TRUE(p.data);
   ExpectWindowSize(p);
-  for (auto [x, y] : {std::pair{kPanelX, kPanelY}, {80, 200}, {460, 560}})
+  // Clear of the panel's title, result line and buttons.
+  for (auto [x, y] : {std::pair{270, 550}, {80, 200}, {460, 560}})
     EXPECT_TRUE(Green(p.At(x, y))) << "succeeded panel at " << x << "," << y << ": " << Rgb(p.At(x, y));
   const unsigned char* outside = p.At(20, 900);
   EXPECT_FALSE(Green(outside)) << Rgb(outside);

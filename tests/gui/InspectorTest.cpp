@@ -66,7 +66,8 @@ int CountPixels(const Png& p, int x0, int y0, int x1, int y1, bool (*match)(cons
 }
 
 TEST(Inspector, ShowsTheHierarchyAndThePickedObjectsFieldsAndLeavesTheGameAlone) {
-  // F1, then a click on the giant's body (right of the panel).
+  // F1, then a click on the street right of the panel (the follow camera keeps the giant at
+  // the lower left, under the panel): the ray cast picks the ground's collider.
   std::string input = Script("inspect_input", R"([
       {"frame": 5, "key": "F1", "state": "down"}, {"frame": 6, "key": "F1", "state": "up"},
       {"frame": 12, "pointer": "down", "x": 0.56, "y": 0.4}, {"frame": 13, "pointer": "up", "x": 0.56, "y": 0.4}])");
@@ -74,7 +75,7 @@ TEST(Inspector, ShowsTheHierarchyAndThePickedObjectsFieldsAndLeavesTheGameAlone)
   WindowRun plain = RunWindow("plain", "");
   ASSERT_EQ(open.code, 0) << open.out;
   ASSERT_EQ(plain.code, 0) << plain.out;
-  EXPECT_NE(open.out.find("inspector: selected Giant"), std::string::npos) << open.out;
+  EXPECT_NE(open.out.find("inspector: selected Ground/GroundCollider"), std::string::npos) << open.out;
   // The overlay only looks: the game's state is the state of a run without it.
   ASSERT_TRUE(open.dump.is_object() && plain.dump.is_object());
   EXPECT_TRUE(Comparable(open.dump) == Comparable(plain.dump));
