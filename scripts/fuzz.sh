@@ -55,8 +55,9 @@ for t in data input options; do
     status=1
   fi
   # Executions of the run (of every job when there were several).
-  execs=$(cat "$log" "$out"/fuzz-*.log 2>/dev/null | grep -o 'stat::number_of_executed_units: *[0-9]*' |
-          awk '{s += $2} END {print s + 0}')
+  # (No job logs after a single-job run: neither the missing files nor an empty count may end the script.)
+  execs=$({ cat "$log" "$out"/fuzz-*.log 2>/dev/null || true; } |
+          { grep -o 'stat::number_of_executed_units: *[0-9]*' || true; } | awk '{s += $2} END {print s + 0}')
   echo "fuzz.sh: $t: $execs executions"
   rm -f "$out"/fuzz-*.log
 done
