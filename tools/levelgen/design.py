@@ -186,17 +186,17 @@ def _levels():
     return L
 
 
-def _street(spec, rng):
+def _street(design, rng):
     """One cross street for street.py: lanes as (z, eastbound, spawner timing), crowds as
     crosswalks (z, spawner timing)."""
     lanes = []
-    for ln in spec["lanes"]:
+    for ln in design["lanes"]:
         z = between(ln["k"]) if ln["calm"] else hazard(ln["k"])
         first = timed_first(ln["k"], ln["east"]) if ln["first"] is True else rng.uniform(0.3, ln["interval"])
         lanes.append((z, ln["east"], {"interval": ln["interval"], "jitter": ln["jitter"],
                                       "firstDelay": round(first, 3), "waitForRoom": True}))
     out = {"lanes": lanes}
-    crowds = spec.get("crowds", [])
+    crowds = design.get("crowds", [])
     if crowds:
         out["crossings"] = [(hazard(c["k"]), {"interval": c["interval"], "jitter": 2.0,
                                               "firstDelay": round(rng.uniform(0.5, c["interval"]), 3)})
