@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "gui/Png.h"
+#include "support/Scratch.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,17 +15,7 @@
 
 namespace {
 
-// Scratch space of this test process: test programs of other checkouts may share the
-// temporary folder, and several of ours run at once.
-std::string Scratch() {
-  static const std::string dir = [] {
-    const std::filesystem::path p =
-        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-  }();
-  return dir;
-}
+using stomp::test::Scratch;
 
 namespace fs = std::filesystem;
 using stomp::test::Png;

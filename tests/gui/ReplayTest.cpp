@@ -13,20 +13,11 @@
 #include <vector>
 
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 
 namespace {
 
-// Scratch space of this test process: test programs of other checkouts may share the
-// temporary folder, and several of ours run at once.
-std::string Scratch() {
-  static const std::string dir = [] {
-    const std::filesystem::path p =
-        std::filesystem::path(::testing::TempDir()) / ("stomp_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-  }();
-  return dir;
-}
+using stomp::test::Scratch;
 
 using stomp::Json;
 
