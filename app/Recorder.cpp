@@ -19,6 +19,7 @@ Json EventJson(const InputModule::Applied& a) {
       j["pointer"] = a.e.kind == K::PointerDown ? "down" : a.e.kind == K::PointerUp ? "up" : "move";
       j["x"] = a.e.position.x;
       j["y"] = a.e.position.y;
+      if (a.e.finger != 0) j["finger"] = a.e.finger;
       break;
     case K::KeyDown:
     case K::KeyUp:

@@ -86,6 +86,7 @@ InputModule::InputModule(Engine& e) : EngineModule(e) {}
 
 void InputModule::BeginFrame() {
   down_ = up_ = false;
+  secondDown_ = secondUp_ = false;
   keysDown_.clear();
   keysUp_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -108,28 +109,39 @@ void InputModule::BeginFrame() {
   }
 }
 
+void InputModule::SetTouch(int finger, Vector2 px, TouchPhase phase) {
+  for (auto& t : touches_)
+    if (t.fingerId == finger) {
+      t.position = px;
+      // A touch that began this frame stays Began through moves of the same frame.
+      if (phase != TouchPhase::Moved || t.phase == TouchPhase::Stationary) t.phase = phase;
+      return;
+    }
+  if (phase == TouchPhase::Began) touches_.push_back({finger, px, phase});
+}
+
 void InputModule::Apply(const InputEvent& e) {
   using K = InputEvent::Kind;
   Vector2 px{e.position.x * static_cast<float>(screenW_), e.position.y * static_cast<float>(screenH_)};
+  const bool pointerEvent = e.kind == K::PointerDown || e.kind == K::PointerUp || e.kind == K::PointerMove;
+  if (pointerEvent && e.finger != 0) return ApplySecond(e, px);
   switch (e.kind) {
     case K::PointerDown:
       pos_ = px;
       if (!held_) down_ = true;
       held_ = true;
-      touches_.clear();
-      touches_.push_back({0, px, TouchPhase::Began});
+      std::erase_if(touches_, [](const Touch& t) { return t.fingerId == 0; });
+      touches_.insert(touches_.begin(), {0, px, TouchPhase::Began});
       break;
     case K::PointerUp:
       if (held_) up_ = true;
       held_ = false;
-      for (auto& t : touches_) t.phase = TouchPhase::Ended;
+      for (auto& t : touches_)
+        if (t.fingerId == 0) t.phase = TouchPhase::Ended;
       break;
     case K::PointerMove:
       pos_ = px;
-      for (auto& t : touches_) {
-        t.position = px;
-        if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
-      }
+      SetTouch(0, px, TouchPhase::Moved);
       break;
     case K::KeyDown:
       if (!Has(keys_, e.key)) {
@@ -143,6 +155,25 @@ void InputModule::Apply(const InputEvent& e) {
         keysUp_.push_back(e.key);
       }
       break;
+  }
+}
+
+void InputModule::ApplySecond(const InputEvent& e, Vector2 px) {
+  using K = InputEvent::Kind;
+  if (e.kind == K::PointerDown) {
+    if (!secondHeld_) secondDown_ = true;
+    secondHeld_ = true;
+    secondPos_ = px;
+    std::erase_if(touches_, [](const Touch& t) { return t.fingerId == 1; });
+    touches_.push_back({1, px, TouchPhase::Began});
+  } else if (e.kind == K::PointerUp) {
+    if (secondHeld_) secondUp_ = true;
+    secondHeld_ = false;
+    for (auto& t : touches_)
+      if (t.fingerId == 1) t.phase = TouchPhase::Ended;
+  } else {
+    secondPos_ = px;
+    SetTouch(1, px, TouchPhase::Moved);
   }
 }
 

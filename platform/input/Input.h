@@ -1,4 +1,5 @@
 // Input as game code reads it: the primary pointer (mouse button 0 or the first touch),
+// a second finger (it only taps the interface: a pause press while the first finger holds),
 // touches, keys that went down or up this frame. Sampled once at the start of each frame
 // from the active source: the window's SDL events or a scripted list (tests, replays).
 #pragma once
@@ -77,6 +78,7 @@ struct InputEvent {
   enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp } kind = Kind::PointerMove;
   Vector2 position;  // normalised 0..1 of the screen, origin bottom-left
   KeyCode key = KeyCode::None;
+  int finger = 0;  // pointer events: 0 the playing pointer, 1 a second finger
 };
 
 class InputModule : public EngineModule {
@@ -100,6 +102,12 @@ class InputModule : public EngineModule {
   bool pointerDown() const { return down_; }
   bool pointerUp() const { return up_; }
   Vector2 pointerPosition() const { return pos_; }  // pixels, bottom-left origin
+  // The second finger: never the game's pointer (the giant ignores it); the interface takes
+  // its presses and releases as it does the primary pointer's.
+  bool secondHeld() const { return secondHeld_; }
+  bool secondDown() const { return secondDown_; }
+  bool secondUp() const { return secondUp_; }
+  Vector2 secondPosition() const { return secondPos_; }
   bool Key(KeyCode k) const;
   bool KeyDown(KeyCode k) const;
   bool KeyUp(KeyCode k) const;
@@ -120,6 +128,8 @@ class InputModule : public EngineModule {
     InputEvent e;
   };
   void Apply(const InputEvent& e);
+  void ApplySecond(const InputEvent& e, Vector2 px);
+  void SetTouch(int finger, Vector2 px, TouchPhase phase);
   std::vector<InputEvent> pending_;
   std::vector<Scheduled> scheduled_;
   std::vector<Applied> recorded_;
@@ -129,6 +139,8 @@ class InputModule : public EngineModule {
   std::vector<Touch> touches_;
   bool held_ = false, down_ = false, up_ = false;
   Vector2 pos_;
+  bool secondHeld_ = false, secondDown_ = false, secondUp_ = false;
+  Vector2 secondPos_;
   int screenW_ = 1080, screenH_ = 1920;
 };
 

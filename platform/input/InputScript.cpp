@@ -42,9 +42,9 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
     if (!e.is_object()) ctx.Expected(p, "an event object {\"frame\": N, ...}", e);
     for (auto it = e.begin(); it != e.end(); ++it) {
       const std::string& k = it.key();
-      if (k != "frame" && k != "pointer" && k != "x" && k != "y" && k != "key" && k != "state")
+      if (k != "frame" && k != "pointer" && k != "x" && k != "y" && k != "finger" && k != "key" && k != "state")
         ctx.Fail(p + "/" + PointerToken(k),
-                 "unknown key '" + k + "' of an input event (frame, pointer, x, y, key, state)");
+                 "unknown key '" + k + "' of an input event (frame, pointer, x, y, finger, key, state)");
     }
     const Json* frame = Member(e, "frame");
     if (!frame) ctx.Expected(p, "an event with an integer \"frame\"", e);
@@ -69,6 +69,11 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
         ctx.Expected(p + "/pointer", "\"down\", \"up\" or \"move\"", *pointer);
       if (Member(e, "state")) ctx.Fail(p + "/state", "\"state\" belongs to key events");
       ev.position = {Coordinate(Member(e, "x"), ctx, p + "/x"), Coordinate(Member(e, "y"), ctx, p + "/y")};
+      if (const Json* finger = Member(e, "finger")) {
+        if (!finger->is_number_integer() || finger->get<long long>() < 0 || finger->get<long long>() > 1)
+          ctx.Expected(p + "/finger", "0 (the playing pointer) or 1 (a second finger)", *finger);
+        ev.finger = finger->get<int>();
+      }
     } else if (key) {
       std::string k = Text(key, ctx, p + "/key", "a key name such as \"Space\"");
       ev.key = KeyFromName(k);
@@ -77,6 +82,7 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
       if (const Json* state = Member(e, "state")) st = Text(state, ctx, p + "/state", "\"down\" or \"up\"");
       if (st != "down" && st != "up") ctx.Expected(p + "/state", "\"down\" or \"up\"", e["state"]);
       if (Member(e, "x") || Member(e, "y")) ctx.Fail(p, "\"x\" and \"y\" belong to pointer events");
+      if (Member(e, "finger")) ctx.Fail(p + "/finger", "\"finger\" belongs to pointer events");
       ev.kind = st == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     } else {
       ctx.Fail(p, "expected a \"pointer\" or \"key\" event");

@@ -3,6 +3,7 @@
 //
 //   [{"frame": 10, "pointer": "down", "x": 0.5, "y": 0.5}, {"frame": 90, "pointer": "up"},
 //    {"frame": 5, "key": "Space", "state": "down"}]
+// A pointer event with "finger": 1 is a second finger, which taps the interface only.
 //
 // A recorded run wraps the same array with the seed and scene it was played from:
 //   {"seed": 7, "scene": "Level 1", "events": [...]}

@@ -44,10 +44,11 @@ bool SdlInput::Feed(const SDL_Event& e, InputModule& input, int w, int h) {
     input.Push(ev);
     return true;
   };
-  auto finger = [&](K kind, const SDL_TouchFingerEvent& f) {
+  auto finger = [&](K kind, const SDL_TouchFingerEvent& f, int which = 0) {
     InputEvent ev;
     ev.kind = kind;
     ev.position = {f.x, 1.0f - f.y};
+    ev.finger = which;
     input.Push(ev);
     return true;
   };
@@ -60,16 +61,27 @@ bool SdlInput::Feed(const SDL_Event& e, InputModule& input, int w, int h) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
       return mouse(K::PointerMove, e.motion.x, e.motion.y);
     case SDL_FINGERDOWN:
-      if (fingerDown_) return false;
-      fingerDown_ = true, primaryFinger_ = e.tfinger.fingerId;
-      return finger(K::PointerDown, e.tfinger);
+      if (!fingerDown_) {
+        fingerDown_ = true, primaryFinger_ = e.tfinger.fingerId;
+        return finger(K::PointerDown, e.tfinger);
+      }
+      if (secondDown_) return false;  // a third finger is ignored
+      secondDown_ = true, secondFinger_ = e.tfinger.fingerId;
+      return finger(K::PointerDown, e.tfinger, 1);
     case SDL_FINGERMOTION:
-      if (!fingerDown_ || e.tfinger.fingerId != primaryFinger_) return false;
-      return finger(K::PointerMove, e.tfinger);
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) return finger(K::PointerMove, e.tfinger);
+      if (secondDown_ && e.tfinger.fingerId == secondFinger_) return finger(K::PointerMove, e.tfinger, 1);
+      return false;
     case SDL_FINGERUP:
-      if (!fingerDown_ || e.tfinger.fingerId != primaryFinger_) return false;
-      fingerDown_ = false;
-      return finger(K::PointerUp, e.tfinger);
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
+        fingerDown_ = false;
+        return finger(K::PointerUp, e.tfinger);
+      }
+      if (secondDown_ && e.tfinger.fingerId == secondFinger_) {
+        secondDown_ = false;
+        return finger(K::PointerUp, e.tfinger, 1);
+      }
+      return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return false;

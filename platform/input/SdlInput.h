@@ -1,6 +1,7 @@
 // SdlInput: the window's input source. Turns SDL mouse, touch and keyboard events into the
 // input module's events: the primary pointer is mouse button 0 or the first finger down
-// (touches also make SDL mouse events; those are ignored so a tap counts once).
+// (touches also make SDL mouse events; those are ignored so a tap counts once); a second
+// finger down while the first holds is the interface's second finger (finger 1).
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -17,8 +18,8 @@ class SdlInput {
   static KeyCode KeyFromSdl(SDL_Keycode k);
 
  private:
-  SDL_FingerID primaryFinger_ = -1;
-  bool fingerDown_ = false;
+  SDL_FingerID primaryFinger_ = -1, secondFinger_ = -1;
+  bool fingerDown_ = false, secondDown_ = false;
 };
 
 }  // namespace stomp

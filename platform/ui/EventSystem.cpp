@@ -68,63 +68,80 @@ Graphic* EventSystem::RaycastTop(Vector2 p) const {
 void EventSystem::BeginFrame() {
   engine().GetModule<CanvasModule>().LayoutAll();
   HandlePointer();
+  HandleSecondFinger();
   HandleNavigation();
 }
 
 void EventSystem::HandlePointer() {
   auto& input = engine().GetModule<InputModule>();
+  PointerEventData& data = primary_.data;
   Vector2 pos = input.pointerPosition();
-  data_.delta = first_ ? Vector2{} : pos - lastPos_;
-  data_.position = pos;
+  data.delta = first_ ? Vector2{} : pos - lastPos_;
+  data.position = pos;
   lastPos_ = pos, first_ = false;
   Graphic* g = RaycastTop(pos);
   GameObject* target = g ? g->gameObject() : nullptr;
   HandleEnterExit(target);
-  if (input.pointerDown()) HandlePress(target);
-  if (input.pointerUp()) HandleRelease(target);
+  if (input.pointerDown()) HandlePress(primary_, target);
+  if (input.pointerUp()) HandleRelease(primary_, target);
+}
+
+void EventSystem::HandleSecondFinger() {
+  auto& input = engine().GetModule<InputModule>();
+  if (!input.secondDown() && !input.secondUp()) return;
+  second_.data.delta = input.secondPosition() - second_.data.position;
+  second_.data.position = input.secondPosition();
+  Graphic* g = RaycastTop(second_.data.position);
+  GameObject* target = g ? g->gameObject() : nullptr;
+  second_.data.pointerEnter = target;
+  if (input.secondDown()) HandlePress(second_, target);
+  if (input.secondUp()) HandleRelease(second_, target);
 }
 
 void EventSystem::HandleEnterExit(GameObject* target) {
   std::vector<GameObject*> chain = ChainOf(target);
-  data_.pointerEnter = target;
+  PointerEventData& data = primary_.data;
+  data.pointerEnter = target;
   // Exit the objects no longer under the pointer (deepest first), then enter the new ones.
   std::vector<Ref<GameObject>> old = std::move(entered_);
   entered_.clear();
   for (const Ref<GameObject>& o : old)
     if (o && std::find(chain.begin(), chain.end(), o.get()) == chain.end())
-      Execute<IPointerExitHandler>(o.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+      Execute<IPointerExitHandler>(o.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   for (GameObject* o : chain) {
     bool was = std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
     entered_.emplace_back(o);
-    if (!was) Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+    if (!was) Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
   }
   hovered_ = target;
 }
 
-void EventSystem::HandlePress(GameObject* target) {
-  data_.pressPosition = data_.position;
-  data_.rawPointerPress = target;
+void EventSystem::HandlePress(Press& p, GameObject* target) {
+  PointerEventData& data = p.data;
+  data.pressPosition = data.position;
+  data.rawPointerPress = target;
   GameObject* pressed = HandlerOf<IPointerDownHandler>(target);
   if (!pressed) pressed = HandlerOf<IPointerClickHandler>(target);
   float now = Time::unscaledTime();
-  if (pressed && pressed == lastPress_.get() && now - data_.clickTime < kMultiClickTime)
-    ++data_.clickCount;
+  if (pressed && pressed == p.lastPress.get() && now - data.clickTime < kMultiClickTime)
+    ++data.clickCount;
   else
-    data_.clickCount = 1;
-  data_.clickTime = now;
-  press_ = pressed, lastPress_ = pressed;
-  data_.pointerPress = pressed;
+    data.clickCount = 1;
+  data.clickTime = now;
+  p.press = pressed, p.lastPress = pressed;
+  data.pointerPress = pressed;
   if (GameObject* sel = HandlerOf<IMoveHandler>(target)) SetSelectedGameObject(sel);
-  Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
-void EventSystem::HandleRelease(GameObject* target) {
-  GameObject* pressed = press_.get();
-  Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+void EventSystem::HandleRelease(Press& p, GameObject* target) {
+  PointerEventData& data = p.data;
+  GameObject* pressed = p.press.get();
+  Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   if (pressed && HandlerOf<IPointerClickHandler>(target) == pressed)
-    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
-  press_ = nullptr;
-  data_.pointerPress = nullptr;
+    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  p.press = nullptr;
+  data.pointerPress = nullptr;
 }
 
 void EventSystem::HandleNavigation() {

@@ -3,7 +3,8 @@
 // under the pointer and sends, to the first handler on the target or its parents:
 // enter/exit (to every object entered or left), down, up, and click when the pointer goes
 // up over the element it went down on. Quick presses on the same element (within
-// 0.3 s of real time) count up clickCount. Arrow keys send a move to the selected object.
+// 0.3 s of real time) count up clickCount. A second finger presses and clicks the same way
+// (no enter/exit: it is a tap, not a hover). Arrow keys send a move to the selected object.
 #pragma once
 
 #include <vector>
@@ -83,16 +84,21 @@ class EventSystem : public EngineModule {
   bool IsPointerOverGameObject() const { return static_cast<bool>(hovered_); }
 
  private:
+  // One pointer's press in progress and its click count.
+  struct Press {
+    PointerEventData data;
+    Ref<GameObject> press, lastPress;
+  };
   void HandlePointer();
+  void HandleSecondFinger();
   void HandleEnterExit(GameObject* target);
-  void HandlePress(GameObject* target);
-  void HandleRelease(GameObject* target);
+  void HandlePress(Press& p, GameObject* target);
+  void HandleRelease(Press& p, GameObject* target);
   void HandleNavigation();
-  PointerEventData data_;
+  Press primary_, second_;
   Vector2 lastPos_;
   Ref<GameObject> hovered_;
   std::vector<Ref<GameObject>> entered_;  // objects that got enter and not yet exit
-  Ref<GameObject> press_, lastPress_;
   Ref<GameObject> selected_;
   bool first_ = true;
 };

@@ -103,6 +103,8 @@ TEST(BadInput, InputScriptsNameTheFileAndThePointer) {
       {"event_is_a_number.json", 3, "/0: expected an event object"},
       {"nested_600_deep.json", 3, "nested deeper than 512 levels"},
       {"duplicate_key.json", 3, "/0/pointer: the key 'pointer' is written twice"},
+      {"finger_out_of_range.json", 3, "/0/finger: expected 0 (the playing pointer) or 1 (a second finger), got 2"},
+      {"finger_on_a_key.json", 3, "/0/finger: \"finger\" belongs to pointer events"},
       {"legal_script.json", 0, ""},
   };
   for (const Case& c : cases) {

@@ -74,7 +74,7 @@ def level_extras(index, hint):
     """Components for the level's canvas and children for it: the pause button and page, the
     settings page, and (on the first levels) the stop hint."""
     comps = [pause_menu_component(), settings_menu_component("pagePause"), {"type": "LevelStats", "popTip": {"ref": "popTip", "component": "UIPopTip"},
-              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("UIClick")}]
+              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("NearMiss")}]
     kids = [pause_button(), pause_page(), settings_page()]
     if hint:
         kids.append(obj("StopHint", id="stopHint", comps=[

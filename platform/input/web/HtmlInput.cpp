@@ -133,25 +133,31 @@ bool HtmlInput::Inside(double x, double y) const {
   return x >= 0 && y >= 0 && x < w && y < h;
 }
 
-void HtmlInput::Pointer(InputEvent::Kind kind, double x, double y) {
+void HtmlInput::Pointer(InputEvent::Kind kind, double x, double y, int finger) {
   if (!input_) return;
   double w = 0, h = 0;
   emscripten_get_element_css_size(target_.c_str(), &w, &h);
   // The page counts CSS pixels from the top-left; the game from the bottom-left, normalised.
   InputEvent ev;
   ev.kind = kind;
+  ev.finger = finger;
   ev.position = {static_cast<float>(std::clamp(x / std::max(w, 1.0), 0.0, 1.0)),
                  static_cast<float>(1.0 - std::clamp(y / std::max(h, 1.0), 0.0, 1.0))};
   input_->Push(ev);
 }
 
 void HtmlInput::TouchStart(long id, double x, double y) {
-  if (finger_ >= 0) return;  // one finger plays; others are ignored
-  finger_ = id;
-  Pointer(InputEvent::Kind::PointerDown, x, y);
+  if (finger_ < 0) {
+    finger_ = id;
+    Pointer(InputEvent::Kind::PointerDown, x, y);
+  } else if (second_ < 0) {  // one finger plays; a second one taps the interface
+    second_ = id;
+    Pointer(InputEvent::Kind::PointerDown, x, y, 1);
+  }
 }
 
 void HtmlInput::TouchMove(long id, double x, double y) {
+  if (second_ >= 0 && id == second_) return Pointer(InputEvent::Kind::PointerMove, x, y, 1);
   if (finger_ < 0 || id != finger_) return;
   if (!Inside(x, y)) {  // sliding off the canvas lets go, like lifting the finger
     TouchEnd(id, x, y, true);
@@ -161,6 +167,10 @@ void HtmlInput::TouchMove(long id, double x, double y) {
 }
 
 void HtmlInput::TouchEnd(long id, double x, double y, bool /*cancelled*/) {
+  if (second_ >= 0 && id == second_) {
+    second_ = -1;
+    return Pointer(InputEvent::Kind::PointerUp, x, y, 1);
+  }
   if (finger_ < 0 || id != finger_) return;
   finger_ = -1;
   Pointer(InputEvent::Kind::PointerUp, x, y);

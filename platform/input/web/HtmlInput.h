@@ -25,7 +25,7 @@ class HtmlInput {
   static KeyCode KeyFromDomCode(const std::string& code);
 
   // Event handling, public for the page's callbacks: positions in CSS pixels of the target.
-  void Pointer(InputEvent::Kind kind, double x, double y);
+  void Pointer(InputEvent::Kind kind, double x, double y, int finger = 0);
   void TouchStart(long id, double x, double y);
   void TouchMove(long id, double x, double y);
   void TouchEnd(long id, double x, double y, bool cancelled);
@@ -39,6 +39,7 @@ class HtmlInput {
   InputModule* input_ = nullptr;
   std::string target_;
   long finger_ = -1;  // the primary touch, -1 when none is down
+  long second_ = -1;  // a second touch (it taps the interface only), -1 when none
   bool mouseDown_ = false;
 };
 

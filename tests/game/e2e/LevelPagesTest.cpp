@@ -1,7 +1,8 @@
 // What a level shows around the walk: near misses counted at the footfall that passes a car
 // closely; the succeeded page's result line; the pause (time stands still and goes on where
-// it was); the settings switches reaching the mixer and the haptics switch; the first level's
-// stop hint; and result pages whose buttons match their actions on every level.
+// it was; a second finger pauses while the first holds); the settings switches reaching the
+// mixer and the haptics switch; the first level's stop hint; and result pages whose buttons
+// match their actions on every level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,6 +134,30 @@ TEST(Pause, PressingThePauseButtonIsNoStep) {
   level.Hold(true);
   level.Step(30);
   EXPECT_GT(giant->position().z, at.z + 1.0f) << "a press on the street walks again";
+}
+
+TEST(Pause, ASecondFingerPausesWhileTheFirstHolds) {
+  StreetLevel level(kLevel1);
+  level.Hold(true);
+  level.Step(60);
+  Transform* giant = level.engine().FindWithTag("Player")->transform();
+  // A second finger taps the pause button while the first keeps holding the street.
+  InputEvent e;
+  e.finger = 1;
+  e.position = {0.917f, 0.953f};
+  for (auto kind : {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp}) {
+    e.kind = kind;
+    level.engine().GetModule<InputModule>().Push(e);
+    level.Step();
+  }
+  PauseMenu* pause = OnCanvas<PauseMenu>(level);
+  ASSERT_TRUE(pause->paused());
+  const Vector3 at = giant->position();
+  level.Step(30);
+  EXPECT_EQ(giant->position(), at);
+  pause->Resume();
+  level.Step(30);
+  EXPECT_GT(giant->position().z, at.z + 1.0f) << "the first finger, still down, walks on after the pause";
 }
 
 TEST(Settings, SwitchesReachTheMixerAndTheHapticsSwitch) {

@@ -16,8 +16,9 @@ TEST(GameSoundsTest, EverySoundOfTheCatalogueSynthesisesAndPlaysThroughItsGroup)
   AudioManager* m = AudioManager::Instance();
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(m->category);
-  EXPECT_EQ(m->category->audioDataList.size(), 8u);
-  for (const char* name : {"Footfall", "CarCrush", "ScaredCrowd", "Click", "Win", "Fail", "Music", "Street"}) {
+  EXPECT_EQ(m->category->audioDataList.size(), 9u);
+  for (const char* name :
+       {"Footfall", "CarCrush", "ScaredCrowd", "Click", "NearMiss", "Win", "Fail", "Music", "Street"}) {
     AssetRef<AudioData> d = (*m->category)[name];
     ASSERT_TRUE(d) << name;
     auto clip = d->clips.at(0);

@@ -118,6 +118,31 @@ TEST_F(EventSystemTest, DownAndUpInOneFrameStillClick) {
   EXPECT_EQ(Take(), (Log{"enter A", "down A", "up A", "click1 A"}));
 }
 
+TEST_F(EventSystemTest, ASecondFingerClicksWhileTheFirstHolds) {
+  Target("A", {-200, 0});
+  Target("B", {200, 0});
+  Send(InputEvent::Kind::PointerDown, {-200, 0});
+  EXPECT_EQ(Take(), (Log{"enter A", "down A"}));
+  auto second = [&](InputEvent::Kind kind, Vector2 p) {
+    InputEvent e;
+    e.kind = kind;
+    e.finger = 1;
+    e.position = {(540 + p.x) / 1080, (960 + p.y) / 1920};
+    fx.engine().GetModule<InputModule>().Push(e);
+    fx.Step();
+  };
+  second(InputEvent::Kind::PointerDown, {200, 0});
+  second(InputEvent::Kind::PointerUp, {200, 0});
+  EXPECT_EQ(Take(), (Log{"down B", "up B", "click1 B"})) << "a tap, not a hover: no enter or exit";
+  second(InputEvent::Kind::PointerDown, {200, 0});
+  second(InputEvent::Kind::PointerMove, {200, 300});
+  second(InputEvent::Kind::PointerUp, {200, 300});
+  EXPECT_EQ(Take(), (Log{"down B", "up B"})) << "released off the element: no click";
+  EXPECT_TRUE(fx.engine().GetModule<InputModule>().pointerHeld()) << "the first finger still holds";
+  Send(InputEvent::Kind::PointerUp, {-200, 0});
+  EXPECT_EQ(Take(), (Log{"up A", "click1 A"})) << "the first finger's press went on undisturbed";
+}
+
 TEST_F(EventSystemTest, TopmostTargetTakesThePointer) {
   Target("Under", {0, 0}, 200);
   Target("Over", {0, 0}, 100);  // a later sibling draws on top
