@@ -33,17 +33,6 @@ fi
 # A short run of each fuzz target (the long runs: scripts/fuzz.sh SECONDS).
 scripts/fuzz.sh --ci
 
-# The sanitizer build plays a level to the same outcome frame as the Release build.
-outcome() { "$1" --headless --autoplay --scene 1 | grep '^outcome:' || true; }
-release=$(outcome build/bin/stomp)
-sanitized=$(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 outcome build-asan/bin/stomp)
-if [ -z "$release" ] || [ "$release" != "$sanitized" ]; then
-  echo "test.sh: Release and sanitizer runs differ: '$release' vs '$sanitized'" >&2
-  exit 1
-fi
-
-# A short run of each fuzz target (the long runs: scripts/fuzz.sh SECONDS).
-scripts/fuzz.sh --ci
 
 # The browser build (Bullet for WebAssembly is built once, into build-web/bullet) and its
 # test in headless Chromium, which compares a scripted level with the native build's run.
