@@ -53,4 +53,14 @@ Json Codec<TweenTimeSource>::Write(const TweenTimeSource& s, WriteContext& ctx) 
   return r;
 }
 
+void Copier<TweenTimeSource>::Copy(TweenTimeSource& dst, const TweenTimeSource& src, const CopyContext& ctx) {
+  dst = TweenTimeSource{};
+  if (!src.target || src.field.empty()) return;
+  auto* c = static_cast<Component*>(ctx.Map(src.target.get()));
+  if (!c) return;
+  dst.target = Ref<Component>(c);
+  dst.field = src.field;
+  dst.fn = [target = dst.target, field = dst.field] { return ReadFloatField(target, field); };
+}
+
 }  // namespace stomp

@@ -34,4 +34,10 @@ struct Codec<TweenTimeSource> {
   static Json Write(const TweenTimeSource& s, WriteContext& ctx);
 };
 
+// A clone reads the same field of the copied target; a source set by code is not copied.
+template <>
+struct Copier<TweenTimeSource> {
+  static void Copy(TweenTimeSource& dst, const TweenTimeSource& src, const CopyContext& ctx);
+};
+
 }  // namespace stomp

@@ -119,7 +119,7 @@ float DecodeSample(const unsigned char* p, const WavInfo& w) {
 }  // namespace
 
 bool AudioClip::ReadWav() {
-  std::ifstream in(wavPath_, std::ios::binary);
+  std::ifstream in = OpenDataFile(wavPath_);
   WavInfo w;
   std::string err = in ? ReadWavHeader(in, w) : "cannot open";
   if (!err.empty()) {
@@ -223,7 +223,7 @@ void AudioClip::OnLoaded(ReadContext& ctx) {
     auto fileBytes = std::filesystem::file_size(wavPath_, ec);
     if (ec || fileBytes > kMaxAudioFileBytes)
       ctx.Fail("/wav", "\"" + wav + "\" is above the limit of " + std::to_string(kMaxAudioFileBytes) + " bytes");
-    std::ifstream in(wavPath_, std::ios::binary);
+    std::ifstream in = OpenDataFile(wavPath_);
     WavInfo w;
     std::string err = in ? ReadWavHeader(in, w) : "cannot open the file";
     if (!err.empty()) ctx.Fail("/wav", err);

@@ -134,7 +134,9 @@ void Codec<Prefab>::Read(Prefab& out, const Json& j, ReadContext& ctx, const std
   if (j.is_object() && j.contains("template")) {
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
     if (!ctx.content) ctx.Fail(ptr, "templates cannot be loaded here");
-    out.tmpl = ctx.content->LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
+    auto t = ctx.content->LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
+    if (ctx.compile && ctx.engine) ctx.content->Compile(*t, *ctx.engine);
+    out.tmpl = std::move(t);
     return;
   }
   if (j.is_object() && j.contains("liveTemplate") && ctx.liveTemplates) {

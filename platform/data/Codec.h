@@ -24,6 +24,7 @@
 #include "platform/core/Object.h"
 #include "platform/data/Asset.h"
 #include "platform/data/Context.h"
+#include "platform/data/Copy.h"
 #include "platform/data/Json.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
@@ -247,12 +248,14 @@ class StructBuilder {
     std::function<void(S&, const Json&, ReadContext&, const std::string&)> read;
     std::function<Json(const S&, WriteContext&)> write;
     DataKind (*kind)() = nullptr;
+    std::function<void(S&, const S&, const CopyContext&)> copy;
   };
   template <class F>
   StructBuilder& Field(const char* name, F S::*m) {
     fields.push_back({name,
                       [m](S& s, const Json& j, ReadContext& c, const std::string& p) { Codec<F>::Read(s.*m, j, c, p); },
-                      [m](const S& s, WriteContext& c) { return Codec<F>::Write(s.*m, c); }, &KindOf<F>::Get});
+                      [m](const S& s, WriteContext& c) { return Codec<F>::Write(s.*m, c); }, &KindOf<F>::Get,
+                      [m](S& d, const S& s, const CopyContext& c) { Copier<F>::Copy(d.*m, s.*m, c); }});
     return *this;
   }
   std::vector<FieldDef> fields;
@@ -289,6 +292,13 @@ struct Codec<S, std::enable_if_t<ReflectedStruct<S>>> {
     Json o = Json::object();
     for (const auto& f : Fields()) o[f.name] = f.write(v, ctx);
     return o;
+  }
+};
+
+template <class S>
+struct Copier<S, std::enable_if_t<ReflectedStruct<S>>> {
+  static void Copy(S& dst, const S& src, const CopyContext& ctx) {
+    for (const auto& f : Codec<S>::Fields()) f.copy(dst, src, ctx);
   }
 };
 

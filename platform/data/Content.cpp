@@ -1,11 +1,13 @@
 #include "platform/data/Content.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Blueprint.h"
 #include "platform/data/JsonRead.h"
 #include "platform/data/Reflect.h"
 
@@ -153,6 +155,7 @@ void Content::Attach(Engine& engine) {
   Time::setFixedDeltaTime(st.fixedDeltaTime);
   Time::setMaximumDeltaTime(st.maximumDeltaTime);
   engine.SetContent(this);
+  engine_ = &engine;
 }
 
 std::string Content::SceneName(int i) const {
@@ -184,6 +187,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
   Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
   DropGeneratedMark(doc, s.path);
   engine.SetActiveScene(s.name, buildIndex);
+  PrepareResources(engine);
   BuildScene(engine, doc, s.path);
 }
 
@@ -192,6 +196,7 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
   ctx.file = file;
   ctx.engine = &engine;
   ctx.content = this;
+  ctx.compile = start;
   std::vector<GameObject*> roots;
   const Json* objects = &doc;
   std::string base;
@@ -224,6 +229,7 @@ GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::str
   ctx.file = file;
   ctx.engine = &engine;
   ctx.content = this;
+  ctx.compile = start;
   GameObject* g = nullptr;
   try {
     g = BuildNode(engine, obj, ctx, "", parent);
@@ -270,6 +276,7 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
     inner.content = this;
     inner.liveAssets = ctx.liveAssets;
     inner.liveTemplates = ctx.liveTemplates;
+    inner.compile = ctx.compile;
     try {
       g = BuildNode(engine, t->json(), inner, "", parent);
       inner.RunFixups();
@@ -395,17 +402,54 @@ TemplateRef Content::LoadResource(const std::string& name) {
     Log::Error("Resources: invalid resource name \"" + name + "\" (no '..', '/' or '\\')");
     return nullptr;
   }
+  std::string rel = resourcesFolder_ + "/" + name + ".json";
+  if (auto known = templates_.find(rel); known != templates_.end()) {
+    if (engine_) Compile(*known->second, *engine_);
+    return known->second;
+  }
+  // Once the folder is listed (a scene has loaded) the answer needs no disk access.
+  if (resourcesListed_) {
+    if (auto bad = resourceErrors_.find(rel); bad != resourceErrors_.end())
+      ReportRuntimeError(bad->second);
+    else
+      Log::Error("Resources: no resource named \"" + name + "\"");
+    return nullptr;
+  }
   try {
-    std::string rel = resourcesFolder_ + "/" + name + ".json";
     if (!fs::exists(Resolve(rel, "resources", ""))) {
       Log::Error("Resources: no resource named \"" + name + "\"");
       return nullptr;
     }
-    return LoadTemplate(rel);
+    auto t = LoadTemplate(rel);
+    if (engine_) Compile(*t, *engine_);
+    return t;
   } catch (const DataError& e) {
     ReportRuntimeError(e.what());
     return nullptr;
   }
+}
+
+void Content::PrepareResources(Engine& engine) {
+  if (!resourcesListed_) {
+    resourcesListed_ = true;
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(fs::path(dataDir_) / resourcesFolder_, ec))
+      if (e.path().extension() == ".json" && fs::exists(e.path(), ec))
+        files.push_back(resourcesFolder_ + "/" + e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& rel : files) {
+      try {
+        Resolve(rel, "resources", "");
+        LoadTemplate(rel);
+      } catch (const DataError& e) {
+        resourceErrors_[rel] = e.what();  // reported when the resource is asked for, as it would be read then
+      }
+    }
+  }
+  const std::string prefix = resourcesFolder_ + "/";
+  for (const auto& [rel, t] : templates_)
+    if (rel.compare(0, prefix.size(), prefix) == 0) Compile(*t, engine);
 }
 
 std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo* expected, const std::string& file,
@@ -454,39 +498,81 @@ void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadCo
   a.OnLoaded(ctx);
 }
 
-// [SECTION] cloning
+// [SECTION] compiling and cloning
 
-GameObject* Content::Instantiate(Engine& engine, const Template& tmpl, Transform* parent) {
-  const auto* jt = dynamic_cast<const JsonTemplate*>(&tmpl);
-  if (!jt) return nullptr;
-  building_.push_back(jt->path());
-  GameObject* g = BuildClone(engine, jt->json(), jt->path(), parent);
-  building_.pop_back();
-  return g;
-}
+JsonTemplate::JsonTemplate(std::string path, Json json) : path_(std::move(path)), json_(std::move(json)) {}
+JsonTemplate::~JsonTemplate() = default;
 
-// Clones are made by game code, which does not handle exceptions: a data error is logged
-// and the clone is not made.
-GameObject* Content::BuildClone(Engine& engine, const Json& j, const std::string& file, Transform* parent) {
+namespace {
+// A template compiles apart from whatever is being read when it is named: its own chain of
+// included templates and its own nesting depth.
+struct CompileScope {
+  CompileScope(std::vector<std::string>& building, int& depth, const std::string& path)
+      : building_(building), depth_(depth), savedDepth_(depth) {
+    saved_.swap(building_);
+    building_.push_back(path);
+    depth_ = 0;
+  }
+  ~CompileScope() {
+    building_.swap(saved_);
+    depth_ = savedDepth_;
+  }
+  CompileScope(const CompileScope&) = delete;
+  CompileScope& operator=(const CompileScope&) = delete;
+  std::vector<std::string>& building_;
+  std::vector<std::string> saved_;
+  int& depth_;
+  int savedDepth_;
+};
+}  // namespace
+
+const Blueprint* Content::Compile(const JsonTemplate& t, Engine& engine) {
+  if (t.compiling_ || !t.error_.empty()) return nullptr;
+  if (t.blueprint_ && t.blueprint_->ValidFor(engine)) return t.blueprint_.get();
+  t.blueprint_.reset();
   ReadContext ctx;
-  ctx.file = file;
+  ctx.file = t.path();
   ctx.engine = &engine;
   ctx.content = this;
   ctx.liveAssets = &liveAssets_;
   ctx.liveTemplates = &liveTemplates_;
+  ctx.compile = true;
+  GameObject* root = nullptr;
+  t.compiling_ = true;
   try {
-    GameObject* g = BuildNode(engine, j, ctx, "", parent);
-    try {
-      ctx.RunFixups();
-    } catch (...) {
-      engine.DiscardUnderConstruction(g);
-      throw;
-    }
-    return g;
+    CompileScope scope(building_, buildDepth_, t.path());
+    Engine::PrototypeScope prototypes(engine);
+    root = BuildNode(engine, t.json(), ctx, "", nullptr);
+    ctx.RunFixups();
   } catch (const DataError& e) {
-    ReportRuntimeError(e.what());
+    if (root) engine.DiscardUnderConstruction(root);
+    root = nullptr;
+    t.error_ = e.what();
+  } catch (...) {
+    t.compiling_ = false;
+    if (root) engine.DiscardUnderConstruction(root);
+    throw;
+  }
+  t.compiling_ = false;
+  if (!root) {
+    ReportRuntimeError(t.error_);
     return nullptr;
   }
+  t.blueprint_ = std::make_unique<Blueprint>(engine, root);
+  return t.blueprint_.get();
+}
+
+// Clones are made by game code, which does not handle exceptions: a data error is logged
+// and the clone is not made.
+GameObject* Content::Instantiate(Engine& engine, const Template& tmpl, Transform* parent) {
+  const auto* jt = dynamic_cast<const JsonTemplate*>(&tmpl);
+  if (!jt) return nullptr;
+  if (!jt->error_.empty()) {
+    Log::Error(jt->error_);
+    return nullptr;
+  }
+  const Blueprint* b = Compile(*jt, engine);
+  return b ? b->Build(engine, parent) : nullptr;
 }
 
 void Content::ReportRuntimeError(const std::string& message) {
@@ -494,57 +580,10 @@ void Content::ReportRuntimeError(const std::string& message) {
   if (runtimeErrors_.size() < 100) runtimeErrors_.push_back(message);
 }
 
-void Content::WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const {
-  out["id"] = ctx.inside.at(&g);
-  out["name"] = g.name;
-  out["tag"] = g.tag;
-  out["layer"] = g.layer;
-  out["active"] = g.activeSelf();
-  const Transform* t = g.transform();
-  out["position"] = Codec<Vector3>::Write(t->localPosition(), ctx);
-  Quaternion q = t->localRotation();
-  out["rotation"] = Json::array({q.x, q.y, q.z, q.w});
-  out["scale"] = Codec<Vector3>::Write(t->localScale(), ctx);
-  Json comps = Json::array();
-  for (const auto& c : g.components()) {
-    if (c.get() == t) continue;
-    const TypeInfo* ti = TypeRegistry::Get().Of(*c);
-    if (!ti || !ti->addTo) continue;
-    Json cj = Json::object();
-    cj["type"] = ti->name;
-    cj["enabled"] = c->enabled();
-    for (const FieldInfo* f : ti->AllFields())
-      if (f->serialised && f->read) cj[f->name] = f->write(*c, ctx);
-    comps.push_back(std::move(cj));
-  }
-  out["components"] = std::move(comps);
-  Json kids = Json::array();
-  for (const Transform* ch : t->children()) {
-    Json k = Json::object();
-    WriteNode(*ch->gameObject(), ctx, k);
-    kids.push_back(std::move(k));
-  }
-  out["children"] = std::move(kids);
-}
-
 GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* parent) {
-  WriteContext w;
-  w.mode = WriteMode::Clone;
-  w.liveAssets = &liveAssets_;
-  w.liveTemplates = &liveTemplates_;
-  std::vector<const GameObject*> stack{&live};
-  while (!stack.empty()) {
-    const GameObject* g = stack.back();
-    stack.pop_back();
-    std::string id(1, '#');
-    id += std::to_string(g->GetInstanceID());
-    w.inside[g] = std::move(id);
-    for (const Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
-  }
-  Json j = Json::object();
-  WriteNode(live, w, j);
-  j["name"] = live.name + "(Clone)";
-  return BuildClone(engine, j, "clone of " + live.name, parent);
+  Blueprint view(live);
+  const std::string name = live.name + "(Clone)";
+  return view.Build(engine, parent, &name);
 }
 
 }  // namespace stomp

@@ -17,23 +17,33 @@
 
 namespace stomp {
 
+class Blueprint;
 class TypeInfo;
 
 // Objects nested inside objects (children, template instances) at most this deep.
 inline constexpr int kMaxObjectDepth = 256;
 
+// A template file: its JSON as read, and the blueprint it compiles into (when it loads for
+// an engine, or at its first instantiation there).
 class JsonTemplate : public Template {
  public:
-  JsonTemplate(std::string path, Json json) : path_(std::move(path)), json_(std::move(json)) {}
+  JsonTemplate(std::string path, Json json);
+  ~JsonTemplate() override;
   const std::string& path() const override { return path_; }
   const std::string& rootName() const override { return name_; }
   const Json& json() const { return json_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // Why compiling failed (the reader's message); empty when it has not.
+  const std::string& compileError() const { return error_; }
 
  private:
+  friend class Content;
   std::string path_;
   std::string name_;
   Json json_;
+  mutable std::unique_ptr<Blueprint> blueprint_;
+  mutable std::string error_;
+  mutable bool compiling_ = false;
 };
 
 struct SceneEntry {
@@ -67,6 +77,11 @@ class Content : public ContentProvider {
   // `file` and `ptr` name where the path was written, for errors about the path itself.
   std::shared_ptr<const JsonTemplate> LoadTemplate(const std::string& relPath, const std::string& file = "",
                                                    const std::string& ptr = "");
+  // The template compiled for `engine`: its objects read once (every template and asset they
+  // name loaded then) into a blueprint that instantiation copies. A data error is reported
+  // once (ReportRuntimeError) and the template is not made afterwards; null then, and while
+  // the template is being compiled (a template that names itself).
+  const Blueprint* Compile(const JsonTemplate& t, Engine& engine);
   std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected, const std::string& file = "",
                                    const std::string& ptr = "");
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
@@ -92,9 +107,10 @@ class Content : public ContentProvider {
 
  private:
   GameObject* BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr, Transform* parent);
-  GameObject* BuildClone(Engine& engine, const Json& j, const std::string& file, Transform* parent);
   void ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr);
-  void WriteNode(const GameObject& g, WriteContext& ctx, Json& out) const;
+  // Loads and compiles every template of the resources folder (once its files are listed,
+  // a resource is found without going to the disk).
+  void PrepareResources(Engine& engine);
 
   std::string dataDir_;
   std::filesystem::path root_;         // the data folder with links resolved
@@ -106,9 +122,13 @@ class Content : public ContentProvider {
   std::vector<std::string> tags_;
   std::map<std::string, std::shared_ptr<const JsonTemplate>> templates_;
   std::map<std::string, std::shared_ptr<Asset>> assets_;
+  // Always empty: templates may not name live assets or templates ({"liveAsset": n} reads as null).
   std::map<long long, std::shared_ptr<Asset>> liveAssets_;
   std::map<long long, TemplateRef> liveTemplates_;
   std::string resourcesFolder_ = "resources";
+  bool resourcesListed_ = false;
+  std::map<std::string, std::string> resourceErrors_;  // load errors of listed resources, by path
+  Engine* engine_ = nullptr;                           // the engine attached last
 };
 
 }  // namespace stomp

@@ -40,6 +40,9 @@ class ReadContext {
   // Clones of live objects share the very assets and templates of the original.
   std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
   std::map<long long, TemplateRef>* liveTemplates = nullptr;
+  // Templates named by the objects read are compiled for `engine` as they load (objects
+  // made to be kept; a check of the data only reads them).
+  bool compile = false;
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const;
   // "expected X, got Y"

@@ -1,5 +1,6 @@
 #include "platform/data/JsonRead.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <unordered_set>
@@ -136,6 +137,17 @@ Json ParseJsonText(std::string_view text, const std::string& file) {
   return root;
 }
 
+namespace {
+std::atomic<long long> g_filesOpened{0};
+}  // namespace
+
+std::ifstream OpenDataFile(const std::string& path) {
+  g_filesOpened.fetch_add(1, std::memory_order_relaxed);
+  return std::ifstream(path, std::ios::binary);
+}
+
+long long DataFilesOpened() { return g_filesOpened.load(std::memory_order_relaxed); }
+
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
   if (path.find('\0') != std::string::npos) {
     error = "the path holds a NUL character";
@@ -164,7 +176,7 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, s
     error = "is " + std::to_string(size) + " bytes, above the limit of " + std::to_string(maxBytes) + " bytes";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in = OpenDataFile(path);
   if (!in) {
     error = "cannot open";
     return false;

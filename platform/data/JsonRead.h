@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ Json ParseJsonText(std::string_view text, const std::string& file);
 // Reads a whole regular file of at most `maxBytes`. On failure returns false and sets
 // `error` to what went wrong ("cannot open", "is a folder, not a file", "is larger than ...").
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error);
+
+// Every file the game reads (level data, images, sounds) is opened here, and counted: once
+// a level has loaded, playing it opens none (a test holds the count still over frames).
+std::ifstream OpenDataFile(const std::string& path);
+long long DataFilesOpened();
 
 // A JSON pointer token: '~' and '/' escaped.
 std::string PointerToken(std::string_view key);

@@ -62,6 +62,15 @@ const OpInfo* TypeInfo::FindOp(const std::string& n) const {
   return nullptr;
 }
 
+const std::vector<const FieldInfo*>& TypeInfo::CopiedFields() const {
+  if (!copiedKnown_) {
+    for (const FieldInfo* f : AllFields())
+      if (f->serialised && f->read && f->copy) copied_.push_back(f);
+    copiedKnown_ = true;
+  }
+  return copied_;
+}
+
 bool TypeInfo::IsA(const TypeInfo* other) const {
   for (const TypeInfo* t = this; t; t = t->base())
     if (t == other) return true;

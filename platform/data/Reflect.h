@@ -29,6 +29,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/Asset.h"
 #include "platform/data/Codec.h"
+#include "platform/data/Copy.h"
 #include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 
@@ -43,6 +44,8 @@ struct FieldInfo {
   bool serialised = true;  // false: private run-time state, not read, not cloned
   std::function<void(Object&, const Json&, ReadContext&, const std::string& ptr)> read;
   std::function<Json(const Object&, WriteContext&)> write;
+  // Copies the value from another object of the type (clones; empty for run-time state).
+  std::function<void(Object& dst, const Object& src, const CopyContext&)> copy;
   DataKind (*kind)() = nullptr;  // the form level data writes it in (Kind.h)
 };
 
@@ -70,6 +73,13 @@ class TypeInfo {
   const FieldInfo* FindField(const std::string& n) const;
   const OpInfo* FindOp(const std::string& n) const;
   bool IsA(const TypeInfo* other) const;
+  // Own and inherited fields a clone copies (those level data sets), base first; listed
+  // on first use.
+  const std::vector<const FieldInfo*>& CopiedFields() const;
+
+ private:
+  mutable std::vector<const FieldInfo*> copied_;
+  mutable bool copiedKnown_ = false;
 };
 
 class TypeRegistry {
@@ -190,6 +200,9 @@ class TypeBuilder {
     f.write = [member](const Object& o, WriteContext& ctx) {
       return Codec<F>::Write(static_cast<const T&>(o).*member, ctx);
     };
+    f.copy = [member](Object& d, const Object& s, const CopyContext& ctx) {
+      Copier<F>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
+    };
     f.kind = &KindOf<F>::Get;
     info_.fields.push_back(std::move(f));
     return *this;
@@ -200,6 +213,7 @@ class TypeBuilder {
     Field(name, member);
     info_.fields.back().serialised = false;
     info_.fields.back().read = nullptr;
+    info_.fields.back().copy = nullptr;
     return *this;
   }
 
@@ -209,12 +223,18 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.serialised = serialised;
-    if (set)
+    if (set) {
       f.read = [get, set](Object& o, const Json& j, ReadContext& ctx, const std::string& ptr) {
         F v = get(static_cast<T&>(o));
         Codec<F>::Read(v, j, ctx, ptr);
         set(static_cast<T&>(o), v);
       };
+      f.copy = [get, set](Object& d, const Object& s, const CopyContext& ctx) {
+        F v = get(static_cast<T&>(d));
+        Copier<F>::Copy(v, get(static_cast<const T&>(s)), ctx);
+        set(static_cast<T&>(d), v);
+      };
+    }
     f.write = [get](const Object& o, WriteContext& ctx) { return Codec<F>::Write(get(static_cast<const T&>(o)), ctx); };
     f.kind = &KindOf<F>::Get;
     info_.fields.push_back(std::move(f));

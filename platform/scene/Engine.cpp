@@ -40,6 +40,7 @@ void Engine::Activate() { run_->MakeCurrent(); }
 Engine::~Engine() {
   // The objects go inside this run (their handles and ids are its own).
   RunContext* was = run_->MakeCurrent();
+  tearingDown_ = true;
   for (auto& r : routines_) r->DestroyFrames();
   routines_.clear();
   for (auto& o : objects_)
@@ -59,6 +60,7 @@ Engine::~Engine() {
         }
   // Children before parents does not matter here: every object goes at once.
   objects_.clear();
+  prototypes_.clear();  // never woken: nothing to call
   // Modules go in the reverse of their making: a module may use those made before it.
   for (auto it = moduleCreation_.rbegin(); it != moduleCreation_.rend(); ++it) modules_[*it].reset();
   modules_.clear();
@@ -322,8 +324,14 @@ GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* 
   g->name = name;
   g->engine_ = this;
   g->constructing_ = true;
-  g->index_ = objects_.size();
-  objects_.push_back(std::move(obj));
+  if (prototypeDepth_ > 0) {
+    g->prototype_ = true;
+    g->index_ = prototypes_.size();
+    prototypes_.push_back(std::move(obj));
+  } else {
+    g->index_ = objects_.size();
+    objects_.push_back(std::move(obj));
+  }
   auto tr = std::make_unique<Transform>();
   g->transform_ = tr.get();
   g->AddComponent(std::move(tr), 0);
@@ -604,7 +612,30 @@ void Engine::DestroyNow(GameObject* obj) {
   for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveFromTable(*it);
 }
 
+void Engine::DestroyPrototype(GameObject* root) {
+  if (!root || tearingDown_) return;
+  // A prototype's fields may hold the last handle on another template, whose prototypes
+  // then go too: one hierarchy at a time.
+  doomedPrototypes_.push_back(root);
+  if (destroyingPrototypes_) return;
+  destroyingPrototypes_ = true;
+  while (!doomedPrototypes_.empty()) {
+    GameObject* g = doomedPrototypes_.back();
+    doomedPrototypes_.pop_back();
+    DestroyNow(g);
+  }
+  destroyingPrototypes_ = false;
+}
+
 void Engine::RemoveFromTable(GameObject* g) {
+  if (g->prototype_) {
+    size_t i = g->index_;
+    std::unique_ptr<GameObject> gone = std::move(prototypes_[i]);
+    prototypes_[i] = std::move(prototypes_.back());
+    prototypes_.pop_back();
+    if (i < prototypes_.size()) prototypes_[i]->index_ = i;
+    return;  // `gone` is deleted here
+  }
   objects_[g->index_].reset();
   ++holes_;
   // Close up once holes are a quarter of the table: each destroy costs O(1) on average and

@@ -74,6 +74,21 @@ class Engine {
   // Removes a hierarchy that failed to build (no lifecycle had run on it).
   void DiscardUnderConstruction(GameObject* root) { DestroyNow(root); }
 
+  // Prototypes: the objects a compiled template keeps (platform/data's Blueprint). While a
+  // PrototypeScope lives, CreateUnderConstruction makes them: they stay under construction
+  // (no lifecycle ever runs) and outside the scene and every query.
+  class PrototypeScope {
+   public:
+    explicit PrototypeScope(Engine& e) : e_(e) { ++e_.prototypeDepth_; }
+    ~PrototypeScope() { --e_.prototypeDepth_; }
+    PrototypeScope(const PrototypeScope&) = delete;
+    PrototypeScope& operator=(const PrototypeScope&) = delete;
+
+   private:
+    Engine& e_;
+  };
+  void DestroyPrototype(GameObject* root);
+
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
@@ -190,6 +205,11 @@ class Engine {
   // Creation order; a destroyed object leaves a hole, closed up once holes are many.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t holes_ = 0;
+  std::vector<std::unique_ptr<GameObject>> prototypes_;  // unordered
+  std::vector<GameObject*> doomedPrototypes_;
+  int prototypeDepth_ = 0;
+  bool destroyingPrototypes_ = false;
+  bool tearingDown_ = false;
   std::vector<std::pair<std::string, Ref<Object>>> services_;
   std::vector<Ref<Component>> startQueue_;
   HookList update_, lateUpdate_, fixedUpdate_;

@@ -81,6 +81,7 @@ class GameObject : public Object {
   bool dontDestroyOnLoad_ = false;
   bool pendingDestroy_ = false;
   bool constructing_ = false;  // being built by the loader: lifecycle calls wait
+  bool prototype_ = false;     // a compiled template's: in the engine's prototype table
   size_t index_ = 0;           // slot in the engine's object table
   uint32_t nextSerial_ = 0;    // serial of the next component added
 };
