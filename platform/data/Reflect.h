@@ -273,7 +273,9 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
   if constexpr (std::is_base_of_v<Component, T>) {
     info.isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info.addTo = [](GameObject& g) -> Component* { return g.AddComponent(std::make_unique<T>(), HookMaskOf<T>()); };
+      info.addTo = [](GameObject& g) -> Component* {
+        return g.AddComponent(std::make_unique<T>(), HookMaskOf<T>(), ComponentTypeId<T>());
+      };
   } else if constexpr (std::is_base_of_v<Asset, T>) {
     info.isAsset = true;
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_shared<T>(); };

@@ -332,9 +332,10 @@ GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* 
     g->index_ = objects_.size();
     objects_.push_back(std::move(obj));
   }
+  g->components_.reserve(4);  // one allocation for the usual few components
   auto tr = std::make_unique<Transform>();
   g->transform_ = tr.get();
-  g->AddComponent(std::move(tr), 0);
+  g->AddComponent(std::move(tr), 0, ComponentTypeId<Transform>());
   if (parent) {
     g->transform_->parent_ = parent;
     parent->children_.push_back(g->transform_);
@@ -349,13 +350,11 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent)
 }
 
 void Engine::FinishConstruction(GameObject* root) {
-  std::vector<GameObject*> all;
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->constructing_ = false;
-    all.push_back(g);
     for (Transform* c : g->transform_->children()) stack.push_back(c->gameObject());
   }
   if (root->activeInHierarchy()) AwakeAndEnable(root);
