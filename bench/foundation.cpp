@@ -19,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/data/Content.h"
+#include "platform/data/JsonRead.h"
 #include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
@@ -237,6 +238,7 @@ void BM_InstantiateTemplate20(benchmark::State& st) {
   auto t = std::make_shared<JsonTemplate>("", TwentyObjectTemplate());
   std::vector<GameObject*> made;
   long long allocs = 0, calls = 0;
+  const long long opened = DataFilesOpened();
   for (auto _ : st) {
     long long a = Allocations();
     made.push_back(e.Instantiate(*t));
@@ -251,6 +253,7 @@ void BM_InstantiateTemplate20(benchmark::State& st) {
     }
   }
   st.counters["allocs_per_call"] = static_cast<double>(allocs) / static_cast<double>(std::max(1LL, calls));
+  st.counters["files_opened"] = static_cast<double>(DataFilesOpened() - opened);
 }
 BENCHMARK(BM_InstantiateTemplate20)->Unit(benchmark::kMicrosecond);
 
