@@ -8,20 +8,31 @@
 
 namespace stomp {
 
-Blueprint::Blueprint(Engine& engine, GameObject* prototypeRoot) : engine_(&engine), prototype_(prototypeRoot) {
-  Flatten(*prototypeRoot);
+Blueprint::Blueprint(Engine& engine, const std::vector<GameObject*>& prototypeRoots) : engine_(&engine) {
+  std::vector<const GameObject*> roots;
+  for (GameObject* r : prototypeRoots) {
+    prototypes_.emplace_back(r);
+    roots.push_back(r);
+  }
+  Flatten(roots);
 }
 
-Blueprint::Blueprint(const GameObject& liveRoot) : engine_(&liveRoot.engine()), live_(true) { Flatten(liveRoot); }
+Blueprint::Blueprint(const GameObject& liveRoot) : engine_(&liveRoot.engine()), live_(true) { Flatten({&liveRoot}); }
 
 Blueprint::~Blueprint() {
-  if (GameObject* p = prototype_.get()) p->engine().DestroyPrototype(p);
+  for (const Ref<GameObject>& r : prototypes_)
+    if (GameObject* p = r.get()) p->engine().DestroyPrototype(p);
 }
 
-bool Blueprint::ValidFor(const Engine& engine) const { return engine_ == &engine && prototype_; }
+bool Blueprint::ValidFor(const Engine& engine) const {
+  if (engine_ != &engine || live_) return false;
+  for (const Ref<GameObject>& r : prototypes_)
+    if (!r) return false;
+  return true;
+}
 
-void Blueprint::Flatten(const GameObject& root) {
-  AddNode(root, -1);
+void Blueprint::Flatten(const std::vector<const GameObject*>& roots) {
+  for (const GameObject* r : roots) AddNode(*r, -1);
   std::sort(index_.begin(), index_.end());
 }
 
@@ -47,7 +58,9 @@ void Blueprint::AddNode(const GameObject& g, int32_t parent) {
   for (const Transform* child : g.transform()->children()) AddNode(*child->gameObject(), self);
 }
 
-GameObject* Blueprint::Build(Engine& engine, Transform* parent, const std::string* rootName) const {
+GameObject* Blueprint::Build(Engine& engine, Transform* parent, const std::string* rootName,
+                             std::vector<GameObject*>* roots) const {
+  if (nodes_.empty()) return nullptr;
   made_.assign(slots_, nullptr);
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
@@ -65,6 +78,7 @@ GameObject* Blueprint::Build(Engine& engine, Transform* parent, const std::strin
     t->SetLocalScale(st->localScale());
     made_[n.slot] = g;
     made_[n.slot + 1] = t;
+    if (roots && n.parent < 0) roots->push_back(g);
     for (uint32_t p = n.firstPart; p < n.endPart; ++p) {
       const Part& part = parts_[p];
       Component* c = part.type->addTo(*g);

@@ -25,8 +25,9 @@ class TypeInfo;
 
 class Blueprint {
  public:
-  // Takes over `prototypeRoot` (made in `engine` under a PrototypeScope).
-  Blueprint(Engine& engine, GameObject* prototypeRoot);
+  // Takes over `prototypeRoots` (made in `engine` under a PrototypeScope): one for a
+  // template, each root object of a scene for a scene.
+  Blueprint(Engine& engine, const std::vector<GameObject*>& prototypeRoots);
   // A flat view of a live hierarchy, for one clone; the hierarchy stays the caller's.
   explicit Blueprint(const GameObject& liveRoot);
   ~Blueprint();
@@ -37,9 +38,10 @@ class Blueprint {
   bool ValidFor(const Engine& engine) const;
   size_t objectCount() const { return nodes_.size(); }
 
-  // Builds a copy under `parent`, under construction (the caller finishes it); the root is
-  // named `rootName` when given.
-  GameObject* Build(Engine& engine, Transform* parent, const std::string* rootName = nullptr) const;
+  // Builds a copy under `parent`, under construction (the caller finishes it); the (first)
+  // root is named `rootName` when given. `roots`, when given, receives every root made.
+  GameObject* Build(Engine& engine, Transform* parent, const std::string* rootName = nullptr,
+                    std::vector<GameObject*>* roots = nullptr) const;
 
  private:
   struct Node {
@@ -53,7 +55,7 @@ class Blueprint {
     const TypeInfo* type;
     uint32_t slot;
   };
-  void Flatten(const GameObject& root);
+  void Flatten(const std::vector<const GameObject*>& roots);
   void AddNode(const GameObject& g, int32_t parent);
 
   std::vector<Node> nodes_;
@@ -62,8 +64,8 @@ class Blueprint {
   uint32_t slots_ = 0;
   mutable std::vector<Object*> made_;  // kept between builds: no allocation once warm
   const Engine* engine_ = nullptr;
-  Ref<GameObject> prototype_;  // owned prototypes (compiled templates only)
-  bool live_ = false;          // a view of live objects
+  std::vector<Ref<GameObject>> prototypes_;  // owned prototype roots (compiled data only)
+  bool live_ = false;                        // a view of live objects
 };
 
 }  // namespace stomp

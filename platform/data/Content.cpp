@@ -158,6 +158,8 @@ void Content::Attach(Engine& engine) {
   engine_ = &engine;
 }
 
+Content::~Content() = default;
+
 std::string Content::SceneName(int i) const {
   return i >= 0 && i < SceneCount() ? scenes_[static_cast<size_t>(i)].name : std::string();
 }
@@ -184,19 +186,45 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCount())
     throw DataError("project.json: /scenes: no scene with build index " + std::to_string(buildIndex));
   const SceneEntry& s = scenes_[static_cast<size_t>(buildIndex)];
-  Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
-  DropGeneratedMark(doc, s.path);
-  engine.SetActiveScene(s.name, buildIndex);
-  PrepareResources(engine);
-  BuildScene(engine, doc, s.path);
+  // A scene compiles once per engine, as a template does; loading it again reads nothing.
+  std::unique_ptr<Blueprint>& compiled = compiledScenes_[buildIndex];
+  if (!compiled || !compiled->ValidFor(engine)) {
+    compiled.reset();
+    Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
+    DropGeneratedMark(doc, s.path);
+    engine.SetActiveScene(s.name, buildIndex);
+    PrepareResources(engine);
+    std::vector<GameObject*> prototypes;
+    {
+      Engine::PrototypeScope scope(engine);
+      prototypes = ReadScene(engine, doc, s.path, true);
+    }
+    compiled = std::make_unique<Blueprint>(engine, prototypes);
+  } else {
+    engine.SetActiveScene(s.name, buildIndex);
+    PrepareResources(engine);
+  }
+  std::vector<GameObject*> roots;
+  compiled->Build(engine, nullptr, nullptr, &roots);
+  for (GameObject* r : roots) engine.FinishConstruction(r);
 }
 
 std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start) {
+  std::vector<GameObject*> roots = ReadScene(engine, doc, file, start);
+  if (!start) {
+    for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
+    return {};
+  }
+  for (GameObject* r : roots) engine.FinishConstruction(r);
+  return roots;
+}
+
+std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file, bool compile) {
   ReadContext ctx;
   ctx.file = file;
   ctx.engine = &engine;
   ctx.content = this;
-  ctx.compile = start;
+  ctx.compile = compile;
   std::vector<GameObject*> roots;
   const Json* objects = &doc;
   std::string base;
@@ -215,11 +243,6 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
     for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
     throw;
   }
-  if (!start) {
-    for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
-    return {};
-  }
-  for (GameObject* r : roots) engine.FinishConstruction(r);
   return roots;
 }
 
@@ -558,7 +581,7 @@ const Blueprint* Content::Compile(const JsonTemplate& t, Engine& engine) {
     ReportRuntimeError(t.error_);
     return nullptr;
   }
-  t.blueprint_ = std::make_unique<Blueprint>(engine, root);
+  t.blueprint_ = std::make_unique<Blueprint>(engine, std::vector<GameObject*>{root});
   return t.blueprint_.get();
 }
 

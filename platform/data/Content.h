@@ -55,6 +55,7 @@ class Content : public ContentProvider {
  public:
   // `dataDir`: the folder holding project.json. Throws DataError when it is malformed.
   explicit Content(std::string dataDir);
+  ~Content() override;
   // Writes the project settings (tags, layers, physics, time) into the engine and makes
   // this content its provider.
   void Attach(Engine& engine);
@@ -111,6 +112,9 @@ class Content : public ContentProvider {
   // Loads and compiles every template of the resources folder (once its files are listed,
   // a resource is found without going to the disk).
   void PrepareResources(Engine& engine);
+  // Reads a scene document's objects, under construction (or prototypes); `compile`: the
+  // templates their fields name are compiled as they load.
+  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, bool compile);
 
   std::string dataDir_;
   std::filesystem::path root_;         // the data folder with links resolved
@@ -122,6 +126,7 @@ class Content : public ContentProvider {
   std::vector<std::string> tags_;
   std::map<std::string, std::shared_ptr<const JsonTemplate>> templates_;
   std::map<std::string, std::shared_ptr<Asset>> assets_;
+  std::map<int, std::unique_ptr<Blueprint>> compiledScenes_;  // by build index
   // Always empty: templates may not name live assets or templates ({"liveAsset": n} reads as null).
   std::map<long long, std::shared_ptr<Asset>> liveAssets_;
   std::map<long long, TemplateRef> liveTemplates_;

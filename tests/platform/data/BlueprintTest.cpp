@@ -111,6 +111,29 @@ TEST(Blueprint, AMalformedTemplateIsReportedOnceAndLoggedAtEachUse) {
   EXPECT_TRUE(f.engine().AllObjects().empty()) << "nothing half-built is left behind";
 }
 
+// A scene compiles once too: loading it again builds the same objects without the disk.
+TEST(Blueprint, ASceneLoadedAgainIsBuiltFromItsCompiledForm) {
+  Fixture f;
+  auto describe = [&f] {
+    std::vector<std::string> out;
+    for (GameObject* g : f.engine().AllObjects()) {
+      Vector3 p = g->transform()->position();
+      out.push_back(g->transform()->Path() + " " + g->tag + " " + std::to_string(g->layer) + " " + std::to_string(p.x) +
+                    "," + std::to_string(p.y) + "," + std::to_string(p.z));
+    }
+    return out;
+  };
+  f.LoadScene(0);
+  const std::vector<std::string> first = describe();
+  ASSERT_FALSE(first.empty());
+  f.LoadScene(1);
+  const long long opened = DataFilesOpened();
+  f.LoadScene(0);
+  EXPECT_EQ(describe(), first);
+  f.LoadScene(1);
+  EXPECT_EQ(DataFilesOpened(), opened);
+}
+
 // A template named by a field of the scene is compiled, and so checked, when the scene
 // loads; the scene itself still loads, and the template is not made afterwards.
 TEST(Blueprint, TemplatesNamedByASceneAreCheckedWhenItLoads) {
