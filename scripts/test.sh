@@ -10,12 +10,12 @@ tools/check_layers.py
 jobs=$(nproc)
 
 # Warnings fail the build here (and only here; users' builds keep them as warnings).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOMP_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOMP_WERROR=ON -DSTOMP_UNITY=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-  -DSTOMP_SANITIZE=ON -DSTOMP_BENCH=OFF -DSTOMP_WERROR=ON
+  -DSTOMP_SANITIZE=ON -DSTOMP_BENCH=OFF -DSTOMP_WERROR=ON -DSTOMP_UNITY=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "gui|levels"
@@ -32,7 +32,6 @@ fi
 
 # A short run of each fuzz target (the long runs: scripts/fuzz.sh SECONDS).
 scripts/fuzz.sh --ci
-
 
 # The browser build (Bullet for WebAssembly is built once, into build-web/bullet) and its
 # test in headless Chromium, which compares a scripted level with the native build's run.

@@ -7,7 +7,7 @@
 namespace stomp {
 
 namespace {
-const TweenRules kRules{
+const TweenRules kTweenColorRules{
     .activation = TweenActivation::BeforeKill,
     .inSteps = {TweenStep::SetState, TweenStep::Callbacks, TweenStep::End},
     .outSteps = {TweenStep::SetState, TweenStep::Destroy, TweenStep::Deactivate, TweenStep::Callbacks, TweenStep::End},
@@ -20,7 +20,7 @@ T* Fetch(Ref<T>& slot, const Component& owner) {
 }
 }  // namespace
 
-TweenColor::TweenColor() : InOutTween<Color>(kRules) {
+TweenColor::TweenColor() : InOutTween<Color>(kTweenColorRules) {
   valueIn = Color::White();
   valueOut = {0.5f, 0.5f, 0.5f, 1};
   curValue = Color::Clear();

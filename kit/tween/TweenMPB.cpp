@@ -7,7 +7,7 @@
 namespace stomp {
 
 namespace {
-const TweenRules kRules{
+const TweenRules kTweenMPBRules{
     .activation = TweenActivation::BeforeKill,
     .writeSuppressesStart = true,
     .externalTime = true,
@@ -16,7 +16,7 @@ const TweenRules kRules{
 };
 }  // namespace
 
-TweenMPB::TweenMPB() : InOutTween<Vector4>(kRules) {
+TweenMPB::TweenMPB() : InOutTween<Vector4>(kTweenMPBRules) {
   timeIn = timeOut = 0;
   startState = false;
 }

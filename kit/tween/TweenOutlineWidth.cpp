@@ -6,7 +6,7 @@
 namespace stomp {
 
 namespace {
-const TweenRules kRules{
+const TweenRules kTweenOutlineWidthRules{
     .activation = TweenActivation::BeforeKill,
     .writeSuppressesStart = true,
     .externalTime = true,
@@ -17,7 +17,7 @@ const TweenRules kRules{
 };
 }  // namespace
 
-TweenOutlineWidth::TweenOutlineWidth() : InOutTween<float>(kRules) {
+TweenOutlineWidth::TweenOutlineWidth() : InOutTween<float>(kTweenOutlineWidthRules) {
   valueIn = 1;
   valueOut = 0;
   timeIn = timeOut = 0;

@@ -6,7 +6,7 @@
 namespace stomp {
 
 namespace {
-const TweenRules kRules{
+const TweenRules kTweenPPVWeightRules{
     .activation = TweenActivation::BeforeKill,
     .writeSuppressesStart = true,
     .externalTime = true,
@@ -16,7 +16,7 @@ const TweenRules kRules{
 };
 }  // namespace
 
-TweenPPVWeight::TweenPPVWeight() : ScalarTween(kRules) {
+TweenPPVWeight::TweenPPVWeight() : ScalarTween(kTweenPPVWeightRules) {
   valueIn = 1;
   valueOut = 0;
   startState = false;

@@ -177,7 +177,7 @@ AudioModule::~AudioModule() { impl_->Close(); }
 
 namespace {
 // The dump is of the current engine: its audio module, when it has one.
-const bool kDumpRegistered [[maybe_unused]] = [] {
+const bool kAudioDumpRegistered [[maybe_unused]] = [] {
   RegisterDumpSection("sounds", [] {
     Engine* e = Engine::CurrentOrNull();
     AudioModule* m = e ? e->FindModule<AudioModule>() : nullptr;

@@ -296,6 +296,6 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
 #define STOMP_REGISTER_CONCAT2(a, b) a##b
 #define STOMP_REGISTER_CONCAT(a, b) STOMP_REGISTER_CONCAT2(a, b)
 // Registers T under its own name with its static Reflect function.
-#define STOMP_REGISTER(T)                                                                 \
-  static const bool STOMP_REGISTER_CONCAT(stomp_registered_, __LINE__) [[maybe_unused]] = \
+#define STOMP_REGISTER(T)                                                                    \
+  static const bool STOMP_REGISTER_CONCAT(stomp_registered_, __COUNTER__) [[maybe_unused]] = \
       ::stomp::TypeRegistry::Get().Register<T>(#T, &T::Reflect)

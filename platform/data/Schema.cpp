@@ -86,7 +86,7 @@ namespace {
 // them) rather than with "additionalProperties": false, which points at the object.
 const Json kRefused = Json{{"not", Json::object()}};
 
-Json Ref(const std::string& def) { return Json{{"$ref", "#/$defs/" + def}}; }
+Json DefRef(const std::string& def) { return Json{{"$ref", "#/$defs/" + def}}; }
 
 Json Numbers(int min, int max, const char* what) {
   return Json{
@@ -132,15 +132,14 @@ class Writer {
         "object) or an asset ({\"type\": \"Material\", ...}). Written by stomp --schema; see docs/data-format.md.";
     // Which kind of file this is, from its top-level keys.
     s["if"] = Json{{"type", "array"}};
-    s["then"] = Ref("sceneList");
-    s["else"] =
-        Json{{"if", Json{{"required", {"objects"}}}},
-             {"then", Ref("scene")},
-             {"else",
-              Json{{"if", Json{{"required", {"scenes"}}}},
-                   {"then", Ref("project")},
-                   {"else",
-                    Json{{"if", Json{{"required", {"type"}}}}, {"then", Ref("assetFile")}, {"else", Ref("object")}}}}}};
+    s["then"] = DefRef("sceneList");
+    s["else"] = Json{{"if", Json{{"required", {"objects"}}}},
+                     {"then", DefRef("scene")},
+                     {"else", Json{{"if", Json{{"required", {"scenes"}}}},
+                                   {"then", DefRef("project")},
+                                   {"else", Json{{"if", Json{{"required", {"type"}}}},
+                                                 {"then", DefRef("assetFile")},
+                                                 {"else", DefRef("object")}}}}}};
     s["$defs"] = std::move(defs);
     return s;
   }
@@ -162,12 +161,13 @@ class Writer {
                     {"required", {"ref"}},
                     {"properties", {{"ref", {{"type", "string"}}}, {"component", {{"enum", componentNames}}}}},
                     {"additionalProperties", kRefused}};
-    d["template"] = Json{
-        {"description",
-         "a template file {\"template\": \"templates/x.json\"} or an object of this file {\"ref\": \"id\"}"},
-        {"if", {{"required", {"template"}}}},
-        {"then", {{"type", "object"}, {"properties", {{"template", Ref("path")}}}, {"additionalProperties", kRefused}}},
-        {"else", Ref("ref")}};
+    d["template"] =
+        Json{{"description",
+              "a template file {\"template\": \"templates/x.json\"} or an object of this file {\"ref\": \"id\"}"},
+             {"if", {{"required", {"template"}}}},
+             {"then",
+              {{"type", "object"}, {"properties", {{"template", DefRef("path")}}}, {"additionalProperties", kRefused}}},
+             {"else", DefRef("ref")}};
     d["path"] = Json{{"description", "a path relative to the data folder, without '..' or empty parts"},
                      {"type", "string"},
                      {"pattern", "^(?!/)(?!.*(^|/)\\.\\.?(/|$))(?!.*//)(?!.*/$)[^\\\\:]+$"}};
@@ -196,27 +196,27 @@ class Writer {
           {"minimum", 0},
           {"maximum", 31}}},
         {"active", {{"type", "boolean"}, {"default", true}}},
-        {"position", Ref("vector3")},
-        {"rotation", Ref("rotation")},
-        {"scale", Ref("vector3")},
-        {"components", {{"type", "array"}, {"items", Ref("component")}}},
-        {"children", {{"type", "array"}, {"items", Ref("object")}}},
-        {"template", Ref("path")}};
+        {"position", DefRef("vector3")},
+        {"rotation", DefRef("rotation")},
+        {"scale", DefRef("vector3")},
+        {"components", {{"type", "array"}, {"items", DefRef("component")}}},
+        {"children", {{"type", "array"}, {"items", DefRef("object")}}},
+        {"template", DefRef("path")}};
     obj["additionalProperties"] = kRefused;
     d["object"] = std::move(obj);
     d["sceneList"] = Json{
-        {"description", "a scene written as the list of its objects"}, {"type", "array"}, {"items", Ref("object")}};
+        {"description", "a scene written as the list of its objects"}, {"type", "array"}, {"items", DefRef("object")}};
     d["scene"] = Json{{"description", "a scene: its objects, in order"},
                       {"type", "object"},
                       {"required", {"objects"}},
                       {"properties",
                        {{"generated", {{"type", "string"}}},
                         {"name", {{"type", "string"}}},
-                        {"objects", {{"type", "array"}, {"items", Ref("object")}}}}},
+                        {"objects", {{"type", "array"}, {"items", DefRef("object")}}}}},
                       {"additionalProperties", kRefused}};
     Json scene = Json{{"type", "object"},
                       {"required", {"name", "path"}},
-                      {"properties", {{"name", {{"type", "string"}}}, {"path", Ref("path")}}},
+                      {"properties", {{"name", {{"type", "string"}}}, {"path", DefRef("path")}}},
                       {"additionalProperties", kRefused}};
     d["project"] = Json{
         {"description",
@@ -233,7 +233,7 @@ class Writer {
           {"physics",
            {{"type", "object"},
             {"properties",
-             {{"gravity", Ref("vector3")},
+             {{"gravity", DefRef("vector3")},
               {"fixedDeltaTime", {{"type", "number"}, {"default", 0.02}}},
               {"queriesHitTriggers", {{"type", "boolean"}, {"default", true}}},
               {"ignoreLayerCollisions",
@@ -261,17 +261,17 @@ class Writer {
       case T::String:
         return Json{{"type", "string"}};
       case T::Vector2:
-        return Ref("vector2");
+        return DefRef("vector2");
       case T::Vector3:
-        return Ref("vector3");
+        return DefRef("vector3");
       case T::Vector4:
-        return Ref("vector4");
+        return DefRef("vector4");
       case T::Rect:
-        return Ref("rect");
+        return DefRef("rect");
       case T::Rotation:
-        return Ref("rotation");
+        return DefRef("rotation");
       case T::Color:
-        return Ref("color");
+        return DefRef("color");
       case T::Enum: {
         Json names = Json::array();
         for (const auto& n : k.names) names.push_back(n);
@@ -293,12 +293,12 @@ class Writer {
         return r;
       }
       case T::Ref:
-        return Nullable(Ref("ref"));
+        return Nullable(DefRef("ref"));
       case T::Template:
-        return Nullable(Ref("template"));
+        return Nullable(DefRef("template"));
       case T::Asset: {
         const TypeInfo* t = reg_.Of(k.target);
-        Json props = Json{{"asset", Ref("path")}};
+        Json props = Json{{"asset", DefRef("path")}};
         for (const auto& f : k.fields) props[f.name] = Kind(*f.kind);
         Json byPath = Json{
             {"type", "object"}, {"required", {"asset"}}, {"properties", props}, {"additionalProperties", kRefused}};
@@ -311,7 +311,7 @@ class Writer {
         return j;
       }
       case T::Callbacks:
-        return Ref("callbacks");
+        return DefRef("callbacks");
     }
     return Json::object();
   }
@@ -352,7 +352,7 @@ class Writer {
     for (const TypeInfo* t : types) {
       names.push_back(t->name);
       cases.push_back(Json{{"if", {{"properties", {{"type", {{"const", t->name}}}}}, {"required", {"type"}}}},
-                           {"then", Ref(prefix + t->name)}});
+                           {"then", DefRef(prefix + t->name)}});
     }
     return Json{{"description", what},
                 {"type", "object"},

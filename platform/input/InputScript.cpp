@@ -14,7 +14,7 @@ const Json* Member(const Json& e, const char* key) {
   return it == e.end() ? nullptr : &*it;
 }
 
-std::string Text(const Json* v, const ReadContext& ctx, const std::string& ptr, const char* expected) {
+std::string TextOf(const Json* v, const ReadContext& ctx, const std::string& ptr, const char* expected) {
   if (!v->is_string()) ctx.Expected(ptr, expected, *v);
   return v->get<std::string>();
 }
@@ -58,7 +58,7 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
     const Json* key = Member(e, "key");
     if (pointer && key) ctx.Fail(p, "an event is either a \"pointer\" or a \"key\" event, not both");
     if (pointer) {
-      std::string s = Text(pointer, ctx, p + "/pointer", "\"down\", \"up\" or \"move\"");
+      std::string s = TextOf(pointer, ctx, p + "/pointer", "\"down\", \"up\" or \"move\"");
       if (s == "down")
         ev.kind = InputEvent::Kind::PointerDown;
       else if (s == "up")
@@ -75,11 +75,11 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
         ev.finger = finger->get<int>();
       }
     } else if (key) {
-      std::string k = Text(key, ctx, p + "/key", "a key name such as \"Space\"");
+      std::string k = TextOf(key, ctx, p + "/key", "a key name such as \"Space\"");
       ev.key = KeyFromName(k);
       if (ev.key == KeyCode::None) ctx.Fail(p + "/key", "unknown key " + Describe(*key));
       std::string st = "down";
-      if (const Json* state = Member(e, "state")) st = Text(state, ctx, p + "/state", "\"down\" or \"up\"");
+      if (const Json* state = Member(e, "state")) st = TextOf(state, ctx, p + "/state", "\"down\" or \"up\"");
       if (st != "down" && st != "up") ctx.Expected(p + "/state", "\"down\" or \"up\"", e["state"]);
       if (Member(e, "x") || Member(e, "y")) ctx.Fail(p, "\"x\" and \"y\" belong to pointer events");
       if (Member(e, "finger")) ctx.Fail(p + "/finger", "\"finger\" belongs to pointer events");
@@ -106,7 +106,7 @@ InputScript ParseRecording(const Json& doc, const ReadContext& ctx) {
     if (!seed->is_number_unsigned()) ctx.Expected("/seed", "a whole number 0..18446744073709551615", *seed);
     s.seed = seed->get<uint64_t>();
   }
-  if (const Json* scene = Member(doc, "scene")) s.scene = Text(scene, ctx, "/scene", "a scene name");
+  if (const Json* scene = Member(doc, "scene")) s.scene = TextOf(scene, ctx, "/scene", "a scene name");
   s.events = ParseEvents(*events, ctx, "/events");
   return s;
 }

@@ -16,22 +16,22 @@ namespace stomp {
 
 namespace {
 
-struct State {
+struct AnalyticsState {
   bool initialized = false;
   bool warnedEarly = false;
   std::string path;
   std::vector<AnalyticsEvent> events;
 };
-State& S() { return RunContext::Current().Get<State>(); }
+AnalyticsState& AnalyticsRun() { return RunContext::Current().Get<AnalyticsState>(); }
 
 Json ToJson(const AnalyticsEvent& e) {
   return {{"event", "progression"}, {"status", ProgressionStatusName(e.status)}, {"name", e.name}, {"frame", e.frame}};
 }
 
-const bool kDumpRegistered [[maybe_unused]] = [] {
+const bool kAnalyticsDumpRegistered [[maybe_unused]] = [] {
   RegisterDumpSection("analytics", [] {
     Json a = Json::array();
-    for (const auto& e : S().events) a.push_back(ToJson(e));
+    for (const auto& e : AnalyticsRun().events) a.push_back(ToJson(e));
     return a;
   });
   return true;
@@ -39,7 +39,7 @@ const bool kDumpRegistered [[maybe_unused]] = [] {
 
 // A project setting may only name a file below the data folder; the environment
 // variable is the operator's own choice and is taken as given.
-bool SafeRelative(const std::string& p) { return !p.empty() && p[0] != '/' && p.find("..") == std::string::npos; }
+bool SafeAnalyticsPath(const std::string& p) { return !p.empty() && p[0] != '/' && p.find("..") == std::string::npos; }
 
 // One write() of the whole line on an O_APPEND descriptor: the line is in the file (or
 // not at all) when the call returns, and concurrent runs never interleave within a line.
@@ -68,14 +68,14 @@ const char* ProgressionStatusName(ProgressionStatus s) {
 }
 
 void Analytics::Initialize() {
-  State& s = S();
+  AnalyticsState& s = AnalyticsRun();
   s.initialized = true;
   if (const char* env = std::getenv("STOMP_ANALYTICS_FILE"); env && *env) {
     s.path = env;
     return;
   }
   std::string p = ServiceSetting("analyticsFile", nullptr);
-  if (!p.empty() && !SafeRelative(p)) {
+  if (!p.empty() && !SafeAnalyticsPath(p)) {
     Log::Error("Analytics: services.analyticsFile \"" + p + "\" must be a relative path without '..'");
     p.clear();
   }
@@ -85,10 +85,10 @@ void Analytics::Initialize() {
   s.path = p;
 }
 
-bool Analytics::IsInitialized() { return S().initialized; }
+bool Analytics::IsInitialized() { return AnalyticsRun().initialized; }
 
 void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& name) {
-  State& s = S();
+  AnalyticsState& s = AnalyticsRun();
   if (!s.initialized && !s.warnedEarly) {
     s.warnedEarly = true;
     Log::Warning("Analytics: event before Initialize (kept)");
@@ -98,8 +98,8 @@ void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& na
   if (!s.path.empty()) AppendLine(s.path, ToJson(e).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() { return S().events; }
-const std::string& Analytics::FilePath() { return S().path; }
-void Analytics::Reset() { S() = State{}; }
+const std::vector<AnalyticsEvent>& Analytics::Events() { return AnalyticsRun().events; }
+const std::string& Analytics::FilePath() { return AnalyticsRun().path; }
+void Analytics::Reset() { AnalyticsRun() = AnalyticsState{}; }
 
 }  // namespace stomp

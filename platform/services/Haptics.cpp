@@ -30,7 +30,7 @@ bool RumbleController(HapticType type, int controllerId) {
   return r.ms != 0 && RumbleDevice(r.low, r.high, r.ms, controllerId);
 }
 
-const bool kDumpRegistered [[maybe_unused]] = [] {
+const bool kHapticsDumpRegistered [[maybe_unused]] = [] {
   RegisterDumpSection("haptics", [] {
     Json a = Json::array();
     for (const auto& r : Store())

@@ -7,20 +7,20 @@
 namespace stomp {
 
 namespace {
-struct State {
+struct SocialState {
   bool initialized = false;
   bool warned = false;
   int activations = 0;
   std::string appId;
   SocialSdk::HideShowCallback hideShow;
 };
-State& S() { return RunContext::Current().Get<State>(); }
+SocialState& SocialRun() { return RunContext::Current().Get<SocialState>(); }
 }  // namespace
 
-bool SocialSdk::IsInitialized() { return S().initialized; }
+bool SocialSdk::IsInitialized() { return SocialRun().initialized; }
 
 void SocialSdk::Initialize(InitCompleteCallback initComplete, HideShowCallback hideShow) {
-  State& s = S();
+  SocialState& s = SocialRun();
   if (!s.initialized) {
     s.appId = ServiceSetting("socialAppId", "STOMP_SOCIAL_APP_ID");
     s.initialized = !s.appId.empty();
@@ -34,22 +34,22 @@ void SocialSdk::Initialize(InitCompleteCallback initComplete, HideShowCallback h
 }
 
 void SocialSdk::ActivateApp() {
-  if (!S().initialized) {
+  if (!SocialRun().initialized) {
     Log::Warning("SocialSdk: ActivateApp before a successful Initialize (ignored)");
     return;
   }
-  ++S().activations;
+  ++SocialRun().activations;
 }
 
-int SocialSdk::activateAppCount() { return S().activations; }
-const std::string& SocialSdk::appId() { return S().appId; }
+int SocialSdk::activateAppCount() { return SocialRun().activations; }
+const std::string& SocialSdk::appId() { return SocialRun().appId; }
 
 void SocialSdk::SetGameShown(bool isGameShown) {
   // Copied first: the callback may initialise again and replace itself.
-  auto cb = S().hideShow;
+  auto cb = SocialRun().hideShow;
   if (cb) cb(isGameShown);
 }
 
-void SocialSdk::Reset() { S() = State{}; }
+void SocialSdk::Reset() { SocialRun() = SocialState{}; }
 
 }  // namespace stomp

@@ -9,7 +9,7 @@ namespace stomp {
 namespace {
 // Sums of frame deltas fall short of the exact duration by rounding; a motion that is
 // this close to its end is at its end.
-constexpr float kTimeEpsilon = 1e-5f;
+constexpr float kTweenTimeEpsilon = 1e-5f;
 }  // namespace
 
 // [SECTION] pool
@@ -120,14 +120,14 @@ bool MotionPool<T>::Step(Motion<T>& m, const Entry& e, float dt, float unscaledD
     return false;
   }
   h.elapsed += h.realTime ? unscaledDt : dt;
-  if (h.elapsed + kTimeEpsilon < h.delay) return true;
+  if (h.elapsed + kTweenTimeEpsilon < h.delay) return true;
   if (!h.started) {
     h.started = true;
     m.from = m.get ? m.get() : m.to;
     if (!Alive(e)) return false;
   }
   const float run = h.elapsed - h.delay;
-  if (h.duration > 0 && run + kTimeEpsilon < h.duration) {
+  if (h.duration > 0 && run + kTweenTimeEpsilon < h.duration) {
     const float w = EvaluateEase(h.ease, run / h.duration);
     if (m.set) m.set(m.from + (m.to - m.from) * w);
     return Alive(e);
@@ -155,7 +155,7 @@ MotionPool<T>& TweenCore::Pool() {
 
 namespace {
 template <class T>
-constexpr uint8_t KindOf() {
+constexpr uint8_t TargetKindOf() {
   if constexpr (std::is_same_v<T, float>) return TweenCore::FloatKind;
   if constexpr (std::is_same_v<T, Color>) return TweenCore::ColorKind;
   if constexpr (std::is_same_v<T, Vector3>) return TweenCore::Vector3Kind;
@@ -169,7 +169,7 @@ Tween TweenCore::Make(std::function<T()> get, std::function<void(T)> set, T to, 
   Tween t;
   t.slot_ = pool.Make(std::move(get), std::move(set), to, duration, Time::frameCount());
   t.generation_ = pool.GenerationOf(t.slot_);
-  t.kind_ = KindOf<T>();
+  t.kind_ = TargetKindOf<T>();
   t.core_ = weak_from_this();
   return t;
 }
