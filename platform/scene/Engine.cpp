@@ -350,7 +350,9 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent)
 }
 
 void Engine::FinishConstruction(GameObject* root) {
-  std::vector<GameObject*> stack{root};
+  // A kept stack: finishing a clone allocates nothing once warm (no calls out from this walk).
+  std::vector<GameObject*>& stack = finishStack_;
+  stack.assign(1, root);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -374,10 +376,15 @@ void Engine::AwakeAndEnable(GameObject* obj) {
     if (c->enabled_ && !c->enableCalled_) CallEnable(c);
     if (!guard || !obj->activeInHierarchy()) return;
   }
-  std::vector<Ref<GameObject>> kids;
+  // The children as they stood, on a kept stack shared by the nested calls (each works above
+  // its own start; read by index, as deeper calls may grow it).
+  std::vector<Ref<GameObject>>& kids = awakeKids_;
+  const size_t begin = kids.size();
   for (Transform* t : obj->transform_->children()) kids.emplace_back(t->gameObject());
-  for (auto& k : kids)
-    if (GameObject* g = k.get()) AwakeAndEnable(g);
+  const size_t end = kids.size();
+  for (size_t i = begin; i < end; ++i)
+    if (GameObject* g = kids[i].get()) AwakeAndEnable(g);
+  kids.resize(begin);
 }
 
 void Engine::ComponentAdded(Component* c) {

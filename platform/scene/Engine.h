@@ -210,6 +210,8 @@ class Engine {
   int prototypeDepth_ = 0;
   bool destroyingPrototypes_ = false;
   bool tearingDown_ = false;
+  std::vector<GameObject*> finishStack_;
+  std::vector<Ref<GameObject>> awakeKids_;
   std::vector<std::pair<std::string, Ref<Object>>> services_;
   std::vector<Ref<Component>> startQueue_;
   HookList update_, lateUpdate_, fixedUpdate_;
