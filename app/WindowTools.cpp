@@ -1,12 +1,12 @@
 #include "app/WindowTools.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "app/Inspector.h"
 #include "app/LiveReload.h"
 #include "app/Runner.h"
 #include "platform/data/Context.h"
+#include "platform/data/JsonRead.h"
 #include "platform/scene/Engine.h"
 
 #ifndef STOMP_DEFAULT_DATA_DIR
@@ -23,17 +23,14 @@ int WindowTools::Start(const Options& o, Engine& engine) {
   inspector_->Install();
   reload_ = std::make_unique<LiveReload>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir, engine, *inspector_);
   if (o.editsFile.empty()) return kRan;
-  std::ifstream in(o.editsFile);
-  if (!in) {
-    std::cerr << "stomp: --edits: cannot open \"" << o.editsFile << "\"\n";
+  // Read as level data is: size and nesting limits, no key twice, file and pointer errors.
+  std::string text, error;
+  if (!ReadWholeFile(o.editsFile, kMaxJsonFileBytes, text, error)) {
+    std::cerr << "stomp: --edits: \"" << o.editsFile << "\": " << error << "\n";
     return kBadCommandLine;
   }
   try {
-    Json script = Json::parse(in, nullptr, true, true);
-    reload_->ScheduleEdits(script, o.editsFile);
-  } catch (const Json::parse_error& e) {
-    std::cerr << "stomp: bad data: " << o.editsFile << ": invalid JSON: " << e.what() << "\n";
-    return kBadData;
+    reload_->ScheduleEdits(ParseJsonText(text, o.editsFile), o.editsFile);
   } catch (const DataError& e) {
     std::cerr << "stomp: bad data: " << e.what() << "\n";
     return kBadData;

@@ -283,8 +283,9 @@ class Checker {
     }
   }
 
-  void ReadOnce(const std::string& rel, const Json& source) {
-    Json doc = source;
+  // Reads the workpiece in place: a copy per round would make a file with many faults cost
+  // rounds times its size.
+  void ReadOnce(const std::string& rel, Json& doc) {
     if (doc.is_object() && doc.contains("generated")) {
       if (!doc["generated"].is_string())
         throw DataError(rel + ": /generated: expected the name of the tool that wrote the file, got " +

@@ -5,11 +5,13 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/data/Context.h"
 #include "platform/data/Json.h"
+#include "platform/data/JsonRead.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace stomp {
@@ -46,20 +48,51 @@ bool SafeCode(const std::string& code) {
   return true;
 }
 
+// Reads localization/<code>.json through the data reader (size and depth limits, valid
+// UTF-8). A damaged catalogue is logged as "file: /pointer: message" and leaves the terms
+// untranslated; a missing one is not an error (the caller falls back).
 bool ReadCatalogue(Catalogue& c, const std::string& code) {
   if (!SafeCode(code) || c.dataDir.empty()) return false;
-  std::ifstream in(c.dataDir + "/localization/" + code + ".json");
-  if (!in) return false;
-  Json j = Json::parse(in, nullptr, false);
-  if (!j.is_object()) {
-    Log::Error("Localization: localization/" + code + ".json is not a JSON object");
-    return false;
+  const std::string rel = "localization/" + code + ".json";
+  const std::string path = c.dataDir + "/" + rel;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  Catalogue read = c;
+  try {
+    std::string text, error;
+    if (!ReadWholeFile(path, kMaxJsonFileBytes, text, error)) throw DataError(rel + ": /: " + error);
+    Json j = ParseJsonText(text, rel);
+    ReadContext ctx;
+    ctx.file = rel;
+    if (!j.is_object()) ctx.Expected("", "an object of terms and culture rules", j);
+    auto text_of = [&](const Json& v, const std::string& ptr) {
+      if (!v.is_string()) ctx.Expected(ptr, "a string", v);
+      return ValidUtf8(v.get_ref<const std::string&>());
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string ptr = "/" + PointerToken(it.key());
+      if (it.key() == "language") {
+        text_of(*it, ptr);
+      } else if (it.key() == "decimalSeparator") {
+        read.decimalSeparator = text_of(*it, ptr);
+      } else if (it.key() == "upperCase") {
+        std::string rule = text_of(*it, ptr);
+        if (rule != "turkic" && rule != "default")
+          ctx.Fail(ptr, "expected \"turkic\" or \"default\", got \"" + CutUtf8(rule, 40) + "\"");
+        read.turkic = rule == "turkic";
+      } else if (it.key() == "terms") {
+        if (!it->is_object()) ctx.Expected(ptr, "an object of terms and their translations", *it);
+        for (auto t = it->begin(); t != it->end(); ++t)
+          read.terms[ValidUtf8(t.key())] = text_of(*t, ptr + "/" + PointerToken(t.key()));
+      } else {
+        ctx.Fail(ptr, "unknown key '" + ValidUtf8(it.key()) + "' of a catalogue");
+      }
+    }
+  } catch (const DataError& e) {
+    Log::Error(std::string("Localization: ") + e.what() + "; terms stay untranslated");
+    return true;  // found but unusable: no fallback to another catalogue hides the fault
   }
-  if (auto it = j.find("decimalSeparator"); it != j.end() && it->is_string()) c.decimalSeparator = *it;
-  if (auto it = j.find("upperCase"); it != j.end() && it->is_string()) c.turkic = *it == "turkic";
-  if (auto it = j.find("terms"); it != j.end() && it->is_object())
-    for (auto t = it->begin(); t != it->end(); ++t)
-      if (t->is_string()) c.terms[t.key()] = t->get<std::string>();
+  c = std::move(read);
   return true;
 }
 

@@ -5,6 +5,10 @@
 //
 //   {"language": "tr", "decimalSeparator": ",", "upperCase": "turkic",
 //    "terms": {"Level": "Seviye"}}
+//
+// Every key is optional ("upperCase": "turkic" or "default"). A catalogue is read as level
+// data is (size and nesting limits, valid UTF-8, no key twice); a damaged one is logged as
+// an error naming the file and the JSON pointer, and its terms stay untranslated.
 #pragma once
 
 #include <string>

@@ -166,5 +166,41 @@ TEST_F(ServicesTest, TermsTranslateForTheCurrentLanguageWithItsCulture) {
   fs::remove_all(dir);
 }
 
+// A damaged catalogue is one logged error naming the file and the pointer of the fault; the
+// terms stay untranslated, the culture rules at their defaults, and nothing throws.
+TEST_F(ServicesTest, ADamagedCatalogueIsAnErrorWithFileAndPointerAndLeavesTermsUntranslated) {
+  fs::path dir = MakeProject("{}");
+  struct Case {
+    std::string text;
+    const char* error;  // the logged error holds this
+  };
+  const std::string deep = std::string(600, '[') + std::string(600, ']');
+  const Case cases[] = {
+      {R"({"terms": {"Level": "Niveau",}})", "localization/fr.json: invalid JSON"},
+      {R"(["Level", "Niveau"])", "localization/fr.json: /: expected an object"},
+      {R"({"terms": {"Level": 3}})", "localization/fr.json: /terms/Level: expected a string, got 3"},
+      {R"({"terms": {"a/b": ["x"]}})", "localization/fr.json: /terms/a~1b: expected a string"},
+      {R"({"terms": ["Level"]})", "localization/fr.json: /terms: expected an object of terms"},
+      {R"({"decimalSeparator": 44})", "localization/fr.json: /decimalSeparator: expected a string"},
+      {R"({"upperCase": "shouting"})", "localization/fr.json: /upperCase: expected \"turkic\" or \"default\""},
+      {R"({"terms": {}, "term": {}})", "localization/fr.json: /term: unknown key 'term'"},
+      {R"({"terms": {"Level": "Niveau", "Level": "Plan"}})",
+       "localization/fr.json: /terms/Level: the key 'Level' is written twice"},
+      {"{\"terms\": {\"Level\": \"Niv\xC3\"}}", "localization/fr.json: invalid JSON"},
+      {"{\"terms\": " + deep + "}", "localization/fr.json: /terms/0/0"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "localization/fr.json", std::ios::trunc) << c.text;
+    Log::Clear();
+    Localization::SetLanguage("fr", dir.string());
+    EXPECT_EQ(Localization::Translate("Level"), "Level") << c.text.substr(0, 60);
+    EXPECT_EQ(Localization::DecimalSeparator(), ".") << c.text.substr(0, 60);
+    ASSERT_EQ(LinesContaining("Localization: "), 1) << c.text.substr(0, 60);
+    EXPECT_EQ(LinesContaining(c.error), 1) << c.text.substr(0, 60) << "\n" << Log::Lines().back().text;
+    EXPECT_EQ(Log::Lines().back().level, LogLevel::Error);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace stomp
