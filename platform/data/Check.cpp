@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The text the check of one file may read again after its errors (see CheckFile).
+constexpr uintmax_t kCheckReadBudget = 256u << 20;
+
 struct ParsedError {
   std::string file, pointer, message;
   bool located = false;  // had the "file: /pointer: message" shape
@@ -255,7 +258,12 @@ class Checker {
   // Reads the file as the game would; after each error, drops the faulty value and reads again.
   void CheckFile(const std::string& rel, Json doc) {
     Workpiece w(std::move(doc));
-    for (int round = 0; round < 500; ++round) {
+    // Each round reads the whole file again: the rounds of a large file are bounded by the
+    // text read in all, so that checking stays linear in the file's size.
+    std::error_code ec;
+    const uintmax_t bytes = std::max<uintmax_t>(fs::file_size(fs::path(dir_) / rel, ec), 1);
+    const int rounds = static_cast<int>(std::clamp<uintmax_t>(kCheckReadBudget / bytes, 2, 500));
+    for (int round = 0; round < rounds; ++round) {
       std::string what;
       try {
         ReadOnce(rel, w.doc());
@@ -281,6 +289,8 @@ class Checker {
       Report(rel, rel + ": " + (original.empty() ? "/" : original) + ": " + p.message);
       if (!w.Remove(p.pointer)) return;
     }
+    report_.warnings.push_back(rel + ": warning: the check of this file stopped after reading it " +
+                               std::to_string(rounds) + " times; fix the errors shown and check again for the rest");
   }
 
   // Reads the workpiece in place: a copy per round would make a file with many faults cost

@@ -47,5 +47,22 @@ TEST(Check, KeepsPointersOfTheFileAsWritten) {
   EXPECT_TRUE(r.warnings.empty());
 }
 
+// Every error costs a reading of the whole file: a large file is read again a bounded number
+// of times (its size into 256 MiB), and a warning says that the list stops early.
+TEST(Check, StopsEarlyOnALargeFileWithManyErrorsAndSaysSo) {
+  test::TempDir tmp;
+  test::WriteFile(tmp.path() / "project.json", R"({"scenes": [{"name": "S", "path": "scenes/s.json"}]})");
+  std::string scene = R"({"objects": [{"name": ")" + std::string(2u << 20, 'n') + R"("})";
+  for (int i = 0; i < 400; ++i) scene += R"(, {"name": "o", "colour": "red"})";
+  test::WriteFile(tmp.path() / "scenes/s.json", scene + "]}");
+  CheckReport r = CheckDataFolder(tmp.path().string());
+  ASSERT_EQ(r.errors.size(), 127u);  // 256 MiB over the 2 MiB file
+  EXPECT_EQ(r.errors.back(), "scenes/s.json: /objects/127/colour: unknown key 'colour' of an object");
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("scenes/s.json: warning: the check of this file stopped after reading it 127 times"),
+            std::string::npos)
+      << r.warnings[0];
+}
+
 }  // namespace
 }  // namespace stomp
