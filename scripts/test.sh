@@ -17,8 +17,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
   -DSTOMP_SANITIZE=ON -DSTOMP_BENCH=OFF -DSTOMP_WERROR=ON -DSTOMP_UNITY=ON
 cmake --build build-asan -j "$jobs"
+# The gui tests too (each starts its own Xvfb); leaks inside the system's graphics driver,
+# SDL and D-Bus are suppressed by tests/lsan.supp, which says what each line covers.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "gui|levels"
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE levels
 
 # The level curve (every level on ten seeds) runs in the Release tree only; the sanitizer
 # build plays one level to the same outcome frame as the Release build.

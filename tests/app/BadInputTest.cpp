@@ -10,6 +10,7 @@
 
 #include "fuzz/Bundle.h"
 #include "platform/data/JsonRead.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 std::string Bin() { return std::string(STOMP_BIN_DIR) + "/stomp"; }
 std::string Fixtures() { return STOMP_TEST_FIXTURES; }
 fs::path Corpus() { return fs::path(STOMP_TEST_FIXTURES).parent_path() / "fuzz" / "corpus"; }
-fs::path Temp() { return fs::path(::testing::TempDir()) / "stomp_bad_input"; }
+fs::path Temp() { return fs::path(stomp::test::Scratch()) / "bad_input"; }
 
 int RunStomp(const std::string& args, std::string& err) {
   // One file per test: ctest runs the tests of this program side by side.

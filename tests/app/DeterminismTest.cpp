@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/Scratch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,7 +19,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 TEST(Determinism, OneLevelRunTwiceGivesByteIdenticalDumps) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "stomp_determinism";
+  const fs::path dir = fs::path(stomp::test::Scratch()) / "determinism";
   fs::create_directories(dir);
   // Walk, freeze, walk again: the giant's steps, the traffic and the physics all take part.
   std::ofstream(dir / "input.json") << R"([{"frame": 5, "pointer": "down", "x": 0.5, "y": 0.4},

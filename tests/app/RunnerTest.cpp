@@ -149,10 +149,8 @@ TEST(Runner, EscapeOnTheTitleEndsTheRun) {
 
 TEST(Runner, AWindowWithoutADisplayExitsWithNoDisplay) {
   std::string err;
-  // SDL probes its video drivers by loading and unloading them; what they leave behind has
-  // no module name for a leak suppression, so this one run is spared the leak check.
   EXPECT_EQ(RunStomp("--frames 5 --data " + Fixtures() + "/project", &err,
-                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0"),
+                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"),
             4)
       << err;
   EXPECT_NE(err.find("no display"), std::string::npos) << err;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ Json ReadJson(const fs::path& p) {
 std::string DataFor(Street street, const std::string& tag) {
   const fs::path shipped = STOMP_DATA_DIR;
   if (street == Street::AsShipped) return shipped.string();
-  const fs::path dir = fs::path(::testing::TempDir()) / ("game_shots_" + tag);
+  const fs::path dir = fs::path(stomp::test::Scratch()) / ("game_shots_" + tag);
   fs::remove_all(dir);
   fs::copy(shipped, dir, fs::copy_options::recursive);
   Json level = ReadJson(shipped / "scenes/level1.json");
@@ -60,7 +61,7 @@ std::string DataFor(Street street, const std::string& tag) {
 // Runs level 1 in a window for `frames` frames with the pointer held from frame 2 (or not
 // at all) and returns the last frame.
 Png Shoot(const std::string& tag, Street street, int frames, bool hold) {
-  const std::string base = ::testing::TempDir() + "/game_shot_" + tag;
+  const std::string base = stomp::test::Scratch() + "/game_shot_" + tag;
   const std::string file = base + ".png";
   std::remove(file.c_str());
   std::string input;

@@ -7,6 +7,7 @@
 
 #include "gui/Png.h"
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 #include "tools/Shell.h"
 
 namespace stomp {
@@ -24,7 +25,7 @@ struct WindowRun {
 
 // Level 1 in a 540 x 960 window for `frames` fixed frames.
 WindowRun RunWindow(const std::string& tag, const std::string& extra, int frames = 40) {
-  const std::string base = ::testing::TempDir() + "/window_tools_" + tag;
+  const std::string base = test::Scratch() + "/window_tools_" + tag;
   std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" ";
   cmd += STOMP_BIN_DIR;
   cmd += "/stomp --scene 1 --size 540x960 --frames " + std::to_string(frames);
@@ -40,7 +41,7 @@ WindowRun RunWindow(const std::string& tag, const std::string& extra, int frames
 }
 
 std::string Script(const std::string& name, const std::string& text) {
-  const std::string file = ::testing::TempDir() + "/window_tools_" + name + ".json";
+  const std::string file = test::Scratch() + "/window_tools_" + name + ".json";
   test::WriteFile(file, text);
   return file;
 }

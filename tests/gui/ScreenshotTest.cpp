@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 #include "gui/Png.h"
+#include "support/Scratch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace {
 using stomp::test::Png;
 Png Load(const std::string& file) { return Png::Load(file); }
 
-std::string Shot(const std::string& name) { return ::testing::TempDir() + "/" + name + ".png"; }
+std::string Shot(const std::string& name) { return stomp::test::Scratch() + "/" + name + ".png"; }
 
 std::string RunnerCommand(const std::string& extra, const std::string& file) {
   // Appended piece by piece: a long operator+ chain trips a false -Warray-bounds in GCC 12.

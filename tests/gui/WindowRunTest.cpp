@@ -8,11 +8,12 @@
 #include <string>
 
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 
 namespace {
 
 TEST(WindowRun, TheAutoplayBotWalksTheGiantInAWindow) {
-  const std::string dump = ::testing::TempDir() + "/window_autoplay.json";
+  const std::string dump = stomp::test::Scratch() + "/window_autoplay.json";
   std::remove(dump.c_str());
   std::string cmd = "xvfb-run -a ";
   cmd += STOMP_BIN_DIR "/stomp --autoplay --scene 1 --frames 240 --size 270x480 --dump ";
