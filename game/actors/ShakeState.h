@@ -28,8 +28,6 @@ class ShakeState : public FSMState {
   float timer = 0;
   bool neekCheck = false;
   Ref<Rigidbody> rig;
-  bool needCheck = false;
-  float m_speed = 0;
   Ref<Transform> player;
 };
 

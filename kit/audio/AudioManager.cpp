@@ -108,7 +108,7 @@ const AssetRef<AudioMixerGroup>* AudioManager::GroupFor(AudioData::MixerGroup g)
 }
 
 AudioUnit* AudioManager::Play(const AssetRef<AudioData>& audioData, Vector3 position, float volume) {
-  AudioUnit* unit = Start(audioData, position, volume);
+  AudioUnit* unit = StartUnit(audioData, position, volume);
   if (unit && audioData->loop) {
     loops.push_back(LoopPlay{unit, unit->playCount()});
     LimitLoops();
@@ -116,7 +116,7 @@ AudioUnit* AudioManager::Play(const AssetRef<AudioData>& audioData, Vector3 posi
   return unit;
 }
 
-AudioUnit* AudioManager::Start(const AssetRef<AudioData>& audioData, Vector3 position, float volume) {
+AudioUnit* AudioManager::StartUnit(const AssetRef<AudioData>& audioData, Vector3 position, float volume) {
   if (!audioData) return nullptr;
   // A definition without a clip to draw cannot play; refusing it keeps the pool untouched.
   if (!audioData->Playable()) {
@@ -169,12 +169,12 @@ AudioUnit* AudioManager::PlayMusic(const AssetRef<AudioData>& audioData) {
   AudioUnit* current = Music();
   if (current && current->AudioData() == audioData) return current;
   if (!audioData || !audioData->Playable()) {
-    Start(audioData, Vector3{0, 0, 0}, 1);  // reports what is wrong with it
+    StartUnit(audioData, Vector3{0, 0, 0}, 1);  // reports what is wrong with it
     return current;
   }
   if (current) current->Stop();  // fades out by its own fade-out time
   music = {};
-  AudioUnit* unit = Start(audioData, Vector3{0, 0, 0}, 1);
+  AudioUnit* unit = StartUnit(audioData, Vector3{0, 0, 0}, 1);
   if (unit) music = LoopPlay{unit, unit->playCount()};
   return unit;
 }

@@ -94,7 +94,7 @@ class AudioManager : public Component {
     Ref<AudioUnit> unit;
     int32_t play = 0;  // the unit's play count when it started this loop
   };
-  AudioUnit* Start(const AssetRef<AudioData>& audioData, Vector3 position, float volume);
+  AudioUnit* StartUnit(const AssetRef<AudioData>& audioData, Vector3 position, float volume);
   void LimitLoops();
   bool StillPlays(const LoopPlay& l) const;
   AudioUnit* GetIdleAudioUnit();

@@ -30,7 +30,8 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask) {
   // The concrete type's number, looked up by its type_info (once per add, not per lookup).
   static std::unordered_map<std::type_index, uint32_t> ids;
-  auto [it, added] = ids.try_emplace(std::type_index(typeid(*c)), 0);
+  const Component& comp = *c;
+  auto [it, added] = ids.try_emplace(std::type_index(typeid(comp)), 0);
   if (added) it->second = NextComponentTypeId();
   return AddComponent(std::move(c), hookMask, it->second);
 }
