@@ -1,12 +1,43 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace stomp {
+
+bool SliceLongBoxes(const std::vector<MeshInstance>& in, float above, float length, std::vector<MeshInstance>& out) {
+  auto pieces = [&](const Matrix4x4& m, int axis) {
+    const float* c = m.m[axis];
+    const float len = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    // At most 64 a side: a box the size of a county still draws in bounded time.
+    return len > above ? std::min(static_cast<int>(std::ceil(len / length)), 64) : 1;
+  };
+  bool any = false;
+  for (const MeshInstance& b : in)
+    for (int a = 0; a < 3 && !any; ++a) any = pieces(b.model, a) > 1;
+  if (!any) return false;
+  for (const MeshInstance& b : in) {
+    const int n[3] = {pieces(b.model, 0), pieces(b.model, 1), pieces(b.model, 2)};
+    // A slice is the box's matrix with each axis shortened to 1/n and moved to the slice's
+    // centre in the box's own coordinates.
+    Matrix4x4 slice = b.model;
+    for (int a = 0; a < 3; ++a)
+      for (int r = 0; r < 3; ++r) slice.m[a][r] = b.model.m[a][r] / static_cast<float>(n[a]);
+    for (int i = 0; i < n[0]; ++i)
+      for (int j = 0; j < n[1]; ++j)
+        for (int k = 0; k < n[2]; ++k) {
+          const Vector3 centre{-0.5f + (i + 0.5f) / n[0], -0.5f + (j + 0.5f) / n[1], -0.5f + (k + 0.5f) / n[2]};
+          const Vector3 p = b.model.MultiplyPoint3x4(centre);
+          slice.m[3][0] = p.x, slice.m[3][1] = p.y, slice.m[3][2] = p.z;
+          out.push_back({slice, b.color});
+        }
+  }
+  return true;
+}
 
 bool PostEffect::active() const {
   return vignette > 0 || colorFilter != Color::White() || saturation != 0 || exposure != 0;

@@ -18,6 +18,15 @@ struct MeshInstance {
   Color color;
 };
 
+// Cuts each unit box (the cube mesh, -0.5..0.5) longer than `above` on an axis into equal
+// slices no longer than `length` along that axis (at most 64), appending them to `out`; the slices fill
+// the box exactly. Returns false, leaving `out` untouched, when no box is that long. A long
+// ground box is drawn as slices because a triangle that reaches from the near plane far
+// into the distance gets its depth interpolated too coarsely on some rasterisers (the
+// browser's SwiftShader), and nearly coplanar faces far off (a lawn under a road, road
+// markings) then show through each other; a slice that crosses the near plane ends nearby.
+bool SliceLongBoxes(const std::vector<MeshInstance>& in, float above, float length, std::vector<MeshInstance>& out);
+
 // Instances sharing one mesh, shader and texture: one instanced draw. A transparent mesh is
 // a batch of its own, so that it can be drawn in its place from back to front.
 struct MeshBatch {

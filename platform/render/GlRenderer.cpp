@@ -69,6 +69,9 @@ struct GpuTexture {
 };
 
 constexpr int kShadowSize = 2048;
+// Untextured boxes longer than kSliceAbove metres go to the GPU as slices of at most
+// kSliceLength (see SliceLongBoxes); textured ones keep their texture's mapping whole.
+constexpr float kSliceAbove = 24.0f, kSliceLength = 8.0f;
 constexpr int kInstanceFloats = 20;  // mat4 + colour
 
 }  // namespace
@@ -101,6 +104,7 @@ struct GlRenderer::Impl {
   std::vector<uint32_t> quadIndices;
   std::vector<const OverlayQuad*> overlayOrder;
   std::vector<QuadVertex> overlayRun;
+  std::vector<MeshInstance> slices;
   GLint Loc(GLuint p, const char* n) {
     UniformCache* cache = nullptr;
     for (UniformCache& u : uniforms)
@@ -261,11 +265,15 @@ GLuint GlRenderer::Impl::TextureOf(const Texture* t) {
 
 void GlRenderer::Impl::DrawBatch(const MeshBatch& b) {
   const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
+  const std::vector<MeshInstance>* inst = &b.instances;
+  slices.clear();
+  if (b.mesh == MeshKind::Cube && !b.texture && SliceLongBoxes(b.instances, kSliceAbove, kSliceLength, slices))
+    inst = &slices;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)), b.instances.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst->size() * sizeof(MeshInstance)), inst->data(),
                GL_STREAM_DRAW);
   glBindVertexArray(m.vao);
-  glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instances.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst->size()));
   ++draws;
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -125,6 +127,48 @@ TEST_F(RenderersTest, DrawListInstancesMeshesSharingAMaterial) {
   ASSERT_EQ(list.passes[0].batches.size(), 2u) << "one batch per mesh and material";
   EXPECT_EQ(list.passes[0].batches[0].instances.size(), 5u) << "culled boxes are left out";
   EXPECT_EQ(list.visibleRenderers, 6u);
+}
+
+float Det3(const Matrix4x4& m) {
+  const auto& a = m.m;
+  return a[0][0] * (a[1][1] * a[2][2] - a[2][1] * a[1][2]) - a[1][0] * (a[0][1] * a[2][2] - a[2][1] * a[0][2]) +
+         a[2][0] * (a[0][1] * a[1][2] - a[1][1] * a[0][2]);
+}
+
+TEST(SliceLongBoxesTest, LongBoxesBecomeSlicesThatFillThemExactly) {
+  struct Case {
+    Vector3 scale;
+    size_t slices;  // 0: nothing to slice
+  };
+  const Case cases[] = {
+      {{12, 0.1f, 105}, 14},       // a road: cut along its length only
+      {{80, 0.1f, 105}, 10 * 14},  // a lawn: both long sides
+      {{3, 0.2f, 24}, 0},          // at the limit: whole
+      {{10, 22, 8}, 0},            // a building
+  };
+  const Quaternion turn = Quaternion::Euler(0, 35, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.scale.x << " x " << c.scale.y << " x " << c.scale.z);
+    const MeshInstance box{Matrix4x4::TRS({3, -0.05f, 27.5f}, turn, c.scale), Color(0.3f, 0.3f, 0.3f, 1)};
+    std::vector<MeshInstance> out{box};  // what is there stays
+    const bool sliced = SliceLongBoxes({box}, 24, 8, out);
+    EXPECT_EQ(sliced, c.slices > 0);
+    ASSERT_EQ(out.size(), 1 + c.slices);
+    if (!sliced) continue;
+    const Matrix4x4 toBox = box.model.Inverse();
+    float volume = 0;
+    for (size_t i = 1; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].color, box.color);
+      volume += std::fabs(Det3(out[i].model));
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+        const Vector3 p = toBox.MultiplyPoint3x4(out[i].model.MultiplyPoint3x4(local));
+        for (float v : {p.x, p.y, p.z}) EXPECT_LE(std::fabs(v), 0.5f + 1e-4f) << "slice " << i << " leaves the box";
+      }
+    }
+    // Inside the box and as much of it as the box itself: the slices tile it.
+    EXPECT_NEAR(volume, std::fabs(Det3(box.model)), 1e-3f * std::fabs(Det3(box.model)));
+  }
 }
 
 TEST_F(RenderersTest, DrawListPutsOpaqueFirstThenTransparentBackToFront) {
