@@ -86,13 +86,16 @@ int ResolveScene(const Options& o, const Content& content) {
 }
 
 void SetUpProgress(const Options& o) {
-  // A window run keeps progress in the user's data folder; a headless one only where asked.
-  std::string dir = o.profileDir;
-  if (dir.empty() && !o.headless) {
-    dir = FolderStorage::UserDataFolder("stomp");
-    if (dir.empty()) Log::Warning("Progress: neither XDG_DATA_HOME nor HOME is set; progress will not be saved");
+  // A window run keeps progress in the player's storage; a headless one only where asked.
+  std::unique_ptr<Storage> storage;
+  if (!o.profileDir.empty()) {
+    storage = std::make_unique<FolderStorage>(o.profileDir);
+  } else if (!o.headless) {
+    std::string why;
+    storage = Storage::ForUser("stomp", why);
+    if (!storage) Log::Warning("Progress: " + why + "; progress will not be saved");
   }
-  Storage::Install(dir.empty() ? nullptr : std::make_unique<FolderStorage>(dir));
+  Storage::Install(std::move(storage));
   if (o.resetProgress)
     Progress::Reset();
   else

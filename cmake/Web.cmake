@@ -67,8 +67,9 @@ target_include_directories(stomp_deps SYSTEM INTERFACE ${deb_inc} ${deb_inc}/stb
 target_link_libraries(stomp_deps INTERFACE ${STOMP_BULLET_ROOT}/lib/libBulletDynamics.a
                       ${STOMP_BULLET_ROOT}/lib/libBulletCollision.a ${STOMP_BULLET_ROOT}/lib/libLinearMath.a)
 
-# Desktop-only sources: SDL's window, input and controller rumble.
-set(desktop_only platform/render/GlWindow.cpp platform/input/SdlInput.cpp platform/services/SdlRumble.cpp)
+# Desktop-only sources: SDL's window, input and controller rumble, the user's data folder.
+set(desktop_only platform/render/GlWindow.cpp platform/input/SdlInput.cpp platform/services/SdlRumble.cpp
+                 platform/services/UserStorage.cpp)
 list(TRANSFORM desktop_only PREPEND ${CMAKE_SOURCE_DIR}/)
 
 set(layer_srcs "")

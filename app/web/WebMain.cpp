@@ -17,7 +17,6 @@
 #include "app/AutoPilot.h"
 #include "app/Options.h"
 #include "app/Runner.h"
-#include "app/Window.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -31,12 +30,24 @@
 namespace stomp::app {
 namespace {
 
+// The WebGL renderer behind a switch: a run stepping several frames per animation frame
+// draws only the last of them, the one the page shows (each draw is a whole frame of work
+// for the browser's GPU process, and the others would never be seen).
+class PageRenderer : public RenderBackend {
+ public:
+  GlRenderer gl;
+  bool draw = true;
+  void Render(const DrawList& list) override {
+    if (draw) gl.Render(list);
+  }
+};
+
 struct WebApp {
   Options o;
   int stepsPerFrame = 1;  // > 1 runs a fixed-delta run faster than the display
   GlWindow window;        // first in, last out: the renderer frees GL objects in its context
   std::unique_ptr<Engine> engine;
-  GlRenderer* renderer = nullptr;
+  PageRenderer* renderer = nullptr;
   HtmlInput input;
   Ref<AutoPilot> pilot;
   double lastMs = 0;
@@ -105,7 +116,8 @@ void Frame(void* user) {
   e.GetModule<InputModule>().SetScreenSize(w, h);
   const double now = emscripten_get_now();
   const bool bounded = app.o.frames >= 0;
-  for (int i = 0; i < (bounded ? app.stepsPerFrame : 1); ++i) {
+  const int steps = bounded ? app.stepsPerFrame : 1;
+  for (int i = 0; i < steps; ++i) {
     // A bounded run (--frames) steps by the fixed delta so that it repeats a native run
     // frame for frame; an open-ended game follows the clock, like the desktop window.
     float dt = app.o.dt;
@@ -113,6 +125,8 @@ void Frame(void* user) {
       const double raw = (now - app.lastMs) / 1000.0;
       dt = static_cast<float>(std::abs(raw - app.o.dt) < 0.25 * app.o.dt ? app.o.dt : std::clamp(raw, 0.0, 0.1));
     }
+    const bool last = i == steps - 1 || (bounded && app.frames + 1 >= app.o.frames);
+    app.renderer->draw = last;
     e.Step(dt);
     ++app.frames;
     if (bounded && app.frames >= app.o.frames) {
@@ -120,8 +134,9 @@ void Frame(void* user) {
       break;
     }
   }
+  app.renderer->draw = true;
   app.lastMs = now;
-  app.renderer->Present(w, h);
+  app.renderer->gl.Present(w, h);
   if (app.finished) {
     long long at = -1;
     const char* word = Outcome(at);
@@ -166,11 +181,13 @@ int Start(int argc, char** argv) {
   app->engine = std::make_unique<Engine>();
   Content* content = nullptr;
   if (int rc = Prepare(app->o, *app->engine, content); rc != kRan) return rc;
-  app->renderer = AttachRenderer(*app->engine, error);
-  if (!app->renderer) {
+  auto renderer = std::make_unique<PageRenderer>();
+  if (!renderer->gl.Init(error)) {
     std::cerr << "stomp: the WebGL back end cannot start: " << error << "\n";
     return kNoDevice;
   }
+  app->renderer = renderer.get();
+  app->engine->GetModule<RenderModule>().SetBackend(std::move(renderer));
   if (app->o.autoplay) {
     GameObject* host = app->engine->CreateGameObject("AutoPilot");
     app->pilot = Ref<AutoPilot>(host->AddComponent<AutoPilot>());

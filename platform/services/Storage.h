@@ -1,6 +1,7 @@
 // Storage: where a game keeps its small saved records (progress, settings) by name. The
 // desktop back end is a folder, each record a file written atomically (a temporary file
-// renamed over the old one); a browser build maps the same calls onto its local storage.
+// renamed over the old one); the browser back end keeps each record under a key of the
+// page's local storage.
 // No storage is installed by default: a run then saves nothing and reads nothing.
 #pragma once
 
@@ -27,6 +28,11 @@ class Storage {
   // The installed storage; null when none.
   static Storage* Current();
   static void Install(std::unique_ptr<Storage> storage);
+
+  // The player's own storage for `app` on this target (the desktop: the user's data
+  // folder; a browser: the page's local storage); null, with the reason in `why`, when
+  // there is none.
+  static std::unique_ptr<Storage> ForUser(const std::string& app, std::string& why);
 };
 
 // Records as files in a folder (made when the first record is written).

@@ -4,10 +4,12 @@
 It serves build-web/ on a free local port, opens the page, and checks, as a player would:
 the title is drawn (not a blank canvas) with no error on the page; a tap on the LEVEL 1 button
 starts level 1; a held touch walks the giant and lifting or cancelling it freezes him; the
-first touch lets the page's audio run; bad input data shows its precise message on the page;
-and a scripted run of level 1 ends on the same outcome, at the same frame, as a native
-headless run of the same script and seed. It prints the page's load times and file sizes,
-and with --fps the frame rate of level 1; timings are reported, never checked.
+page's audio stays suspended until the first touch and then runs and plays; bad input data
+shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
+at the same frame, as a native headless run of the same script and seed; and progress is
+kept in the page's local storage across a reload, a damaged record is a fresh start and a
+storage that throws leaves the game playing. It prints the page's load times and file
+sizes, and with --fps the frame rate of level 1; timings are reported, never checked.
 
     python3 tests/web/browser_test.py --page build-web --native build/bin/stomp [--out DIR]
 
@@ -133,7 +135,8 @@ def start_chromium(profile):
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--no-first-run", "--no-default-browser-check", "--user-data-dir=" + profile,
              "--remote-debugging-port=0", "--window-size=%d,%d" % (WIDTH, HEIGHT),
-             "--autoplay-policy=user-gesture-required", "about:blank"]
+             # A phone's rule: no sound before the page's first touch or click.
+             "--autoplay-policy=document-user-activation-required", "about:blank"]
     if os.geteuid() == 0:
         flags.insert(0, "--no-sandbox")  # Chromium refuses to run its sandbox as root
     proc = subprocess.Popen([exe] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -211,13 +214,32 @@ class Page:
 
 # [SECTION] the checks
 
-LEVEL1_BUTTON = (WIDTH * 0.5, HEIGHT * 0.456)  # the title's PLAY LEVEL 1 button, CSS pixels
-WALK_POINT = (WIDTH * 0.5, HEIGHT * 0.7)
+PLAY_BUTTON = (WIDTH * 0.5, HEIGHT * 0.456)  # the title's PLAY LEVEL n button, CSS pixels
+PROGRESS_KEY = "stomp/progress.txt"  # the page's local storage key of the progress record
+
+
+async def stored_progress(page):
+    return await page.eval("localStorage.getItem(%s)" % json.dumps(PROGRESS_KEY))
+
+
+async def store_progress(page, base, text):
+    # From a page of the game's origin that does not start the game (the server's 404).
+    await page.call("Page.navigate", url=base + "/no-game-here")
+    await page.wait_for("the blank page", lambda s: True, 5)
+    await page.eval("localStorage.setItem(%s, %s)" % (json.dumps(PROGRESS_KEY), json.dumps(text)))
+
+
+def console_lines(page, text):
+    return [line for line in page.console if text in line]
 
 
 async def check_title_and_play(page, base, out):
+    # A damaged record (it would offer level 3 if it were read in part): a fresh start.
+    await store_progress(page, base, "stomp progress 1\nreached=3\nlast=x\n")
+    page.console.clear()
     s = await page.open(base + "/")
     expect(not s.get("error"), "the title page shows an error: %s" % s.get("error"))
+    expect(console_lines(page, "is damaged"), "a damaged progress record gives no warning: %s" % page.console[-5:])
     s = await page.frames_later(30)
     expect(s.get("scene") == "Title", "the page starts on scene %r, not the title" % s.get("scene"))
     stats = pixel_stats(await page.screenshot(os.path.join(out, "web_title.png")))
@@ -225,40 +247,65 @@ async def check_title_and_play(page, base, out):
     print("title: %s; first frame at %.0f ms, interactive at %.0f ms after navigation" %
           (stats, s.get("firstFrameMs", -1), s.get("interactiveMs", -1)), flush=True)
     audio_before = await page.eval(AUDIO_STATE)
+    expect(audio_before["state"] == "suspended", "the audio context is %r before the first touch" % audio_before)
 
-    await page.touch("touchStart", *LEVEL1_BUTTON)
+    await page.touch("touchStart", *PLAY_BUTTON)
     await page.frames_later(3)
     await page.touch("touchEnd")
     s = await page.wait_for("level 1 after the tap", lambda s: s.get("scene") == "Level 1", 30)
-    expect(s.get("scene") == "Level 1", "a tap on LEVEL 1 leads to %r" % s.get("scene"))
-    audio_after = await page.eval(AUDIO_STATE)
-    print("audio context: %s before the first touch, %s after it" % (audio_before, audio_after), flush=True)
-    expect(audio_after == "running", "the audio context is %r after the first touch" % audio_after)
+    expect(s.get("scene") == "Level 1", "a tap on PLAY after a damaged record leads to %r" % s.get("scene"))
     s = await page.frames_later(60)
+    record = await stored_progress(page) or ""
+    expect(record.startswith("stomp progress 1\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
+           "starting level 1 stores %r" % record)
+    audio_after = await page.eval(AUDIO_STATE)
+    print("audio: %s before the first touch, %s after it" % (audio_before, audio_after), flush=True)
+    expect(audio_after["state"] == "running", "the audio context is %r after the first touch" % audio_after)
+    expect(audio_after["playing"] > 0, "no sound source plays in level 1: %s" % audio_after)
     stats = pixel_stats(await page.screenshot(os.path.join(out, "web_level1.png")))
     check_not_blank(stats, "level 1")
     print("level 1: %s" % stats, flush=True)
 
 
+# The state of the page's audio context and how many of its sources play (0x1012: AL_PLAYING).
 AUDIO_STATE = """(() => {
-  if (typeof AL == 'undefined' || !AL.contexts) return 'none';
-  for (const id in AL.contexts) if (AL.contexts[id]) return AL.contexts[id].audioCtx.state;
-  return 'none';
+  if (typeof AL == 'undefined' || !AL.contexts) return {state: 'none', playing: 0};
+  for (const id in AL.contexts) {
+    const c = AL.contexts[id];
+    if (!c) continue;
+    const playing = Object.values(c.sources || {}).filter(s => s && s.state === 0x1012).length;
+    return {state: c.audioCtx.state, playing: playing};
+  }
+  return {state: 'none', playing: 0};
 })()"""
+
+# A browser that refuses its storage (private mode, a full quota) throws from every call.
+THROWING_STORAGE = """for (const f of ['getItem', 'setItem', 'removeItem'])
+  Storage.prototype[f] = function () { throw new DOMException('the quota is exceeded', 'QuotaExceededError'); };"""
+
+
+async def set_size(page, w, h):
+    await page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=1, mobile=True)
 
 
 async def check_held_touch(page, base):
+    # With a storage that throws: the level plays all the same, and says so once. The
+    # walking does not depend on the drawing: a quarter of the pixels draws faster.
+    script = (await page.call("Page.addScriptToEvaluateOnNewDocument", source=THROWING_STORAGE))["identifier"]
+    page.console.clear()
+    w, h = WIDTH // 2, HEIGHT // 2
+    await set_size(page, w, h)
     await page.open(base + "/?scene=1")
     await page.frames_later(20)
     cases = [
         # name, how the touch ends
         ("lifted", lambda: page.touch("touchEnd")),
         ("cancelled", lambda: page.touch("touchCancel")),
-        ("slid off the page", lambda: page.touch("touchMove", WIDTH * 0.5, HEIGHT + 40)),
+        ("slid off the page", lambda: page.touch("touchMove", w * 0.5, h + 40)),
     ]
     for name, end in cases:
         z0 = (await page.state()).get("giantZ", 0)
-        await page.touch("touchStart", *WALK_POINT)
+        await page.touch("touchStart", w * 0.5, h * 0.7)
         s = await page.frames_later(45)
         z1 = s.get("giantZ", 0)
         expect(z1 > z0 + 0.5, "held touch (%s): the giant moved %.2f m" % (name, z1 - z0))
@@ -270,6 +317,14 @@ async def check_held_touch(page, base):
         expect(abs(z3 - z2) < 0.05, "touch %s: the giant went on walking (%.2f m)" % (name, z3 - z2))
         if s.get("outcome") != "playing":
             break  # the level ended under the giant's feet: the remaining cases need a new run
+    await page.touch("touchEnd")  # the finger slid off the page is lifted, for the next checks
+    s = await page.state()
+    expect(not s.get("error"), "a throwing storage stops the page: %s" % s.get("error"))
+    reads, saves = console_lines(page, "cannot read the saved progress"), console_lines(page, "cannot save progress")
+    expect(len(reads) == 1 and len(saves) == 1 and "QuotaExceededError" in saves[0],
+           "a throwing storage: warnings %s" % (reads + saves))
+    await page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    await set_size(page, WIDTH, HEIGHT)
 
 
 async def check_bad_data(page, base):
@@ -303,17 +358,36 @@ async def check_same_as_native(page, base, native, tmp):
     script = [{"frame": 30, "pointer": "down", "x": 0.5, "y": 0.3}]
     frames, seed = 2400, 1
     want = native_outcome(native, script, frames, seed, tmp)
-    url = "%s/?scene=1&seed=%d&frames=%d&steps=8&input=%s" % (base, seed, frames,
+    url = "%s/?scene=1&seed=%d&frames=%d&steps=32&input=%s" % (base, seed, frames,
                                                                urllib.parse.quote(json.dumps(script)))
     # The outcome does not depend on the drawing: a quarter of the pixels draws faster.
-    await page.call("Emulation.setDeviceMetricsOverride", width=WIDTH // 2, height=HEIGHT // 2, deviceScaleFactor=1,
-                    mobile=True)
+    await set_size(page, WIDTH // 2, HEIGHT // 2)
     await page.call("Page.navigate", url=url)
     s = await page.wait_for("the scripted run", lambda s: s.get("finished") or s.get("outcome") in ("won", "lost"), 400)
     got = (s.get("outcome"), s.get("outcomeFrame"))
     print("scripted level 1: native %s at frame %s, browser %s at frame %s" % (want + got), flush=True)
     expect(want[0] != "playing", "the scripted level 1 did not end in %d frames" % frames)
     expect(got == want, "the browser's outcome %s differs from the native one %s" % (got, want))
+
+
+async def check_progress_kept(page, base):
+    # The bot wins level 1 (on the fixed step, faster than the display); the reloaded
+    # title then offers level 2, and its PLAY button starts it.
+    await set_size(page, WIDTH // 2, HEIGHT // 2)
+    await page.call("Page.navigate", url=base + "/?scene=1&autoplay&seed=1&frames=1200&steps=32")
+    s = await page.wait_for("the bot's run", lambda s: s.get("finished") or s.get("outcome") in ("won", "lost"), 300)
+    expect(s.get("outcome") == "won", "the bot's level 1 ends %r" % s.get("outcome"))
+    record = await stored_progress(page) or ""
+    expect("\nreached=2\n" in record, "winning level 1 stores %r" % record)
+    await set_size(page, WIDTH, HEIGHT)
+    await page.open(base + "/")
+    await page.frames_later(10)
+    await page.touch("touchStart", *PLAY_BUTTON)
+    await page.frames_later(3)
+    await page.touch("touchEnd")
+    s = await page.wait_for("the level after the tap", lambda s: s.get("scene") not in (None, "Title"), 30)
+    print("progress: after a won level 1 and a reload, PLAY starts %r" % s.get("scene"), flush=True)
+    expect(s.get("scene") == "Level 2", "after a reload, PLAY leads to %r, not level 2" % s.get("scene"))
 
 
 async def measure_fps(page, base, seconds=10.0):
@@ -342,16 +416,20 @@ async def run(args, base, devtools_port, tmp):
         page = Page(ws)
         for m in ("Page.enable", "Runtime.enable"):
             await page.call(m)
-        await page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
-                        mobile=True)
+        await set_size(page, WIDTH, HEIGHT)
         await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         if args.fps:
             await measure_fps(page, base)
             return
-        await check_title_and_play(page, base, args.out)
-        await check_held_touch(page, base)
-        await check_bad_data(page, base)
-        await check_same_as_native(page, base, args.native, tmp)
+        checks = [("title and play", lambda: check_title_and_play(page, base, args.out)),
+                  ("held touch", lambda: check_held_touch(page, base)),
+                  ("bad data", lambda: check_bad_data(page, base)),
+                  ("same as native", lambda: check_same_as_native(page, base, args.native, tmp)),
+                  ("progress kept", lambda: check_progress_kept(page, base))]
+        for name, check in checks:
+            t0 = time.monotonic()
+            await check()
+            print("time: %-15s %5.1f s" % (name, time.monotonic() - t0), flush=True)
 
 
 def main():
