@@ -8,8 +8,10 @@ page's audio stays suspended until the first touch and then runs and plays; bad 
 shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
 at the same frame, as a native headless run of the same script and seed; and progress is
 kept in the page's local storage across a reload, a damaged record is a fresh start and a
-storage that throws leaves the game playing. It prints the page's load times and file
-sizes, and with --fps the frame rate of level 1; timings are reported, never checked.
+storage that throws leaves the game playing; in a level, Escape pauses and resumes and F11
+toggles the page's fullscreen. It prints the page's load times and file sizes, and with
+--fps the frame rate of level 1 in the page and in the native window under Xvfb; timings
+are reported, never checked.
 
     python3 tests/web/browser_test.py --page build-web --native build/bin/stomp [--out DIR]
 
@@ -204,6 +206,10 @@ class Page:
         points = [] if x is None else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
         await self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
+    async def key(self, code, vk):
+        for kind in ("rawKeyDown", "keyUp"):
+            await self.call("Input.dispatchKeyEvent", type=kind, code=code, key=code, windowsVirtualKeyCode=vk)
+
     async def screenshot(self, path):
         png = base64.b64decode((await self.call("Page.captureScreenshot", format="png"))["data"])
         if path:
@@ -388,15 +394,55 @@ async def check_progress_kept(page, base):
     s = await page.wait_for("the level after the tap", lambda s: s.get("scene") not in (None, "Title"), 30)
     print("progress: after a won level 1 and a reload, PLAY starts %r" % s.get("scene"), flush=True)
     expect(s.get("scene") == "Level 2", "after a reload, PLAY leads to %r, not level 2" % s.get("scene"))
+    await check_keys(page)
+
+
+async def check_keys(page):
+    # In a level: Escape (a phone's back button) pauses game time and resumes it; F11 takes
+    # the page to the browser's fullscreen and back.
+    async def game_time_runs():
+        t0 = (await page.frames_later(2)).get("time", 0)
+        return (await page.frames_later(12)).get("time", 0) > t0
+    expect(await game_time_runs(), "game time stands still in a level")
+    await page.key("Escape", 27)
+    expect(not await game_time_runs(), "Escape does not pause the level")
+    await page.key("Escape", 27)
+    expect(await game_time_runs(), "a second Escape does not resume the level")
+    fullscreen = "!!document.fullscreenElement"
+    await page.key("F11", 122)
+    await page.frames_later(3)
+    on = await page.eval(fullscreen)
+    await page.key("F11", 122)
+    await page.frames_later(3)
+    off = not await page.eval(fullscreen)
+    print("keys: Escape pauses and resumes; F11 fullscreen %s, again %s" % (on, not off), flush=True)
+    expect(on and off, "F11 gives fullscreen %s, a second F11 leaves it %s" % (on, not off))
 
 
 async def measure_fps(page, base, seconds=10.0):
-    await page.open(base + "/?scene=1&autoplay")
+    await page.open(base + "/?scene=1&autoplay&seed=1")
     s0, t0 = await page.frames_later(30), time.monotonic()
     await asyncio.sleep(seconds)  # a measurement over wall-clock time, reported only
     s1, t1 = await page.state(), time.monotonic()
     fps = (s1.get("frame", 0) - s0.get("frame", 0)) / (t1 - t0)
-    print("fps: level 1 in headless Chromium (SwiftShader) at %dx%d: %.1f" % (WIDTH, HEIGHT, fps), flush=True)
+    print("fps: level 1 in headless Chromium (SwiftShader) at %dx%d: %.1f over %.0f s" %
+          (WIDTH, HEIGHT, fps, t1 - t0), flush=True)
+
+
+def measure_native_fps(native, frames=(60, 660)):
+    """The desktop window's frame rate under Xvfb (Mesa's llvmpipe), same size and level: two
+    runs of a fixed number of frames, timed; their difference leaves out start-up."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null", LIBGL_ALWAYS_SOFTWARE="1")
+    took = []
+    for n in frames:
+        t0 = time.monotonic()
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", native, "--scene", "1", "--autoplay",
+                        "--seed", "1", "--frames", str(n), "--size", "%dx%d" % (WIDTH, HEIGHT)], check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        took.append(time.monotonic() - t0)
+    fps = (frames[1] - frames[0]) / max(took[1] - took[0], 1e-6)
+    print("fps: level 1 in the native window (Xvfb, llvmpipe) at %dx%d: %.1f (%d frames in %.1f s more)" %
+          (WIDTH, HEIGHT, fps, frames[1] - frames[0], took[1] - took[0]), flush=True)
 
 
 def report_sizes(page_dir):
@@ -420,6 +466,8 @@ async def run(args, base, devtools_port, tmp):
         await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         if args.fps:
             await measure_fps(page, base)
+            if os.path.exists(args.native):
+                measure_native_fps(args.native)
             return
         checks = [("title and play", lambda: check_title_and_play(page, base, args.out)),
                   ("held touch", lambda: check_held_touch(page, base)),
@@ -437,7 +485,8 @@ def main():
     ap.add_argument("--page", default="build-web", help="folder with index.html, stomp.js, .wasm, .data")
     ap.add_argument("--native", default="build/bin/stomp", help="the desktop runner, for the comparison")
     ap.add_argument("--out", default="out/web", help="folder for the screenshots")
-    ap.add_argument("--fps", action="store_true", help="only measure the frame rate of level 1")
+    ap.add_argument("--fps", action="store_true",
+                    help="only measure the frame rate of level 1, in the page and in the native window")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     report_sizes(args.page)
