@@ -8,10 +8,10 @@ page's audio stays suspended until the first touch and then runs and plays; bad 
 shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
 at the same frame, as a native headless run of the same script and seed; and progress is
 kept in the page's local storage across a reload, a damaged record is a fresh start and a
-storage that throws leaves the game playing; in a level, Escape pauses and resumes and F11
-toggles the page's fullscreen. It prints the page's load times and file sizes, and with
---fps the frame rate of level 1 in the page and in the native window under Xvfb; timings
-are reported, never checked.
+storage that throws leaves the game playing; in a level, Escape and the browser's back
+button pause and resume, and F11 toggles the page's fullscreen. It prints the page's load
+times and file sizes, and with --fps the frame rate of level 1 in the page and in the
+native window under Xvfb; timings are reported, never checked.
 
     python3 tests/web/browser_test.py --page build-web --native build/bin/stomp [--out DIR]
 
@@ -398,8 +398,8 @@ async def check_progress_kept(page, base):
 
 
 async def check_keys(page):
-    # In a level: Escape (a phone's back button) pauses game time and resumes it; F11 takes
-    # the page to the browser's fullscreen and back.
+    # In a level: Escape, and the browser's back (a phone's back button), pause game time
+    # and resume it; F11 takes the page to the browser's fullscreen and back.
     async def game_time_runs():
         t0 = (await page.frames_later(2)).get("time", 0)
         return (await page.frames_later(12)).get("time", 0) > t0
@@ -408,6 +408,11 @@ async def check_keys(page):
     expect(not await game_time_runs(), "Escape does not pause the level")
     await page.key("Escape", 27)
     expect(await game_time_runs(), "a second Escape does not resume the level")
+    await page.eval("history.back()")  # a phone's back button
+    expect(not await game_time_runs(), "the back button does not pause the level")
+    await page.key("Escape", 27)
+    expect(await game_time_runs(), "Escape does not resume the level paused by the back button")
+    expect((await page.state()).get("scene") == "Level 2", "the back button in a level leaves the page")
     fullscreen = "!!document.fullscreenElement"
     await page.key("F11", 122)
     await page.frames_later(3)
