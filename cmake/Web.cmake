@@ -86,6 +86,9 @@ add_executable(stomp ${layer_srcs} ${app_srcs})
 target_link_libraries(stomp PRIVATE stomp_deps)
 target_compile_definitions(stomp PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
 target_precompile_headers(stomp PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory> <functional>)
+# Compiled in batches, as the test command's desktop trees are.
+include(cmake/Unity.cmake)
+stomp_unity(stomp)
 set_target_properties(stomp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STOMP_WEB_OUT} SUFFIX ".js")
 target_link_options(stomp PRIVATE
   ${web_flags}
