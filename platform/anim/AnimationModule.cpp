@@ -7,9 +7,9 @@
 namespace stomp {
 
 void AnimationModule::AnimationUpdate(float dt) {
-  // A snapshot: events may enable, disable or create animators.
-  std::vector<Ref<Animator>> snapshot = animators_;
-  for (auto& r : snapshot)
+  // A snapshot (into a kept vector): events may enable, disable or create animators.
+  snapshot_ = animators_;
+  for (auto& r : snapshot_)
     if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->Advance(dt);
   if (dirty_) {
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });

@@ -22,6 +22,7 @@ class AnimationModule : public EngineModule {
 
  private:
   std::vector<Ref<Animator>> animators_;
+  std::vector<Ref<Animator>> snapshot_;  // the list as it stood, during the walk
   bool dirty_ = false;
 };
 

@@ -38,26 +38,36 @@ Vector3 LineRenderer::GetPosition(int i) const {
 }
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions;
   std::vector<Vector3> out;
-  out.reserve(positions.size());
-  Matrix4x4 m = transform()->localToWorldMatrix();
-  for (Vector3 p : positions) out.push_back(m.MultiplyPoint3x4(p));
+  WorldPositions(out);
   return out;
 }
 
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+  out.clear();
+  if (useWorldSpace) {
+    out.assign(positions.begin(), positions.end());
+    return;
+  }
+  out.reserve(positions.size());
+  Matrix4x4 m = transform()->localToWorldMatrix();
+  for (Vector3 p : positions) out.push_back(m.MultiplyPoint3x4(p));
+}
+
 Bounds LineRenderer::bounds() const {
-  std::vector<Vector3> ps = WorldPositions();
-  if (ps.empty()) return {transform()->position(), {}};
-  Bounds b{ps[0], {}};
-  for (Vector3 p : ps) b.Encapsulate(p);
+  if (positions.empty()) return {transform()->position(), {}};
+  Matrix4x4 m = useWorldSpace ? Matrix4x4::Identity() : transform()->localToWorldMatrix();
+  auto world = [&](Vector3 p) { return useWorldSpace ? p : m.MultiplyPoint3x4(p); };
+  Bounds b{world(positions[0]), {}};
+  for (Vector3 p : positions) b.Encapsulate(world(p));
   float w = 0.5f * std::max(startWidth, endWidth) * std::fabs(widthMultiplier);
   b.extents = b.extents + Vector3{w, w, w};
   return b;
 }
 
 void LineRenderer::Submit(PassBuilder& out) const {
-  std::vector<Vector3> ps = WorldPositions();
+  std::vector<Vector3>& ps = drawn_;
+  WorldPositions(ps);
   if (ps.size() < 2) return;
   if (loop) ps.push_back(ps.front());
   Color c = color * EffectiveColor();

@@ -25,10 +25,14 @@ class LineRenderer : public Renderer {
   void SetPositions(const std::vector<Vector3>& ps) { positions = ps; }
   // Points in world space, whatever useWorldSpace says.
   std::vector<Vector3> WorldPositions() const;
+  void WorldPositions(std::vector<Vector3>& out) const;  // into `out`, cleared first
 
   Bounds bounds() const override;
   void Submit(PassBuilder& out) const override;
   static void Reflect(TypeBuilder<LineRenderer>& r);
+
+ private:
+  mutable std::vector<Vector3> drawn_;  // the strip's points while it is submitted, kept
 };
 
 }  // namespace stomp

@@ -45,10 +45,17 @@ void RenderModule::Enrol(Volume* v) { EnrolOnce(volumes_, v); }
 
 std::vector<Camera*> RenderModule::EnabledCameras() const {
   std::vector<Camera*> out;
+  EnabledCameras(out);
+  return out;
+}
+
+void RenderModule::EnabledCameras(std::vector<Camera*>& out) const {
+  out.clear();
   for (const Ref<Camera>& c : cameras_)
     if (c && c->isActiveAndEnabled()) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  return out;
+  // Stable by depth, in place: a library stable sort takes a heap buffer on every call.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 void RenderModule::LateUpdate(float dt, float) {
@@ -70,12 +77,13 @@ static void SendVisibility(GameObject* g, bool visible) {
 
 void RenderModule::Cull() {
   Compact(renderers_);
-  cullCameras_ = EnabledCameras();
+  EnabledCameras(cullCameras_);
   if (cullCameras_.size() > 32) cullCameras_.resize(32);
   // Each camera's view volume once per frame, not once per renderer.
   cullFrustums_.clear();
   for (Camera* c : cullCameras_) cullFrustums_.push_back({c->frustum(), static_cast<uint32_t>(c->cullingMask)});
-  std::vector<Renderer*> changed;
+  std::vector<Ref<Renderer>>& changed = visibilityChanged_;
+  changed.clear();
   for (const Ref<Renderer>& ref : renderers_) {
     Renderer* r = ref.get();
     uint32_t mask = 0;
@@ -88,14 +96,14 @@ void RenderModule::Cull() {
     r->cameraMask_ = mask;
     if ((mask != 0) != r->visible_) {
       r->visible_ = mask != 0;
-      changed.push_back(r);
+      changed.emplace_back(r);
     }
   }
   // Callbacks run after the whole pass so that what they do (destroy, move, activate)
   // cannot disturb the visibility of the others in this frame.
-  std::vector<Ref<Renderer>> refs(changed.begin(), changed.end());
-  for (const Ref<Renderer>& r : refs)
-    if (r) SendVisibility(r->gameObject(), r->visible_);
+  for (size_t i = 0; i < changed.size(); ++i)
+    if (Renderer* r = changed[i].get()) SendVisibility(r->gameObject(), r->visible_);
+  changed.clear();
 }
 
 // [SECTION] draw list
@@ -145,7 +153,9 @@ void RenderModule::BuildCameraPass(int index, Camera* cam, CameraPass& pass) {
   builder.Finish();
   for (const Ref<Outline>& o : outlines_) {
     if (!o || !o->isActiveAndEnabled() || o->OutlineWidth <= 0) continue;
-    for (MeshRenderer* mr : o->gameObject()->GetComponents<MeshRenderer>())
+    outlined_.clear();
+    o->gameObject()->AppendComponents(outlined_);
+    for (MeshRenderer* mr : outlined_)
       if (mr->VisibleTo(index))
         pass.outlines.push_back({mr->mesh, mr->transform()->localToWorldMatrix(), o->OutlineColor, o->OutlineWidth});
   }

@@ -18,6 +18,7 @@ namespace stomp {
 
 class Camera;
 class Renderer;
+class MeshRenderer;
 class Light;
 class Outline;
 class Volume;
@@ -51,7 +52,8 @@ class RenderModule : public EngineModule {
   void Enrol(Light* l);
   void Enrol(Outline* o);
   void Enrol(Volume* v);
-  std::vector<Camera*> EnabledCameras() const;  // ascending depth
+  std::vector<Camera*> EnabledCameras() const;           // ascending depth
+  void EnabledCameras(std::vector<Camera*>& out) const;  // the same into `out`, cleared first
   const DrawList& lastDrawList() const { return list_; }
 
   // Screen-space quads of the interface, filled by the canvas in the drawing slot (it runs
@@ -75,7 +77,9 @@ class RenderModule : public EngineModule {
     Frustum frustum;
     uint32_t cullingMask;
   };
-  std::vector<CullView> cullFrustums_;  // the cameras' view volumes, same order
+  std::vector<CullView> cullFrustums_;            // the cameras' view volumes, same order
+  std::vector<Ref<Renderer>> visibilityChanged_;  // kept across frames
+  std::vector<MeshRenderer*> outlined_;
   bool overlayTaken_ = false;
   std::unique_ptr<RenderBackend> backend_;
   DrawList list_;

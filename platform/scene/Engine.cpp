@@ -117,8 +117,10 @@ void Engine::Step(float realDelta) {
 
 void Engine::RunStarts() {
   // Starts may enable or create more components; those start in this pass too.
+  // The batches go through a kept vector and leave the queue their capacity.
+  std::vector<Ref<Component>>& batch = startBatch_;
   while (!startQueue_.empty()) {
-    std::vector<Ref<Component>> batch;
+    batch.clear();
     batch.swap(startQueue_);
     for (auto& r : batch) {
       Component* c = r.get();
@@ -129,6 +131,7 @@ void Engine::RunStarts() {
       c->Start();
     }
   }
+  batch.clear();
 }
 
 void Engine::RunFixedSteps(float gameDelta) {
@@ -166,13 +169,20 @@ void Engine::RunHook(HookList& list) {
 void Engine::RunDelayed() {
   double now = Time::Mutable().time;
   if (!invokes_.empty()) {
-    std::vector<Invocation> due;
-    auto split = std::stable_partition(invokes_.begin(), invokes_.end(),
-                                       [&](const Invocation& i) { return i.due > now + kTimeEpsilon; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
-    invokes_.erase(split, invokes_.end());
+    // The due calls leave the list in order (into a kept vector), the others close up.
+    std::vector<Invocation>& due = dueInvokes_;
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+      if (invokes_[i].due > now + kTimeEpsilon)
+        invokes_[kept++] = invokes_[i];
+      else
+        due.push_back(invokes_[i]);
+    }
+    invokes_.resize(kept);
     for (auto& i : due)
       if (Component* c = i.owner.get()) CallOperation(*c, *i.method, Value{});
+    due.clear();
   }
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].due <= now + kTimeEpsilon) {
@@ -537,8 +547,12 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
 
 void Engine::ProcessDestroyQueue() {
   // OnDestroy handlers may destroy more; loop until the queue is empty.
+  // The outermost pass works in kept vectors (no allocation once warm); a nested one (a
+  // scene unloaded from a handler) in its own.
+  std::vector<Ref<Object>> nested;
+  std::vector<Ref<Object>>& batch = destroyPasses_++ == 0 ? destroyBatch_ : nested;
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<Object>> batch;
+    batch.clear();
     batch.swap(destroyQueue_);
     for (auto& r : batch) {
       Object* o = r.get();
@@ -548,6 +562,8 @@ void Engine::ProcessDestroyQueue() {
         DestroyComponentNow(c);
     }
   }
+  batch.clear();
+  --destroyPasses_;
 }
 
 void Engine::DestroyImmediate(Component* c) {
@@ -580,9 +596,13 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyNow(GameObject* obj) {
-  // Collect the hierarchy, parent first.
-  std::vector<GameObject*> all;
-  std::vector<GameObject*> stack{obj};
+  // Collect the hierarchy, parent first (into kept vectors unless nested).
+  std::vector<GameObject*> nestedAll, nestedStack;
+  const bool outer = destroyWalks_++ == 0;
+  std::vector<GameObject*>& all = outer ? destroyAll_ : nestedAll;
+  std::vector<GameObject*>& stack = outer ? destroyStack_ : nestedStack;
+  all.clear();
+  stack.assign(1, obj);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -616,6 +636,8 @@ void Engine::DestroyNow(GameObject* obj) {
   }
   // Children last-to-first so parents outlive them while they go.
   for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveFromTable(*it);
+  all.clear();
+  --destroyWalks_;
 }
 
 void Engine::DestroyPrototype(GameObject* root) {

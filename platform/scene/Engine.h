@@ -214,12 +214,18 @@ class Engine {
   std::vector<Ref<GameObject>> awakeKids_;
   std::vector<std::pair<std::string, Ref<Object>>> services_;
   std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Component>> startBatch_;  // the starts being run, kept across frames
   HookList update_, lateUpdate_, fixedUpdate_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   RoutineId nextRoutine_ = 1;
   std::vector<Invocation> invokes_;
+  std::vector<Invocation> dueInvokes_;  // the calls being made, during RunDelayed
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Object>> destroyQueue_;
+  // Kept across frames by the destroy passes (a nested pass uses its own).
+  std::vector<Ref<Object>> destroyBatch_;
+  std::vector<GameObject*> destroyAll_, destroyStack_;
+  int destroyPasses_ = 0, destroyWalks_ = 0;
   std::vector<std::unique_ptr<EngineModule>> modules_;  // by ModuleId
   std::vector<EngineModule*> moduleOrder_;              // by order(), then creation
   std::vector<EngineModule*> modulesToAdd_;             // made during a walk over the order

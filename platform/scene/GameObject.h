@@ -51,6 +51,9 @@ class GameObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // The same, added to the end of `out`: a caller that keeps its vector allocates nothing.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -147,9 +150,14 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
+  AppendComponents(out);
+  return out;
+}
+
+template <class T>
+void GameObject::AppendComponents(std::vector<T*>& out) const {
   for (const auto& c : components_)
     if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
-  return out;
 }
 
 template <class F>

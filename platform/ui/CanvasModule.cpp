@@ -85,39 +85,40 @@ void CanvasModule::Enrol(Canvas* c) {
   canvases_.emplace_back(c);
 }
 
-std::vector<Canvas*> CanvasModule::Canvases() {
+void CanvasModule::Canvases(std::vector<Canvas*>& out) {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-  std::vector<Canvas*> out;
+  out.clear();
   for (const Ref<Canvas>& c : canvases_)
     if (c->isActiveAndEnabled()) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+  // Stable by sortingOrder, in place (the list is short; a library stable sort would take
+  // a buffer from the heap every frame).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void CanvasModule::LayoutAll() {
-  for (Canvas* c : Canvases()) c->UpdateLayout();
+  Canvases(layoutCanvases_);
+  for (Canvas* c : layoutCanvases_) c->UpdateLayout();
 }
 
 static void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
   if (!t->gameObject()->activeSelf()) return;
-  for (Graphic* g : t->gameObject()->GetComponents<Graphic>())
-    if (g->enabled()) out.push_back(g);
+  for (const auto& c : t->gameObject()->components())
+    if (Graphic* g = ComponentCast<Graphic>::From(c.get()); g && g->enabled()) out.push_back(g);
   for (Transform* c : t->children()) CollectGraphics(c, out);
 }
 
-std::vector<Graphic*> CanvasModule::GraphicsOf(Canvas* c) {
-  std::vector<Graphic*> out;
+void CanvasModule::GraphicsOf(Canvas* c, std::vector<Graphic*>& out) {
+  out.clear();
   if (c) CollectGraphics(c->transform(), out);
-  return out;
 }
 
 const Texture* CanvasModule::TextTexture(const std::string& text, int px) {
   px = std::clamp(px, 1, 512);
-  auto key = std::make_pair(text, px);
-  auto it = textCache_.find(key);
+  auto it = textCache_.find(std::pair<std::string_view, int>(text, px));
   if (it == textCache_.end()) {
     if (!fontTried_) font_ = OpenFont(engine()), fontTried_ = true;
-    it = textCache_.emplace(key, Cached{font_ ? Rasterise(*font_, text, px) : nullptr, 0}).first;
+    it = textCache_.emplace(std::make_pair(text, px), Cached{font_ ? Rasterise(*font_, text, px) : nullptr, 0}).first;
   }
   it->second.lastUsed = Time::frameCount();
   return it->second.tex.get();
@@ -152,9 +153,11 @@ void CanvasModule::Draw() {
   auto& rm = engine().GetModule<RenderModule>();
   std::vector<OverlayQuad>& out = rm.overlay();
   bool pixels = rm.backend() != nullptr;  // the null target needs no glyphs
-  for (Canvas* c : Canvases()) {
+  Canvases(drawCanvases_);
+  for (Canvas* c : drawCanvases_) {
     c->UpdateLayout();
-    for (Graphic* g : GraphicsOf(c)) {
+    GraphicsOf(c, drawGraphics_);
+    for (Graphic* g : drawGraphics_) {
       if (auto* img = dynamic_cast<Image*>(g))
         ImageQuad(*img, c->sortingOrder, out);
       else if (auto* txt = dynamic_cast<Text*>(g); txt && pixels)

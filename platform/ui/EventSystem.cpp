@@ -34,10 +34,9 @@ GameObject* HandlerOf(GameObject* g) {
   return nullptr;
 }
 
-std::vector<GameObject*> ChainOf(GameObject* g) {
-  std::vector<GameObject*> out;
+void ChainOf(GameObject* g, std::vector<GameObject*>& out) {
+  out.clear();
   for (Transform* t = g ? g->transform() : nullptr; t; t = t->parent()) out.push_back(t->gameObject());
-  return out;
 }
 
 }  // namespace
@@ -56,10 +55,10 @@ void EventSystem::SetSelectedGameObject(GameObject* g) {
 
 Graphic* EventSystem::RaycastTop(Vector2 p) const {
   auto& cm = engine().GetModule<CanvasModule>();
-  std::vector<Canvas*> canvases = cm.Canvases();
-  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    std::vector<Graphic*> gs = CanvasModule::GraphicsOf(*c);
-    for (auto g = gs.rbegin(); g != gs.rend(); ++g)
+  cm.Canvases(rayCanvases_);
+  for (auto c = rayCanvases_.rbegin(); c != rayCanvases_.rend(); ++c) {
+    CanvasModule::GraphicsOf(*c, rayGraphics_);
+    for (auto g = rayGraphics_.rbegin(); g != rayGraphics_.rend(); ++g)
       if ((*g)->Raycast(p)) return *g;
   }
   return nullptr;
@@ -99,11 +98,13 @@ void EventSystem::HandleSecondFinger() {
 }
 
 void EventSystem::HandleEnterExit(GameObject* target) {
-  std::vector<GameObject*> chain = ChainOf(target);
+  std::vector<GameObject*>& chain = chain_;
+  ChainOf(target, chain);
   PointerEventData& data = primary_.data;
   data.pointerEnter = target;
   // Exit the objects no longer under the pointer (deepest first), then enter the new ones.
-  std::vector<Ref<GameObject>> old = std::move(entered_);
+  std::vector<Ref<GameObject>>& old = wasEntered_;
+  old.swap(entered_);
   entered_.clear();
   for (const Ref<GameObject>& o : old)
     if (o && std::find(chain.begin(), chain.end(), o.get()) == chain.end())

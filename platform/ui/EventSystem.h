@@ -15,6 +15,7 @@
 
 namespace stomp {
 
+class Canvas;
 class GameObject;
 class Graphic;
 
@@ -99,6 +100,11 @@ class EventSystem : public EngineModule {
   Vector2 lastPos_;
   Ref<GameObject> hovered_;
   std::vector<Ref<GameObject>> entered_;  // objects that got enter and not yet exit
+  // Kept across frames so that the pointer's walk allocates nothing once warm.
+  std::vector<Ref<GameObject>> wasEntered_;
+  std::vector<GameObject*> chain_;
+  mutable std::vector<Canvas*> rayCanvases_;
+  mutable std::vector<Graphic*> rayGraphics_;
   Ref<GameObject> selected_;
   bool first_ = true;
 };

@@ -28,8 +28,9 @@ Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canv
 template <class F>
 static void ForEachGroup(const GameObject* g, F&& f) {
   for (const Transform* t = g->transform(); t; t = t->parent()) {
-    for (CanvasGroup* cg : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!cg->enabled()) continue;
+    for (const auto& c : t->gameObject()->components()) {
+      CanvasGroup* cg = ComponentCast<CanvasGroup>::From(c.get());
+      if (!cg || !cg->enabled()) continue;
       if (!f(*cg) || cg->ignoreParentGroups) return;
     }
   }

@@ -63,12 +63,20 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
 
 void RectTransform::SetSizeDelta(Vector2 s) { sizeDelta = s; }
 
+namespace {
+// The root's canvas places the root, then each element from the root down lays itself out.
+void LayoutFromRoot(RectTransform* r) {
+  if (RectTransform* p = r->parentRect())
+    LayoutFromRoot(p);
+  else if (Canvas* c = r->GetComponent<Canvas>())
+    c->PlaceRoot();
+  r->UpdateLayout();
+}
+}  // namespace
+
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
   // Parents first, so that the corners follow this frame's layout.
-  std::vector<RectTransform*> chain;
-  for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRect()) chain.push_back(r);
-  if (Canvas* c = chain.back()->GetComponent<Canvas>()) c->PlaceRoot();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateLayout();
+  LayoutFromRoot(const_cast<RectTransform*>(this));
   Rect r = rect();
   Matrix4x4 m = transform()->localToWorldMatrix();
   out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});

@@ -51,15 +51,15 @@ Vector3 CameraModule::ImpulseOffset() const {
 }
 
 // Cameras first, so each brain sees this frame's poses; lists are copied because a pose
-// or brain update may switch cameras on or off.
+// or brain update may switch cameras on or off (into kept vectors: no allocation once warm).
 void CameraModule::LateUpdate(float dt, float unscaledDt) {
   clock_ += dt;
   std::erase_if(impulses_, [this](const Impulse& i) { return clock_ - i.startTime >= i.duration; });
-  const auto cameras = cameras_;
-  for (const auto& c : cameras)
+  walkCameras_ = cameras_;
+  for (const auto& c : walkCameras_)
     if (c && c->isActiveAndEnabled()) c->UpdatePose(dt);
-  const auto brains = brains_;
-  for (const auto& b : brains)
+  walkBrains_ = brains_;
+  for (const auto& b : walkBrains_)
     if (b && b->isActiveAndEnabled()) b->UpdateBrain(dt, unscaledDt);
 }
 

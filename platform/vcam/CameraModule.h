@@ -45,6 +45,8 @@ class CameraModule : public EngineModule {
  private:
   std::vector<Ref<VirtualCamera>> cameras_;
   std::vector<Ref<CameraBrain>> brains_;
+  std::vector<Ref<VirtualCamera>> walkCameras_;  // the lists as they stood, during the walk
+  std::vector<Ref<CameraBrain>> walkBrains_;
   std::vector<Impulse> impulses_;
   double clock_ = 0;  // game seconds seen by the module
   uint64_t activations_ = 0;
