@@ -1,7 +1,8 @@
 // Level 1 as shipped, with traffic and the pointer held: the CPU cost of one whole frame,
 // of the draw submission alone (interface overlay, culling, draw list, hand-off to the null
 // target or to the GL back end off-screen), and the load time of every level. The
-// simulation's share of a frame is the whole frame less the draw submission.
+// simulation's share of a frame is the whole frame less the draw submission. The frame is
+// also measured without the audio mix (sound state kept, no samples rendered).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/flow/GameManager.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
@@ -79,6 +81,20 @@ void BM_Level1Frame(benchmark::State& state) {
   for (auto _ : state) level.Step(state);
 }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with sounds kept in step but not mixed into samples: the simulation and
+// the draw list alone. (Headless runs mix on the frame's own thread through the loopback
+// device; a player's device mixes on the audio thread.)
+void BM_Level1FrameUnmixed(benchmark::State& state) {
+  Log::SetEcho(false);
+  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
+  {
+    Level level(1);
+    for (auto _ : state) level.Step(state);
+  }
+  AudioModule::SetDefaultBackend(AudioModule::Backend::Loopback);
+}
+BENCHMARK(BM_Level1FrameUnmixed)->Unit(benchmark::kMicrosecond);
 
 void BM_Level1DrawSubmission(benchmark::State& state) {
   Log::SetEcho(false);

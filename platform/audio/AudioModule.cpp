@@ -36,6 +36,14 @@ struct AudioModule::Impl {
     const AudioClip* clipOnVoice = nullptr;
     bool voicePaused = false;
     bool refused = false;  // a loop already warned about that it found no voice
+    // What the voice was last told: a value is sent again only when it changes (each call
+    // makes the mixer work the voice's parameters out afresh).
+    struct Sent {
+      bool valid = false;
+      float gain = 0, pitch = 0, reference = 0, maximum = 0;
+      bool looping = false;
+      Vector3 position;
+    } sent;
   };
   struct Buffer {
     std::weak_ptr<AudioClip> clip;
@@ -85,8 +93,12 @@ bool AudioModule::Impl::OpenLoopback() {
   if (!open || !render) return false;
   device = open(nullptr);
   if (!device) return false;
-  ALCint attrs[] = {
-      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, kLoopbackRate, 0};
+  // No output limiter: the rendered samples are a measurement, not something heard, and
+  // the limiter's gain computer (a logarithm and an exponential per sample frame) cost more
+  // than the whole mix. Samples past full scale clip instead of being compressed.
+  ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                    ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
+                    ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
   context = alcCreateContext(device, attrs);
   return context != nullptr;
 }
@@ -228,7 +240,7 @@ Vector3 AudioModule::VoicePosition(const AudioSource& s) const {
 void AudioModule::SourceStarted(AudioSource& s) {
   Impl::Entry* e = impl_->Find(s);
   if (!e) {
-    impl_->entries.push_back(Impl::Entry{Ref<AudioSource>(&s)});
+    impl_->entries.emplace_back().source = Ref<AudioSource>(&s);
   } else if (e->voice >= 0 && impl_->Use()) {
     alSourceStop(impl_->voices[static_cast<size_t>(e->voice)]);
     e->clipOnVoice = nullptr;  // restarts from the source's position at the next sync
@@ -300,6 +312,7 @@ void AudioModule::EndFrame() {
       }
       e.voice = m.freeVoices.back();
       m.freeVoices.pop_back();
+      e.sent.valid = false;  // the voice holds what its last user set
     }
     ALuint v = m.voices[static_cast<size_t>(e.voice)];
     if (e.clipOnVoice != s->clip.get()) {
@@ -318,14 +331,25 @@ void AudioModule::EndFrame() {
       e.voicePaused = s->isPaused();
     }
     // OpenAL cannot play backwards: a negative pitch is silent on the device.
-    alSourcef(v, AL_GAIN, s->pitch < 0 ? 0.0f : s->EffectiveGain());
-    alSourcef(v, AL_PITCH, std::clamp(std::fabs(s->pitch), 0.01f, 4.0f));
-    alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
-    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-    Vector3 p = ListenerRelative(*s, listener);
-    alSource3f(v, AL_POSITION, p.x, p.y, p.z);
-    alSourcef(v, AL_REFERENCE_DISTANCE, std::max(0.01f, s->minDistance));
-    alSourcef(v, AL_MAX_DISTANCE, std::max(s->minDistance, s->maxDistance));
+    Impl::Entry::Sent want;
+    want.gain = s->pitch < 0 ? 0.0f : s->EffectiveGain();
+    want.pitch = std::clamp(std::fabs(s->pitch), 0.01f, 4.0f);
+    want.looping = s->loop;
+    want.position = ListenerRelative(*s, listener);
+    want.reference = std::max(0.01f, s->minDistance);
+    want.maximum = std::max(s->minDistance, s->maxDistance);
+    Impl::Entry::Sent& had = e.sent;
+    const bool all = !had.valid;
+    if (all) alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (all || want.gain != had.gain) alSourcef(v, AL_GAIN, want.gain);
+    if (all || want.pitch != had.pitch) alSourcef(v, AL_PITCH, want.pitch);
+    if (all || want.looping != had.looping) alSourcei(v, AL_LOOPING, want.looping ? AL_TRUE : AL_FALSE);
+    if (all || !(want.position == had.position))
+      alSource3f(v, AL_POSITION, want.position.x, want.position.y, want.position.z);
+    if (all || want.reference != had.reference) alSourcef(v, AL_REFERENCE_DISTANCE, want.reference);
+    if (all || want.maximum != had.maximum) alSourcef(v, AL_MAX_DISTANCE, want.maximum);
+    want.valid = true;
+    had = want;
   }
   if (m.backend != Backend::Loopback || !m.render) return;
   double want = Time::unscaledDeltaTime() * kLoopbackRate + m.renderDebt;

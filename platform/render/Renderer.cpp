@@ -17,7 +17,17 @@ void Renderer::Reflect(TypeBuilder<Renderer>& r) {
   r.State("isVisible", &Renderer::visible_);
 }
 
-Bounds Renderer::bounds() const { return Bounds::Transformed(localBounds(), transform()->localToWorldMatrix()); }
+Bounds Renderer::bounds() const {
+  const Bounds local = localBounds();
+  const Transform* t = transform();
+  const uint64_t version = t->worldVersion();
+  if (boundsKept_ && version == boundsVersion_ && local.center == boundsLocal_.center &&
+      local.extents == boundsLocal_.extents)
+    return boundsWorld_;
+  boundsWorld_ = Bounds::Transformed(local, t->localToWorldMatrix());
+  boundsLocal_ = local, boundsVersion_ = version, boundsKept_ = true;
+  return boundsWorld_;
+}
 
 Material* Renderer::material() {
   if (!ownsMaterial_) {

@@ -54,6 +54,10 @@ class Renderer : public Component {
   bool visible_ = false;
   bool enrolled_ = false;
   uint32_t cameraMask_ = 0;
+  // The last world box, kept while the placement (world version) and local box stand.
+  mutable bool boundsKept_ = false;
+  mutable uint64_t boundsVersion_ = 0;
+  mutable Bounds boundsLocal_, boundsWorld_;
 };
 
 }  // namespace stomp
