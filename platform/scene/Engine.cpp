@@ -152,9 +152,10 @@ template <void (Component::*Hook)()>
 void Engine::RunHook(HookList& list) {
   // Index loop: components enabled meanwhile are appended (and skipped until started);
   // removed ones leave a null until the walk ends.
-  // The components are fetched a few calls ahead: in activation order they lie anywhere in
-  // memory, and the walk would otherwise wait on each.
-  constexpr size_t kAhead = 8;
+  // The components are fetched well ahead: in activation order they lie anywhere in memory,
+  // and the walk would otherwise wait on each. Far enough for many reads to be in flight at
+  // once (eight ahead left a shuffled list of 100 000 at about three times the cost).
+  constexpr size_t kAhead = 32;
   for (size_t i = 0; i < list.items.size(); ++i) {
     if (i + kAhead < list.items.size()) __builtin_prefetch(list.items[i + kAhead]);
     Component* c = list.items[i];
