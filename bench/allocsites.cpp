@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include "WarmScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -105,26 +106,8 @@ namespace {
 
 // Arguments as in foundation's BM_SceneFrameAllocations: scene, pointer held, time scale 0.
 void BM_AllocationSites(benchmark::State& st) {
-  Log::SetEcho(false);
-  const int scene = static_cast<int>(st.range(0));
-  Analytics::Reset();
-  auto engine = std::make_unique<Engine>();
-  Random::InitState(1);
-  auto content = std::make_unique<Content>(STOMP_DATA_DIR);
-  content->Attach(*engine);
-  engine->SetActiveScene(content->SceneName(scene), scene);
-  content->LoadSceneOrThrow(*engine, scene);
-  if (st.range(1)) {
-    InputEvent down;
-    down.kind = InputEvent::Kind::PointerDown;
-    down.position = {0.5f, 0.3f};
-    engine->GetModule<InputModule>().Push(down);
-  }
-  for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60.0f);
-  if (st.range(2)) {
-    Time::setTimeScale(0);
-    for (int i = 0; i < 5; ++i) engine->Step(1.0f / 60.0f);
-  }
+  bench::WarmScene warm(static_cast<int>(st.range(0)), st.range(1) != 0, st.range(2) != 0);
+  Engine* engine = warm.engine.get();
   long long frames = 0;
   g_recording = true;
   for (auto _ : st) {
@@ -132,10 +115,9 @@ void BM_AllocationSites(benchmark::State& st) {
     ++frames;
   }
   g_recording = false;
-  std::printf("scene %d walk %d idle %d\n", scene, static_cast<int>(st.range(1)), static_cast<int>(st.range(2)));
+  std::printf("scene %d walk %d idle %d\n", static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
+              static_cast<int>(st.range(2)));
   Print(frames);
-  engine.reset();
-  content.reset();
 }
 BENCHMARK(BM_AllocationSites)
     ->Args({0, 0, 0})

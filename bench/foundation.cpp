@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "WarmScene.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -163,26 +164,8 @@ BENCHMARK(BM_BareVirtualLoop)
 // runs), arg 2 = 1 sets the time scale to 0 (an idle frame). Counts the heap allocations of
 // each frame; cpu time is the whole frame on the null render target.
 void BM_SceneFrameAllocations(benchmark::State& st) {
-  Log::SetEcho(false);
-  const int scene = static_cast<int>(st.range(0));
-  Analytics::Reset();
-  auto engine = std::make_unique<Engine>();
-  Random::InitState(1);
-  auto content = std::make_unique<Content>(STOMP_DATA_DIR);
-  content->Attach(*engine);
-  engine->SetActiveScene(content->SceneName(scene), scene);
-  content->LoadSceneOrThrow(*engine, scene);
-  if (st.range(1)) {
-    InputEvent down;
-    down.kind = InputEvent::Kind::PointerDown;
-    down.position = {0.5f, 0.3f};
-    engine->GetModule<InputModule>().Push(down);
-  }
-  for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60.0f);
-  if (st.range(2)) {
-    Time::setTimeScale(0);
-    for (int i = 0; i < 5; ++i) engine->Step(1.0f / 60.0f);
-  }
+  bench::WarmScene warm(static_cast<int>(st.range(0)), st.range(1) != 0, st.range(2) != 0);
+  Engine* engine = warm.engine.get();
   long long frames = 0;
   long long before = Allocations();
   for (auto _ : st) {
@@ -191,8 +174,6 @@ void BM_SceneFrameAllocations(benchmark::State& st) {
   }
   long long made = Allocations() - before;
   st.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(std::max(1LL, frames));
-  engine.reset();
-  content.reset();
 }
 BENCHMARK(BM_SceneFrameAllocations)
     ->Args({0, 0, 0})  // title
