@@ -12,6 +12,7 @@
 #include "platform/data/JsonRead.h"
 #include "support/Scratch.h"
 
+namespace bad_input_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,3 +187,4 @@ TEST(BadInput, LevelDataReproducersGiveTheirErrors) {
 }
 
 }  // namespace
+}  // namespace bad_input_test

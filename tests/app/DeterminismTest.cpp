@@ -9,6 +9,7 @@
 
 #include "support/Scratch.h"
 
+namespace determinism_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,3 +40,4 @@ TEST(Determinism, OneLevelRunTwiceGivesByteIdenticalDumps) {
 }
 
 }  // namespace
+}  // namespace determinism_test

@@ -13,6 +13,7 @@
 #include "platform/data/Json.h"
 #include "support/Scratch.h"
 
+namespace profile_test {
 namespace {
 
 using stomp::test::Scratch;
@@ -62,3 +63,4 @@ TEST(Profile, HeadlessRunsSaveOnlyWhereAskedAndAWinUnlocksTheNextLevel) {
 }
 
 }  // namespace
+}  // namespace profile_test

@@ -11,6 +11,7 @@
 
 #include "platform/data/Json.h"
 
+namespace runner_test {
 namespace {
 
 std::string Bin() { return std::string(STOMP_BIN_DIR) + "/stomp"; }
@@ -216,3 +217,4 @@ TEST(Runner, FootfallsCrushesAndTheEndsAreFeltInTheDump) {
 }
 
 }  // namespace
+}  // namespace runner_test

@@ -18,6 +18,7 @@
 #include "platform/data/Json.h"
 #include "support/Scratch.h"
 
+namespace game_shots_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -148,3 +149,4 @@ TEST(GameShots, TheWinFillsTheBarAndBringsInTheGreenPanel) {
 }
 
 }  // namespace
+}  // namespace game_shots_test

@@ -11,6 +11,7 @@
 #include "tools/Shell.h"
 
 namespace stomp {
+namespace inspector_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +129,5 @@ TEST(LiveReload, AChangedMaterialShowsAfterTheReloadAndABrokenOneKeepsTheLastGoo
 }
 
 }  // namespace
+}  // namespace inspector_test
 }  // namespace stomp

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+namespace menu_shots_test {
 namespace {
 
 using stomp::test::Scratch;
@@ -90,3 +91,4 @@ TEST(MenuShots, TitleSettingsPauseAndAMidCurveLevel) {
 }
 
 }  // namespace
+}  // namespace menu_shots_test

@@ -15,6 +15,7 @@
 #include "platform/data/Json.h"
 #include "support/Scratch.h"
 
+namespace replay_test {
 namespace {
 
 using stomp::test::Scratch;
@@ -65,3 +66,4 @@ TEST(Replay, ARecordedWindowRunReplaysHeadlessToTheSameOutcomeFrame) {
 }
 
 }  // namespace
+}  // namespace replay_test

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+namespace screenshot_test {
 namespace {
 
 using stomp::test::Png;
@@ -84,3 +85,4 @@ TEST(Screenshot, HeadlessOffscreen) {
 }
 
 }  // namespace
+}  // namespace screenshot_test

@@ -10,6 +10,7 @@
 #include "platform/data/Json.h"
 #include "support/Scratch.h"
 
+namespace window_run_test {
 namespace {
 
 TEST(WindowRun, TheAutoplayBotWalksTheGiantInAWindow) {
@@ -31,3 +32,4 @@ TEST(WindowRun, TheAutoplayBotWalksTheGiantInAWindow) {
 }
 
 }  // namespace
+}  // namespace window_run_test

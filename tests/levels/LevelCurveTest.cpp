@@ -23,6 +23,7 @@
 #include "platform/data/Json.h"
 #include "support/Scratch.h"
 
+namespace level_curve_test {
 namespace {
 
 using stomp::test::Scratch;
@@ -190,3 +191,4 @@ TEST(Curve, DifficultyRisesOverTheLevelsOnTheWhole) {
 }
 
 }  // namespace
+}  // namespace level_curve_test

@@ -4,6 +4,7 @@
 #include "tools/Shell.h"
 
 namespace stomp {
+namespace check_test {
 namespace {
 
 const std::string kStomp = std::string(STOMP_BIN_DIR) + "/stomp";
@@ -65,4 +66,5 @@ TEST(Check, StopsEarlyOnALargeFileWithManyErrorsAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace check_test
 }  // namespace stomp

@@ -6,6 +6,7 @@
 #include "tools/Shell.h"
 
 namespace stomp {
+namespace generator_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,4 +54,5 @@ TEST(LevelGenerator, ReproducesTheDataFolderByteForByte) {
 }
 
 }  // namespace
+}  // namespace generator_test
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "tools/Shell.h"
 
 namespace stomp {
+namespace schema_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,4 +137,5 @@ TEST(Schema, AndReaderRefuseBrokenFilesAtTheSamePointer) {
 }
 
 }  // namespace
+}  // namespace schema_test
 }  // namespace stomp

@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace stomp {
+namespace car_test {
 namespace {
 
 using test::BubbleCount;
@@ -245,4 +246,5 @@ TEST(CarLeave, CarOutOfViewSurvivesUntilSeenThenLeavesWhenItLeavesTheView) {
 }
 
 }  // namespace
+}  // namespace car_test
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 
 namespace stomp {
+namespace creat_npc_test {
 namespace {
 
 using test::FloatOf;
@@ -207,4 +208,5 @@ TEST(SpawnerTiming, WaitingForRoomHoldsACarWhileTheLastOneStandsAtTheSpawnPoint)
 }
 
 }  // namespace
+}  // namespace creat_npc_test
 }  // namespace stomp

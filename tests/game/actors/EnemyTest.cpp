@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace stomp {
+namespace enemy_test {
 namespace {
 
 using test::BubbleCount;
@@ -278,4 +279,5 @@ TEST(EnemyLevelEnd, EnemyPastTheStreetEndsIsDestroyedAndUntouchedByALaterGameOve
 }
 
 }  // namespace
+}  // namespace enemy_test
 }  // namespace stomp

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 
 namespace stomp {
+namespace street_scene_test {
 namespace {
 
 using test::FieldOf;
@@ -74,4 +75,5 @@ TEST_F(StreetScene, CarsCrossStopBeforeAPlantedFootAreThrownAndPeopleAreScared) 
 }
 
 }  // namespace
+}  // namespace street_scene_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace camera_manager_test {
 namespace {
 
 using test::Fixture;
@@ -94,4 +95,5 @@ TEST(CameraManager, TheInterfacePlacesWidgetsWithItsMainCamera) {
 }
 
 }  // namespace
+}  // namespace camera_manager_test
 }  // namespace stomp

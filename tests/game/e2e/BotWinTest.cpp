@@ -9,6 +9,7 @@
 
 #include "platform/data/Json.h"
 
+namespace bot_win_test {
 namespace {
 
 using stomp::Json;
@@ -90,3 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotWins, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 }  // namespace
+}  // namespace bot_win_test

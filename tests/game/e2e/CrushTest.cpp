@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 
 namespace stomp::test {
+namespace crush_test {
 namespace {
 
 constexpr int kLevel1 = 1;
@@ -91,4 +92,5 @@ TEST(EmptyStreet, HoldingThePointerWalksToTheFinishAndWinsOnce) {
 }
 
 }  // namespace
+}  // namespace crush_test
 }  // namespace stomp::test

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 
 namespace stomp::test {
+namespace level_pages_test {
 namespace {
 
 constexpr int kLevel1 = 1;
@@ -254,4 +255,5 @@ TEST(ResultPages, ButtonsMatchTheirActionsOnEveryLevel) {
 }
 
 }  // namespace
+}  // namespace level_pages_test
 }  // namespace stomp::test

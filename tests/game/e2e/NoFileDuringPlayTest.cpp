@@ -12,6 +12,7 @@
 #include "support/Fixture.h"
 
 namespace stomp::test {
+namespace no_file_during_play_test {
 namespace {
 
 TEST(NoFileDuringPlay, ALevelWithItsSpawnsOpensNothingAfterLoading) {
@@ -49,4 +50,5 @@ TEST(NoFileDuringPlay, ALevelWithItsSpawnsOpensNothingAfterLoading) {
 }
 
 }  // namespace
+}  // namespace no_file_during_play_test
 }  // namespace stomp::test

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace data_only_components_test {
 namespace {
 
 using test::Fixture;
@@ -25,4 +26,5 @@ TEST(DataOnlyComponents, LevelDataPlacesThemAndClonesKeepTheirReferences) {
 }
 
 }  // namespace
+}  // namespace data_only_components_test
 }  // namespace stomp

@@ -12,6 +12,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace effect_templates_test {
 namespace {
 
 using test::Fixture;
@@ -81,4 +82,5 @@ TEST(EffectTemplates, TheDumpShowsAnEffectsRunTimeState) {
 }
 
 }  // namespace
+}  // namespace effect_templates_test
 }  // namespace stomp

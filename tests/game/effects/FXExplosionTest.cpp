@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace fxexplosion_test {
 namespace {
 
 using test::Fixture;
@@ -117,4 +118,5 @@ TEST(FXExplosion, ExplodesOnStartWhenSetAroundItsOffset) {
 }
 
 }  // namespace
+}  // namespace fxexplosion_test
 }  // namespace stomp

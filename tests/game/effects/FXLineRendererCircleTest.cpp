@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace fxline_renderer_circle_test {
 namespace {
 
 using test::Fixture;
@@ -90,4 +91,5 @@ TEST(FXLineRendererCircle, LevelDataValuesAreDrawnWhenEnabled) {
 }
 
 }  // namespace
+}  // namespace fxline_renderer_circle_test
 }  // namespace stomp

@@ -12,6 +12,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace fxragdoll_test {
 namespace {
 
 using test::Fixture;
@@ -193,4 +194,5 @@ TEST(FXRagdoll, StoredFlagsComeFromLevelDataAndTheRagdollStartsOff) {
 }
 
 }  // namespace
+}  // namespace fxragdoll_test
 }  // namespace stomp

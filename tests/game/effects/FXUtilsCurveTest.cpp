@@ -10,6 +10,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace fxutils_curve_test {
 namespace {
 
 using test::Fixture;
@@ -153,4 +154,5 @@ TEST(FXUtilsCurve, APassWithoutLengthShowsTheCurvesEndInsteadOfNaN) {
 }
 
 }  // namespace
+}  // namespace fxutils_curve_test
 }  // namespace stomp

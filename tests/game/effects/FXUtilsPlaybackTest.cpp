@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace fxutils_playback_test {
 namespace {
 
 using test::Fixture;
@@ -133,4 +134,5 @@ TEST(FXUtilsPlayback, SpinsAboutItsOwnAxesOnGameTime) {
 }
 
 }  // namespace
+}  // namespace fxutils_playback_test
 }  // namespace stomp

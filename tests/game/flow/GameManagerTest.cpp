@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 
 namespace stomp {
+namespace game_manager_test {
 namespace {
 
 class GameManagerTest : public test::LevelFixture {
@@ -183,4 +184,5 @@ TEST_F(GameManagerTest, ReturnSceneLoadsTheFirstScene) {
 }
 
 }  // namespace
+}  // namespace game_manager_test
 }  // namespace stomp

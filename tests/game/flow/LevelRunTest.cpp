@@ -8,6 +8,7 @@
 
 #include "platform/data/Json.h"
 
+namespace level_run_test {
 namespace {
 
 using stomp::Json;
@@ -62,3 +63,4 @@ TEST(LevelRun, HoldingThePointerWalksTheGiantToTheFinishAndWinsOnce) {
 }
 
 }  // namespace
+}  // namespace level_run_test

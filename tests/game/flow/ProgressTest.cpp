@@ -13,6 +13,7 @@
 #include "support/Scratch.h"
 
 namespace stomp {
+namespace progress_test {
 namespace {
 
 using stomp::test::Scratch;
@@ -124,4 +125,5 @@ TEST_F(ProgressStore, NoStorageReadsAndWritesNothing) {
 }
 
 }  // namespace
+}  // namespace progress_test
 }  // namespace stomp

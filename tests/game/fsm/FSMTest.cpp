@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 
 namespace stomp {
+namespace fsmtest {
 namespace {
 
 // A state that writes its hooks into a shared journal and can run a scripted action.
@@ -225,4 +226,5 @@ TEST_F(Machine, EveryMisuseLogsItsFixedTextAtItsLevelAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace fsmtest
 }  // namespace stomp

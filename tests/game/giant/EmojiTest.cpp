@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace emoji_test {
 namespace {
 
 class EmojiTest : public ::testing::Test {
@@ -100,4 +101,5 @@ TEST_F(EmojiTest, ABubbleWithoutActorGoesAtItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace emoji_test
 }  // namespace stomp

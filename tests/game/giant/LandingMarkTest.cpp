@@ -13,6 +13,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace landing_mark_test {
 namespace {
 
 constexpr int kLevel1 = 1;
@@ -94,4 +95,5 @@ TEST_F(HoldHintTest, TheTipGoesWithTheFirstHoldAndComesBackAfterALongIdle) {
 }
 
 }  // namespace
+}  // namespace landing_mark_test
 }  // namespace stomp

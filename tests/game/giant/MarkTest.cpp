@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace mark_test {
 namespace {
 
 class MarkTest : public ::testing::Test {
@@ -93,4 +94,5 @@ TEST_F(MarkTest, FireWithoutTargetDoesNotMove) {
 }
 
 }  // namespace
+}  // namespace mark_test
 }  // namespace stomp

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace stomp {
+namespace stomp_test {
 namespace {
 
 class StompTest : public test::LevelFixture {
@@ -295,4 +296,5 @@ TEST_F(PersonStompTest, APersonUnderAFootThatIsNotArmedIsSpared) {
 }
 
 }  // namespace
+}  // namespace stomp_test
 }  // namespace stomp

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 
 namespace stomp {
+namespace walk_test {
 namespace {
 
 class WalkTest : public test::LevelFixture {
@@ -132,4 +133,5 @@ TEST_F(WalkTest, TheForwardFootIsChosenByZAloneAndRecordedBeforeTheRaise) {
 }
 
 }  // namespace
+}  // namespace walk_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace service_objects_test {
 namespace {
 
 struct ServiceObjectsTest : ::testing::Test {
@@ -83,4 +84,5 @@ TEST_F(ServiceObjectsTest, AMissingResourceOrComponentGivesNoInstance) {
 }
 
 }  // namespace
+}  // namespace service_objects_test
 }  // namespace stomp

@@ -4,6 +4,7 @@
 #include "AudioFixture.h"
 
 namespace stomp {
+namespace audio_data_test {
 namespace {
 
 using test::AudioFixture;
@@ -76,4 +77,5 @@ TEST_F(AudioDataTest, PlayGoesThroughTheService) {
 }
 
 }  // namespace
+}  // namespace audio_data_test
 }  // namespace stomp

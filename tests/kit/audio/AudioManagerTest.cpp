@@ -3,6 +3,7 @@
 #include "AudioFixture.h"
 
 namespace stomp {
+namespace audio_manager_test {
 namespace {
 
 using test::AudioFixture;
@@ -170,4 +171,5 @@ TEST_F(AudioManagerTest, AnOwnedLoopStopsOnceItsOwnerIsGone) {
 }
 
 }  // namespace
+}  // namespace audio_manager_test
 }  // namespace stomp

@@ -2,6 +2,7 @@
 #include "AudioFixture.h"
 
 namespace stomp {
+namespace audio_unit_test {
 namespace {
 
 using test::AudioFixture;
@@ -117,4 +118,5 @@ TEST_F(AudioUnitTest, AFadeOutCutShortByTheScheduledEndDoesNotCarryIntoTheNextPl
 }
 
 }  // namespace
+}  // namespace audio_unit_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace game_sounds_test {
 namespace {
 
 TEST(GameSoundsTest, EverySoundOfTheCatalogueSynthesisesAndPlaysThroughItsGroup) {
@@ -41,4 +42,5 @@ TEST(GameSoundsTest, EverySoundOfTheCatalogueSynthesisesAndPlaysThroughItsGroup)
 }
 
 }  // namespace
+}  // namespace game_sounds_test
 }  // namespace stomp

@@ -15,6 +15,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace scene_sounds_test {
 namespace {
 
 constexpr int kTitle = 0;
@@ -145,4 +146,5 @@ TEST(SceneSoundsTest, FootfallCrushAndStingsPeakAboveTheMusic) {
 }
 
 }  // namespace
+}  // namespace scene_sounds_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp::test {
+namespace contract_test {
 namespace {
 
 // One member on a fresh object, started (settled on its out side).
@@ -178,4 +179,5 @@ TEST(TweenContract, ADestroyedMemberIsNeverCalledByItsRunningMove) {
 }
 
 }  // namespace
+}  // namespace contract_test
 }  // namespace stomp::test

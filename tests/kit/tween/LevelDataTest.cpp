@@ -12,6 +12,7 @@
 #include "support/Probe.h"
 
 namespace stomp::test {
+namespace level_data_test {
 namespace {
 
 constexpr float kQuarter = 0.25f;
@@ -113,4 +114,5 @@ TEST(TweenLevelData, ACloneKeepsItsDurationSourceAndStartsAfresh) {
 }
 
 }  // namespace
+}  // namespace level_data_test
 }  // namespace stomp::test

@@ -22,6 +22,7 @@
 #include "support/Fixture.h"
 
 namespace stomp::test {
+namespace member_test {
 namespace {
 
 constexpr float kQuarter = 0.25f;
@@ -268,4 +269,5 @@ TEST(TweenColor, DefaultsSnapToGreyThenFadeTextAndImageTogetherToWhite) {
 }
 
 }  // namespace
+}  // namespace member_test
 }  // namespace stomp::test

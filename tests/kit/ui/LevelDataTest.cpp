@@ -13,6 +13,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace level_data_test {
 namespace {
 
 using test::Fixture;
@@ -104,4 +105,5 @@ TEST_F(LevelDataTest, PagesAndTheirStateAppearInTheDump) {
 }
 
 }  // namespace
+}  // namespace level_data_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uibutton_test {
 namespace {
 
 using test::Fixture;
@@ -178,4 +179,5 @@ TEST(Switch, TheStartValueIsTakenOnEnableAndAgainAtStart) {
 }
 
 }  // namespace
+}  // namespace uibutton_test
 }  // namespace stomp

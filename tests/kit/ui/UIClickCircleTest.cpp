@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uiclick_circle_test {
 namespace {
 
 using test::Fixture;
@@ -52,4 +53,5 @@ TEST(ClickCircleArea, EachPressMovesTheCircleThereAndRestartsItsAppearance) {
 }
 
 }  // namespace
+}  // namespace uiclick_circle_test
 }  // namespace stomp

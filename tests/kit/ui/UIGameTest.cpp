@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uigame_test {
 namespace {
 
 using test::Fixture;
@@ -76,4 +77,5 @@ TEST(Canvas, WithoutACameraTheConversionGivesTheCentreAndSaysWhy) {
 }
 
 }  // namespace
+}  // namespace uigame_test
 }  // namespace stomp

@@ -15,6 +15,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uihud_test {
 namespace {
 
 using test::Fixture;
@@ -151,4 +152,5 @@ TEST(LifeCounter, TheIconReplaysOnlyWhenTheCountGoesDown) {
 }
 
 }  // namespace
+}  // namespace uihud_test
 }  // namespace stomp

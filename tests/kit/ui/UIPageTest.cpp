@@ -5,6 +5,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uipage_test {
 namespace {
 
 using test::Fixture;
@@ -136,4 +137,5 @@ TEST(Page, TriggerInOnStartRunsOnInOnceWithoutChangingState) {
 }
 
 }  // namespace
+}  // namespace uipage_test
 }  // namespace stomp

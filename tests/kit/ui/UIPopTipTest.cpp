@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uipop_tip_test {
 namespace {
 
 using test::Fixture;
@@ -221,4 +222,5 @@ TEST(PopTip, WithoutATemplateOrIdleItemTheTipIsDroppedQuietly) {
 }
 
 }  // namespace
+}  // namespace uipop_tip_test
 }  // namespace stomp

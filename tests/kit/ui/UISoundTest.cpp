@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace uisound_test {
 namespace {
 
 using test::Fixture;
@@ -60,4 +61,5 @@ TEST_F(SoundTest, EveryPressPlaysTheClickSound) {
 }
 
 }  // namespace
+}  // namespace uisound_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace lerp_test {
 namespace {
 
 using test::Fixture;
@@ -108,4 +109,5 @@ TEST_F(LerpTest, AngleTakesTheShorterWayRound) {
 }
 
 }  // namespace
+}  // namespace lerp_test
 }  // namespace stomp

@@ -5,6 +5,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace text_localization_test {
 namespace {
 
 // The Turkish catalogue of the effects fixture: a comma for decimals and the dotted capital I.
@@ -30,4 +31,5 @@ TEST_F(TextLocalization, ParseWritesTheCulturesDecimalSeparator) {
 }
 
 }  // namespace
+}  // namespace text_localization_test
 }  // namespace stomp

@@ -6,6 +6,7 @@
 #include "kit/util/TextUtils.h"
 
 namespace stomp {
+namespace text_utils_test {
 namespace {
 
 TEST(TextUtils, ParseAbbreviatesLargeCounts) {
@@ -56,4 +57,5 @@ TEST(TextUtils, SecToTimeHasNoHoursAndKeepsTheSignOnEachPart) {
 }
 
 }  // namespace
+}  // namespace text_utils_test
 }  // namespace stomp

@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 
 namespace stomp {
+namespace vector_utils_test {
 namespace {
 
 constexpr float kEps = 1e-5f;
@@ -66,4 +67,5 @@ TEST(VectorUtils, RandomStaysWithinBothEnds) {
 }
 
 }  // namespace
+}  // namespace vector_utils_test
 }  // namespace stomp

@@ -24,6 +24,7 @@ class StepCounter : public Component {
 };
 STOMP_REGISTER(StepCounter);
 
+namespace animator_test {
 namespace {
 
 using test::Fixture;
@@ -176,4 +177,5 @@ TEST(RigBuilder, IsAComponentThatLevelDataCanSwitch) {
 }
 
 }  // namespace
+}  // namespace animator_test
 }  // namespace stomp

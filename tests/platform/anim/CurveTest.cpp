@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace curve_test {
 namespace {
 
 AnimationCurve Read(const std::string& text) {
@@ -101,4 +102,5 @@ TEST(AnimationClip, UnknownPropertyOrMissingEventNameIsAnError) {
 }
 
 }  // namespace
+}  // namespace curve_test
 }  // namespace stomp

@@ -11,6 +11,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace audio_clip_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,4 +95,5 @@ TEST(AudioClipTest, AMalformedSynthDescriptionIsADataError) {
 }
 
 }  // namespace
+}  // namespace audio_clip_test
 }  // namespace stomp

@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace audio_mixer_test {
 namespace {
 
 struct AudioMixerTest : ::testing::Test {
@@ -71,4 +72,5 @@ TEST_F(AudioMixerTest, AnUnknownGroupIsADataError) {
 }
 
 }  // namespace
+}  // namespace audio_mixer_test
 }  // namespace stomp

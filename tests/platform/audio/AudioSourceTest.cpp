@@ -10,6 +10,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace audio_source_test {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -187,4 +188,5 @@ TEST_F(AudioSourceTest, LoopsLeaveTheLastVoicesToOneShotsWithOneWarningEach) {
 }
 
 }  // namespace
+}  // namespace audio_source_test
 }  // namespace stomp

@@ -5,6 +5,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace callback_list_test {
 namespace {
 
 using test::Probe;
@@ -96,4 +97,5 @@ TEST(CallbackList, DisabledHandlerRemovingItselfDoesNotStopOthers) {
 }
 
 }  // namespace
+}  // namespace callback_list_test
 }  // namespace stomp

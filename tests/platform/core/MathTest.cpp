@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 
 namespace stomp {
+namespace math_test {
 namespace {
 
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
@@ -74,4 +75,5 @@ TEST(Math, ScalarHelpers) {
 }
 
 }  // namespace
+}  // namespace math_test
 }  // namespace stomp

@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 
 namespace stomp {
+namespace random_test {
 namespace {
 
 TEST(Random, IntegerRangesExcludeTheUpperBound) {
@@ -33,4 +34,5 @@ TEST(Random, FloatRangesIncludeBothBoundsAndSeedsRepeat) {
 }
 
 }  // namespace
+}  // namespace random_test
 }  // namespace stomp

@@ -11,6 +11,7 @@
 #include "support/Scratch.h"
 
 namespace stomp {
+namespace blueprint_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +162,5 @@ TEST(Blueprint, TemplatesNamedByASceneAreCheckedWhenItLoads) {
 }
 
 }  // namespace
+}  // namespace blueprint_test
 }  // namespace stomp

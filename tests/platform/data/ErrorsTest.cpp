@@ -5,6 +5,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace errors_test {
 namespace {
 
 using test::Fixture;
@@ -82,4 +83,5 @@ TEST(DataErrors, AMissingProjectFileIsReported) {
 }
 
 }  // namespace
+}  // namespace errors_test
 }  // namespace stomp

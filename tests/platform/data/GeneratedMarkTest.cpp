@@ -5,6 +5,7 @@
 #include "tools/Shell.h"
 
 namespace stomp {
+namespace generated_mark_test {
 namespace {
 
 // A tool-written project: every file carries the "generated" entry at its top.
@@ -44,4 +45,5 @@ TEST(GeneratedMark, MustNameTheTool) {
 }
 
 }  // namespace
+}  // namespace generated_mark_test
 }  // namespace stomp

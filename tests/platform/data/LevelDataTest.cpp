@@ -5,6 +5,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace level_data_test {
 namespace {
 
 using test::Fixture;
@@ -61,4 +62,5 @@ TEST(LevelData, DumpListsEveryObjectWithPlacementFieldsAndReferences) {
 }
 
 }  // namespace
+}  // namespace level_data_test
 }  // namespace stomp

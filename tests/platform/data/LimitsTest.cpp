@@ -12,6 +12,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace limits_test {
 namespace {
 
 std::string ErrorOf(const std::string& text) {
@@ -97,4 +98,5 @@ TEST(DataLimits, AnImageAboveTheSizeLimitIsRefusedFromItsHeader) {
 }
 
 }  // namespace
+}  // namespace limits_test
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace contact_test {
 namespace {
 
 using test::ContactLog;
@@ -190,4 +191,5 @@ TEST_F(Contacts, SwitchingASolidColliderToTriggerLetsBodiesFallThrough) {
 }
 
 }  // namespace
+}  // namespace contact_test
 }  // namespace stomp

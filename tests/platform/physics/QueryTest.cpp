@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace query_test {
 namespace {
 
 using test::Fixture;
@@ -115,4 +116,5 @@ TEST(Queries, LevelDataErrorsNameTheField) {
 }
 
 }  // namespace
+}  // namespace query_test
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace rigidbody_test {
 namespace {
 
 using test::Fixture;
@@ -154,9 +155,11 @@ TEST(Rigidbody, DisabledBodyLeavesTheWorldAndKeepsItsVelocity) {
 }
 
 }  // namespace
+}  // namespace rigidbody_test
 }  // namespace stomp
 
 namespace stomp {
+namespace rigidbody_test {
 namespace {
 
 TEST(Rigidbody, NestedBodiesKeepTheirOwnPosesWhateverOrderTheyEnteredIn) {
@@ -186,4 +189,5 @@ TEST(Rigidbody, DumpShowsFieldsAndVelocity) {
 }
 
 }  // namespace
+}  // namespace rigidbody_test
 }  // namespace stomp

@@ -6,6 +6,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace camera_test {
 namespace {
 
 constexpr float kTan30 = 0.57735027f;
@@ -107,4 +108,5 @@ TEST_F(CameraTest, SeesBoundsAtTheEdgesOfTheView) {
 }
 
 }  // namespace
+}  // namespace camera_test
 }  // namespace stomp

@@ -5,6 +5,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace material_test {
 namespace {
 
 struct MaterialTest : ::testing::Test {
@@ -70,4 +71,5 @@ TEST_F(MaterialTest, MaterialFromLevelData) {
 }
 
 }  // namespace
+}  // namespace material_test
 }  // namespace stomp

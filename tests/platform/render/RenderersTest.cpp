@@ -15,6 +15,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace renderers_test {
 namespace {
 
 struct RenderersTest : ::testing::Test {
@@ -232,4 +233,5 @@ TEST_F(RenderersTest, VolumesBlendTheirEffectByWeight) {
 }
 
 }  // namespace
+}  // namespace renderers_test
 }  // namespace stomp

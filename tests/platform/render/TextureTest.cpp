@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace texture_test {
 namespace {
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndOrientation) {
@@ -43,4 +44,5 @@ TEST(TextureTest, LevelDataPathsStayInsideTheDataFolder) {
 }
 
 }  // namespace
+}  // namespace texture_test
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace visibility_test {
 namespace {
 
 struct Watcher : Component {
@@ -107,4 +108,5 @@ TEST_F(VisibilityTest, NoCameraNothingVisible) {
 }
 
 }  // namespace
+}  // namespace visibility_test
 }  // namespace stomp

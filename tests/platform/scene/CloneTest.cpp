@@ -5,6 +5,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace clone_test {
 namespace {
 
 using test::Fixture;
@@ -59,4 +60,5 @@ TEST(Clone, TemplatesAtAPlacementUnderAParent) {
 }
 
 }  // namespace
+}  // namespace clone_test
 }  // namespace stomp

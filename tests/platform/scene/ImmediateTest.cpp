@@ -9,6 +9,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace immediate_test {
 namespace {
 
 using test::Fixture;
@@ -173,4 +174,5 @@ TEST(CallbackListRaise, AListDestroyedByItsOwnHandlerFinishesTheRaise) {
 }
 
 }  // namespace
+}  // namespace immediate_test
 }  // namespace stomp

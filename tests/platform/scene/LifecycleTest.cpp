@@ -4,6 +4,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace lifecycle_test {
 namespace {
 
 using test::Fixture;
@@ -145,4 +146,5 @@ TEST_F(Lifecycle, SceneLoadHappensAtFrameEndAndKeepsServiceObjects) {
 }
 
 }  // namespace
+}  // namespace lifecycle_test
 }  // namespace stomp

@@ -5,6 +5,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace routine_test {
 namespace {
 
 using test::Fixture;
@@ -89,4 +90,5 @@ TEST(Routine, DeactivationAndStopEndRoutinesDestroyedOwnerToo) {
 }
 
 }  // namespace
+}  // namespace routine_test
 }  // namespace stomp

@@ -12,6 +12,7 @@
 #include "support/Probe.h"
 
 namespace stomp {
+namespace run_state_test {
 namespace {
 
 static_assert(std::is_trivially_copyable_v<Ref<GameObject>>);
@@ -139,4 +140,5 @@ TEST(RunState, AnEnginesRecordsAndHandlesEndWithIt) {
 }
 
 }  // namespace
+}  // namespace run_state_test
 }  // namespace stomp

@@ -10,6 +10,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace transform_test {
 namespace {
 
 // The world placement from the local values alone, walking up the parents.
@@ -125,4 +126,5 @@ TEST(TransformTest, TheWorldVersionStaysWhileNothingAboveChanges) {
 }
 
 }  // namespace
+}  // namespace transform_test
 }  // namespace stomp

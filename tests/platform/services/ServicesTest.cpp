@@ -16,6 +16,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace services_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -203,4 +204,5 @@ TEST_F(ServicesTest, ADamagedCatalogueIsAnErrorWithFileAndPointerAndLeavesTermsU
 }
 
 }  // namespace
+}  // namespace services_test
 }  // namespace stomp

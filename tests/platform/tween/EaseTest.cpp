@@ -4,6 +4,7 @@
 #include "platform/tween/Ease.h"
 
 namespace stomp {
+namespace ease_test {
 namespace {
 
 struct Sample {
@@ -83,4 +84,5 @@ TEST(Ease, LevelDataNamesACurveByNameOrByItsStoredNumber) {
 }
 
 }  // namespace
+}  // namespace ease_test
 }  // namespace stomp

@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace tween_test {
 namespace {
 
 using test::Fixture;
@@ -213,4 +214,5 @@ TEST(Tween, AHandleOutlivesItsEngine) {
 }
 
 }  // namespace
+}  // namespace tween_test
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "platform/ui/EventSystem.h"
 
 namespace stomp {
+namespace event_system_test {
 namespace {
 
 std::vector<std::string>* g_log = nullptr;
@@ -173,4 +174,5 @@ TEST_F(EventSystemTest, ArrowKeysMoveTheSelectedObject) {
 }
 
 }  // namespace
+}  // namespace event_system_test
 }  // namespace stomp

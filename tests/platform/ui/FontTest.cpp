@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 
 namespace stomp {
+namespace font_test {
 namespace {
 
 // The interface face, from the fonts-dejavu-core package the game depends on.
@@ -113,4 +114,5 @@ TEST(FontTest, MissingOrMalformedFontIsAnError) {
 }
 
 }  // namespace
+}  // namespace font_test
 }  // namespace stomp

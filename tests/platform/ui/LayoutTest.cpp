@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransformUtility.h"
 
 namespace stomp {
+namespace layout_test {
 namespace {
 
 struct LayoutTest : ::testing::Test, test::UiFixture {};
@@ -132,4 +133,5 @@ TEST_F(LayoutTest, ScreenPointToLocalPointInRectangle) {
 }
 
 }  // namespace
+}  // namespace layout_test
 }  // namespace stomp

@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 
 namespace stomp {
+namespace widgets_test {
 namespace {
 
 struct WidgetsTest : ::testing::Test, test::UiFixture {
@@ -103,4 +104,5 @@ TEST_F(WidgetsTest, OverlayQuadsCarryFillAndGroupAlpha) {
 }
 
 }  // namespace
+}  // namespace widgets_test
 }  // namespace stomp

@@ -10,6 +10,7 @@
 #include "support/Fixture.h"
 
 namespace stomp {
+namespace camera_test {
 namespace {
 
 using test::Fixture;
@@ -172,4 +173,5 @@ TEST(VirtualCamera, LevelDataNamesItsTargetsByObject) {
 }
 
 }  // namespace
+}  // namespace camera_test
 }  // namespace stomp
