@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-format python3
+  build-essential cmake ninja-build pkg-config git clang-format python3 lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   libbullet-dev
