@@ -5,8 +5,8 @@
 #include "app/Runner.h"
 #include "platform/core/Log.h"
 #include "platform/data/Check.h"
-#include "platform/data/Reflect.h"
 #include "platform/data/Schema.h"
+#include "platform/scene/Reflect.h"
 
 #ifndef STOMP_DEFAULT_DATA_DIR
 #define STOMP_DEFAULT_DATA_DIR "data"

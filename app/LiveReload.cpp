@@ -7,10 +7,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/data/Check.h"
+#include "platform/data/Codec.h"
 #include "platform/data/Content.h"
 #include "platform/data/Dump.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp::app {
 
@@ -49,7 +50,7 @@ Json LiveReload::Section() const {
         WriteContext w;
         Json fields = Json::object();
         fields["type"] = t->name;
-        for (const FieldInfo* f : t->AllFields()) fields[f->name] = f->write(*a, w);
+        for (const FieldInfo* f : t->AllFields()) fields[f->name] = WriteField(*f, *a, w);
         assets[rel] = std::move(fields);
       } catch (const DataError&) {
       }

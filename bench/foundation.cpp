@@ -19,11 +19,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Codec.h"
 #include "platform/data/Content.h"
 #include "platform/data/JsonRead.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/services/Analytics.h"
 
 namespace {

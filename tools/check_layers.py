@@ -20,10 +20,7 @@ LAYERS = ["platform", "kit", "game", "app"]  # lowest first
 CXX = (".cpp", ".h", ".hpp", ".cc", ".c")
 
 # Module edges tolerated for now, each with the reason. Keep this list short and shrinking.
-ALLOWED_EDGES = {
-    # The scene reaches the reflection registry in data until the registry moves into scene.
-    ("platform/scene", "platform/data"),
-}
+ALLOWED_EDGES = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

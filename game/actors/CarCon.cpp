@@ -5,11 +5,11 @@
 #include "game/actors/Street.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

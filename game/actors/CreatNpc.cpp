@@ -4,9 +4,9 @@
 #include "game/flow/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

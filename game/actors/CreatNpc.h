@@ -12,10 +12,10 @@
 
 #include <vector>
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

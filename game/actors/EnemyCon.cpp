@@ -5,8 +5,8 @@
 #include "game/actors/Street.h"
 #include "game/flow/GameManager.h"
 #include "game/fsm/StateKeeper.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

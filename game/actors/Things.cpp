@@ -2,8 +2,8 @@
 
 #include "game/actors/Street.h"
 #include "game/flow/GameManager.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

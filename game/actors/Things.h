@@ -4,8 +4,8 @@
 // (calling the base first) and Fly, and add Fly to the step event themselves.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

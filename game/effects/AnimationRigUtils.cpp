@@ -1,6 +1,6 @@
 #include "game/effects/AnimationRigUtils.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

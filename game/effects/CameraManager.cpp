@@ -5,9 +5,9 @@
 #include "game/flow/HapticManager.h"
 #include "kit/ui/UIGame.h"
 #include "kit/ui/UIHaptics.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/vcam/VirtualCamera.h"
 
 namespace stomp {

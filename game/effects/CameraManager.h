@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/data/Codec.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -1,6 +1,6 @@
 #include "game/effects/ChangeMaterial.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

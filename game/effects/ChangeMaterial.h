@@ -1,8 +1,8 @@
 // ChangeMaterial: data only, no fields; a marker that level data may place on an object.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

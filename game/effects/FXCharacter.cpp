@@ -1,7 +1,7 @@
 #include "game/effects/FXCharacter.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -1,8 +1,8 @@
 // FXCharacter: data only; names a character's animation controller for level data.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -1,11 +1,11 @@
 #include "game/effects/FXExplosion.h"
 
 #include "kit/util/VectorUtils.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 #include "platform/vcam/ImpulseSource.h"
 

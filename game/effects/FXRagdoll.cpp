@@ -3,9 +3,9 @@
 #include "game/effects/FXUtils.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigBuilder.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 

@@ -8,9 +8,9 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

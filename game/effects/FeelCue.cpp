@@ -4,9 +4,10 @@
 
 #include "game/flow/HapticManager.h"
 #include "platform/core/Time.h"
+#include "platform/data/Codec.h"
 #include "platform/data/Dump.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/vcam/ImpulseSource.h"
 
 namespace stomp {

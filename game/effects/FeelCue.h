@@ -6,9 +6,9 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/services/Haptics.h"
 
 namespace stomp {

@@ -3,8 +3,8 @@
 #include "game/flow/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

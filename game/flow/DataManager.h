@@ -5,8 +5,8 @@
 #include "game/flow/GlobalData.h"
 #include "game/flow/TemplateCategory.h"
 #include "platform/core/Object.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

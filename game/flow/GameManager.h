@@ -7,8 +7,8 @@
 
 #include "platform/core/CallbackList.h"
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -1,8 +1,8 @@
 // GlobalData: the data asset for the game's global settings; it declares no fields yet.
 #pragma once
 
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -1,6 +1,6 @@
 #include "game/flow/HapticManager.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/ServiceObject.h"
 
 namespace stomp {

@@ -2,9 +2,9 @@
 
 #include "game/flow/GameManager.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -3,8 +3,8 @@
 // of real time without a hold while the level still runs.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -2,8 +2,8 @@
 
 #include "kit/ui/PopTipPayload.h"
 #include "kit/ui/UIPopTip.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace stomp {

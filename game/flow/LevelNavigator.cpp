@@ -1,7 +1,7 @@
 #include "game/flow/LevelNavigator.h"
 
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -3,8 +3,8 @@
 // load a level by build index. Scene loads happen at the end of the frame.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/flow/Progress.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

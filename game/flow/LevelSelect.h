@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

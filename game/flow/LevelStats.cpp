@@ -8,9 +8,9 @@
 #include "kit/audio/AudioData.h"
 #include "kit/ui/UIPopTip.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace stomp {

@@ -5,9 +5,9 @@
 // line shows the time and the near misses.
 #pragma once
 
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

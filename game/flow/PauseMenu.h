@@ -4,9 +4,9 @@
 // does not pause.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

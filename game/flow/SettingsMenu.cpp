@@ -1,7 +1,7 @@
 #include "game/flow/SettingsMenu.h"
 
 #include "game/flow/Progress.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

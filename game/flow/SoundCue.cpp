@@ -3,7 +3,7 @@
 #include "kit/audio/AudioData.h"
 #include "kit/audio/AudioManager.h"
 #include "kit/audio/AudioUnit.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/flow/GameManager.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace stomp {

@@ -3,8 +3,8 @@
 // group's alpha goes to 1); otherwise it hides.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

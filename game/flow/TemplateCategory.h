@@ -2,8 +2,8 @@
 // fields yet.
 #pragma once
 
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

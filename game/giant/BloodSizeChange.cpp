@@ -1,7 +1,7 @@
 #include "game/giant/BloodSizeChange.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

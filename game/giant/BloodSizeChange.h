@@ -3,8 +3,8 @@
 // increments, so y and z run one and two increments ahead of x (stored data relies on it).
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -1,9 +1,9 @@
 #include "game/giant/Emoji.h"
 
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -5,8 +5,8 @@
 // disappears as soon as the actor is gone.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

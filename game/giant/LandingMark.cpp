@@ -6,8 +6,8 @@
 #include "game/flow/GameManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

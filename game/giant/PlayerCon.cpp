@@ -2,9 +2,9 @@
 
 #include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/EventSystem.h"
 
 namespace stomp {

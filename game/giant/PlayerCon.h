@@ -4,9 +4,9 @@
 // ZhenDongCharacater, which records the forward foot and raises the step event.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -1,6 +1,6 @@
 #include "game/giant/PositionCon.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -6,9 +6,9 @@
 // level one second of game time later.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Routine.h"
 
 namespace stomp {

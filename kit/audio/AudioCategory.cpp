@@ -1,6 +1,6 @@
 #include "kit/audio/AudioCategory.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

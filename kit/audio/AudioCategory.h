@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/audio/AudioData.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

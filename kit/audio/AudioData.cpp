@@ -4,7 +4,7 @@
 
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Random.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -17,24 +17,15 @@ struct EnumNames<AudioData::MixerGroup> {
 
 // Stored definitions may hold any 32-bit value; one outside the names is kept, not refused.
 template <>
-struct Codec<AudioData::MixerGroup> {
-  static void Read(AudioData::MixerGroup& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
-    if (j.is_number_integer()) {
-      out = static_cast<AudioData::MixerGroup>(j.get<int32_t>());
-      return;
-    }
-    if (j.is_string())
-      for (const auto& [n, v] : EnumNames<AudioData::MixerGroup>::values)
-        if (j.get<std::string>() == n) {
-          out = v;
-          return;
-        }
-    ctx.Expected(ptr, "a mixer group name or number", j);
-  }
-  static Json Write(const AudioData::MixerGroup& v, WriteContext&) {
-    for (const auto& [n, val] : EnumNames<AudioData::MixerGroup>::values)
-      if (val == v) return n;
-    return static_cast<int32_t>(v);
+struct KindOf<AudioData::MixerGroup> {
+  static const DataKind& Get() {
+    static const DataKind k = [] {
+      DataKind d = EnumKind<AudioData::MixerGroup>();
+      d.open = true;
+      d.expected = "a mixer group name or number";
+      return d;
+    }();
+    return k;
   }
 };
 

@@ -10,8 +10,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -5,8 +5,8 @@
 #include "kit/audio/AudioUnit.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/ServiceObject.h"
 
 namespace stomp {

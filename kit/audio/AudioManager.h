@@ -20,9 +20,9 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

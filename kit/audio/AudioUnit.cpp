@@ -6,9 +6,9 @@
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

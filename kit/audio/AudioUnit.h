@@ -9,8 +9,8 @@
 #include "kit/audio/AudioData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/tween/TweenComponent.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

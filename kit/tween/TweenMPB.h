@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "kit/tween/TweenComponent.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

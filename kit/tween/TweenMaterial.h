@@ -4,8 +4,8 @@
 #pragma once
 
 #include "kit/tween/TweenComponent.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kit/tween/AxisTween.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -2,7 +2,7 @@
 // buttons call by name. Internal to kit/tween.
 #pragma once
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
-#include "platform/data/Codec.h"
+#include "platform/scene/Kind.h"
 
 namespace stomp {
 
@@ -29,9 +29,8 @@ struct TweenTimeSource {
 };
 
 template <>
-struct Codec<TweenTimeSource> {
-  static void Read(TweenTimeSource& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const TweenTimeSource& s, WriteContext& ctx);
+struct KindOf<TweenTimeSource> {
+  static const DataKind& Get();
 };
 
 // A clone reads the same field of the copied target; a source set by code is not copied.

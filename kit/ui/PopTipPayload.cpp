@@ -40,39 +40,19 @@ std::string PopTipPayload::GetText(const std::string& name) const {
   return {};
 }
 
-void Codec<PopTipPayload>::Read(PopTipPayload& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
-  if (!j.is_object()) ctx.Expected(ptr, "an object of named values", j);
-  out = PopTipPayload();
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const Json& v = it.value();
-    if (v.is_boolean())
-      out.Set(it.key(), v.get<bool>());
-    else if (v.is_number_integer())
-      out.Set(it.key(), v.get<int>());
-    else if (v.is_number())
-      out.Set(it.key(), v.get<float>());
-    else if (v.is_string())
-      out.Set(it.key(), v.get<std::string>());
-    else
-      ctx.Expected(ptr + "/" + it.key(), "a number, a bool or a string", v);
-  }
-}
-
-Json Codec<PopTipPayload>::Write(const PopTipPayload& p, WriteContext&) {
-  Json o = Json::object();
-  for (const auto& [k, v] : p.values()) {
-    if (auto* b = std::get_if<bool>(&v))
-      o[k] = *b;
-    else if (auto* i = std::get_if<int>(&v))
-      o[k] = *i;
-    else if (auto* f = std::get_if<float>(&v))
-      o[k] = *f;
-    else if (auto* s = std::get_if<std::string>(&v))
-      o[k] = *s;
-    else
-      o[k] = nullptr;
-  }
-  return o;
+const DataKind& KindOf<PopTipPayload>::Get() {
+  static const DataKind k = [] {
+    DataKind d = DataKind::Of(DataKind::Tag::Map);
+    d.element = DataKind::Borrow(KindOf<Value>::Get());
+    d.expected = "an object of named values";
+    d.clear = [](void* p) { *static_cast<PopTipPayload*>(p) = PopTipPayload(); };
+    d.slot = [](void* p, const std::string& key) -> void* { return &static_cast<PopTipPayload*>(p)->values_[key]; };
+    d.each = [](const void* p, const std::function<void(const std::string&, const void*)>& fn) {
+      for (const auto& [key, v] : static_cast<const PopTipPayload*>(p)->values_) fn(key, &v);
+    };
+    return d;
+  }();
+  return k;
 }
 
 }  // namespace stomp

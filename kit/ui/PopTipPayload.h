@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Value.h"
-#include "platform/data/Codec.h"
+#include "platform/scene/Kind.h"
 
 namespace stomp {
 
@@ -31,14 +31,14 @@ class PopTipPayload {
   const std::map<std::string, Value>& values() const { return values_; }
 
  private:
+  friend struct KindOf<PopTipPayload>;
   std::map<std::string, Value> values_;
 };
 
 // Level data writes a payload as an object of scalars: {"level": 3} or {"text": "Hi"}.
 template <>
-struct Codec<PopTipPayload> {
-  static void Read(PopTipPayload& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const PopTipPayload& p, WriteContext& ctx);
+struct KindOf<PopTipPayload> {
+  static const DataKind& Get();
 };
 
 }  // namespace stomp

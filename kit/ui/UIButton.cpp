@@ -2,7 +2,7 @@
 
 #include "kit/audio/AudioData.h"
 #include "kit/ui/UIHaptics.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "platform/core/CallbackList.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/EventSystem.h"
 

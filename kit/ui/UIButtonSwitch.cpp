@@ -1,6 +1,6 @@
 #include "kit/ui/UIButtonSwitch.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -2,7 +2,7 @@
 
 #include "kit/tween/TweenAlpha.h"
 #include "kit/tween/TweenScale.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

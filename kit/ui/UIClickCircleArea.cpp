@@ -3,8 +3,8 @@
 #include "kit/ui/UIClickCircle.h"
 #include "kit/ui/UIHaptics.h"
 #include "platform/core/Log.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 

@@ -4,8 +4,8 @@
 #include "kit/ui/UIPage.h"
 #include "kit/ui/UIPopTip.h"
 #include "platform/core/Log.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace stomp {

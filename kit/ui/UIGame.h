@@ -5,8 +5,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Slider.h"
 
 namespace stomp {

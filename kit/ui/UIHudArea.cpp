@@ -3,8 +3,8 @@
 #include "kit/ui/UIGame.h"
 #include "kit/ui/UIHudItem.h"
 #include "platform/core/Log.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace stomp {

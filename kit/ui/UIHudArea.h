@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/data/Codec.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -4,8 +4,8 @@
 #include "kit/tween/TweenAlpha.h"
 #include "kit/tween/TweenPosition.h"
 #include "kit/tween/TweenScale.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace stomp {

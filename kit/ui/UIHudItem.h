@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/data/Asset.h"
-#include "platform/data/Codec.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Routine.h"
 #include "platform/tween/Ease.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kit/tween/TweenScale.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace stomp {

@@ -1,8 +1,8 @@
 #include "kit/ui/UIPage.h"
 
 #include "kit/audio/AudioData.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/core/CallbackList.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Routine.h"
 
 namespace stomp {

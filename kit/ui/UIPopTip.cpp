@@ -6,8 +6,8 @@
 #include "kit/ui/UIPopTipItem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -9,9 +9,9 @@
 
 #include "kit/ui/PopTipPayload.h"
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Content.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

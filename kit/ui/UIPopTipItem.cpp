@@ -6,8 +6,8 @@
 #include "kit/tween/TweenScale.h"
 #include "kit/ui/UIPopTip.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Text.h"
 
 namespace stomp {

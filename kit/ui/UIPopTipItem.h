@@ -5,9 +5,9 @@
 
 #include "kit/ui/PopTipPayload.h"
 #include "platform/core/Object.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

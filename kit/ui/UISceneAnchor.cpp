@@ -1,7 +1,7 @@
 #include "kit/ui/UISceneAnchor.h"
 
 #include "kit/ui/UIGame.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

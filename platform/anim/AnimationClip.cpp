@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -67,75 +67,9 @@ void AnimationClip::Prepare() {
   for (const AnimationEvent& e : events) length = std::max(length, e.time);
 }
 
-void AnimationClip::OnLoaded(ReadContext& ctx) {
+void AnimationClip::OnLoaded(AssetLoad& ctx) {
   if (length < 0) ctx.Fail("/length", "a clip length cannot be negative");
   Prepare();
-}
-
-// [SECTION] level data
-
-void Codec<ClipCurve>::Read(ClipCurve& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
-  if (!j.is_object()) ctx.Expected(ptr, "a curve binding {\"path\", \"property\", \"curve\"}", j);
-  bool hasProperty = false, hasCurve = false;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    std::string p = ptr + "/" + it.key();
-    if (it.key() == "path") {
-      Codec<std::string>::Read(out.path, *it, ctx, p);
-    } else if (it.key() == "property") {
-      std::string name;
-      Codec<std::string>::Read(name, *it, ctx, p);
-      if (!AnimatedPropertyFromName(name, out.property))
-        ctx.Expected(p, "localPosition.x/y/z, localEulerAngles.x/y/z or localScale.x/y/z", *it);
-      hasProperty = true;
-    } else if (it.key() == "curve") {
-      Codec<AnimationCurve>::Read(out.curve, *it, ctx, p);
-      hasCurve = true;
-    } else {
-      ctx.Fail(p, "unknown field '" + it.key() + "' of a curve binding");
-    }
-  }
-  if (!hasProperty) ctx.Fail(ptr, "a curve binding needs a \"property\"");
-  if (!hasCurve) ctx.Fail(ptr, "a curve binding needs a \"curve\"");
-}
-
-Json Codec<ClipCurve>::Write(const ClipCurve& c, WriteContext& ctx) {
-  return Json{{"path", c.path},
-              {"property", AnimatedPropertyName(c.property)},
-              {"curve", Codec<AnimationCurve>::Write(c.curve, ctx)}};
-}
-
-void Codec<AnimationEvent>::Read(AnimationEvent& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
-  if (!j.is_object()) ctx.Expected(ptr, "an event {\"time\", \"functionName\", \"argument\"}", j);
-  bool hasName = false;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    std::string p = ptr + "/" + it.key();
-    if (it.key() == "time") {
-      Codec<float>::Read(out.time, *it, ctx, p);
-    } else if (it.key() == "functionName") {
-      Codec<std::string>::Read(out.functionName, *it, ctx, p);
-      hasName = !out.functionName.empty();
-    } else if (it.key() == "argument") {
-      if (it->is_number_integer())
-        out.argument = it->get<int>();
-      else if (it->is_number())
-        out.argument = it->get<float>();
-      else if (it->is_string())
-        out.argument = it->get<std::string>();
-      else if (!it->is_null())
-        ctx.Expected(p, "a number or a string", *it);
-    } else {
-      ctx.Fail(p, "unknown field '" + it.key() + "' of an animation event");
-    }
-  }
-  if (!hasName) ctx.Fail(ptr, "an animation event needs a \"functionName\"");
-}
-
-Json Codec<AnimationEvent>::Write(const AnimationEvent& e, WriteContext&) {
-  Json j{{"time", e.time}, {"functionName", e.functionName}};
-  if (auto* i = std::get_if<int>(&e.argument)) j["argument"] = *i;
-  if (auto* f = std::get_if<float>(&e.argument)) j["argument"] = *f;
-  if (auto* s = std::get_if<std::string>(&e.argument)) j["argument"] = *s;
-  return j;
 }
 
 }  // namespace stomp

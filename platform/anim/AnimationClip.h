@@ -14,8 +14,8 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Value.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -59,7 +59,7 @@ class AnimationClip : public Asset {
   // Root position (local values of the curves on path ""; zero where none) at time t.
   Vector3 RootPosition(float t) const;
 
-  void OnLoaded(ReadContext& ctx) override;
+  void OnLoaded(AssetLoad& ctx) override;
   // Computes length (when 0) and sorts events; call after building a clip in code.
   void Prepare();
 
@@ -67,36 +67,32 @@ class AnimationClip : public Asset {
 };
 
 template <>
-struct Codec<ClipCurve> {
-  static void Read(ClipCurve& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const ClipCurve& c, WriteContext& ctx);
-};
-template <>
 struct KindOf<ClipCurve> {
-  static DataKind Get() {
-    DataKind property = DataKind::Of(DataKind::Tag::Enum);
-    for (const char* axis : {"x", "y", "z"})
-      for (const char* p : {"localPosition.", "localEulerAngles.", "localScale."})
-        property.names.push_back(std::string(p) + axis);
-    return DataKind::Record()
-        .With("path", DataKind::Of(DataKind::Tag::String))
-        .With("property", property, true)
-        .With("curve", KindOf<AnimationCurve>::Get(), true);
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<ClipCurve>([] {
+      DataKind property = DataKind::Of(DataKind::Tag::Enum);
+      for (const char* axis : {"x", "y", "z"})
+        for (const char* p : {"localPosition.", "localEulerAngles.", "localScale."})
+          property.names.push_back(std::string(p) + axis);
+      return DataKind::Record()
+          .With("path", DataKind::Of(DataKind::Tag::String))
+          .With("property", property, true)
+          .With("curve", KindOf<AnimationCurve>::Get(), true);
+    }());
+    return k;
   }
 };
 
 template <>
-struct Codec<AnimationEvent> {
-  static void Read(AnimationEvent& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const AnimationEvent& e, WriteContext& ctx);
-};
-template <>
 struct KindOf<AnimationEvent> {
-  static DataKind Get() {
-    return DataKind::Record()
-        .With("time", DataKind::Of(DataKind::Tag::Float))
-        .With("functionName", DataKind::Of(DataKind::Tag::String), true)
-        .With("argument", DataKind{});
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<AnimationEvent>([] {
+      return DataKind::Record()
+          .With("time", DataKind::Of(DataKind::Tag::Float))
+          .With("functionName", DataKind::Of(DataKind::Tag::String), true)
+          .With("argument", DataKind{});
+    }());
+    return k;
   }
 };
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/data/Codec.h"
+#include "platform/scene/Kind.h"
 
 namespace stomp {
 
@@ -56,18 +56,16 @@ class AnimationCurve {
 };
 
 template <>
-struct Codec<AnimationCurve> {
-  static void Read(AnimationCurve& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const AnimationCurve& c, WriteContext& ctx);
-};
-template <>
 struct KindOf<AnimationCurve> {
-  static DataKind Get() {
-    using T = DataKind::Tag;
-    return DataKind::Record()
-        .With("keys", DataKind::Container(T::Array, DataKind::Container(T::Array, DataKind::Of(T::Float))))
-        .With("preWrapMode", KindOf<WrapMode>::Get())
-        .With("postWrapMode", KindOf<WrapMode>::Get());
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<AnimationCurve>([] {
+      using T = DataKind::Tag;
+      return DataKind::Record()
+          .With("keys", DataKind::Container(T::Array, DataKind::Container(T::Array, DataKind::Of(T::Float))))
+          .With("preWrapMode", KindOf<WrapMode>::Get())
+          .With("postWrapMode", KindOf<WrapMode>::Get());
+    }());
+    return k;
   }
 };
 

@@ -5,9 +5,9 @@
 
 #include "platform/anim/AnimationModule.h"
 #include "platform/core/Log.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

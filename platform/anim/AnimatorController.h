@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -84,72 +84,63 @@ class AnimatorController : public Asset {
   int FindParameter(const std::string& name) const;
   int defaultStateIndex() const;
 
-  void OnLoaded(ReadContext& ctx) override;
+  void OnLoaded(AssetLoad& ctx) override;
 
   static void Reflect(TypeBuilder<AnimatorController>& r);
 };
 
 template <>
-struct Codec<AnimatorParameter> {
-  static void Read(AnimatorParameter& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const AnimatorParameter& p, WriteContext& ctx);
-};
-template <>
-struct Codec<AnimatorCondition> {
-  static void Read(AnimatorCondition& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const AnimatorCondition& c, WriteContext& ctx);
-};
-template <>
-struct Codec<AnimatorState> {
-  static void Read(AnimatorState& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const AnimatorState& s, WriteContext& ctx);
-};
-template <>
-struct Codec<AnimatorTransition> {
-  static void Read(AnimatorTransition& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const AnimatorTransition& t, WriteContext& ctx);
-};
-
-template <>
 struct KindOf<AnimatorParameter> {
-  static DataKind Get() {
-    return DataKind::Record()
-        .With("name", DataKind::Of(DataKind::Tag::String), true)
-        .With("type", KindOf<AnimatorParameterType>::Get())
-        .With("default", DataKind{});
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<AnimatorParameter>([] {
+      return DataKind::Record()
+          .With("name", DataKind::Of(DataKind::Tag::String), true)
+          .With("type", KindOf<AnimatorParameterType>::Get())
+          .With("default", DataKind{});
+    }());
+    return k;
   }
 };
 template <>
 struct KindOf<AnimatorCondition> {
-  static DataKind Get() {
-    return DataKind::Record()
-        .With("mode", KindOf<AnimatorConditionMode>::Get())
-        .With("parameter", DataKind::Of(DataKind::Tag::String), true)
-        .With("threshold", DataKind::Of(DataKind::Tag::Float));
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<AnimatorCondition>([] {
+      return DataKind::Record()
+          .With("mode", KindOf<AnimatorConditionMode>::Get())
+          .With("parameter", DataKind::Of(DataKind::Tag::String), true)
+          .With("threshold", DataKind::Of(DataKind::Tag::Float));
+    }());
+    return k;
   }
 };
 template <>
 struct KindOf<AnimatorState> {
-  static DataKind Get() {
-    return DataKind::Record()
-        .With("name", DataKind::Of(DataKind::Tag::String), true)
-        .With("clip", KindOf<AssetRef<AnimationClip>>::Get())
-        .With("speed", DataKind::Of(DataKind::Tag::Float))
-        .With("loop", DataKind::Of(DataKind::Tag::Bool));
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<AnimatorState>([] {
+      return DataKind::Record()
+          .With("name", DataKind::Of(DataKind::Tag::String), true)
+          .With("clip", KindOf<AssetRef<AnimationClip>>::Get())
+          .With("speed", DataKind::Of(DataKind::Tag::Float))
+          .With("loop", DataKind::Of(DataKind::Tag::Bool));
+    }());
+    return k;
   }
 };
 template <>
 struct KindOf<AnimatorTransition> {
-  static DataKind Get() {
-    using T = DataKind::Tag;
-    return DataKind::Record()
-        .With("from", DataKind::Of(T::String), true)
-        .With("to", DataKind::Of(T::String), true)
-        .With("conditions", DataKind::Container(T::Array, KindOf<AnimatorCondition>::Get()))
-        .With("hasExitTime", DataKind::Of(T::Bool))
-        .With("exitTime", DataKind::Of(T::Float))
-        .With("duration", DataKind::Of(T::Float))
-        .With("canTransitionToSelf", DataKind::Of(T::Bool));
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<AnimatorTransition>([] {
+      using T = DataKind::Tag;
+      return DataKind::Record()
+          .With("from", DataKind::Of(T::String), true)
+          .With("to", DataKind::Of(T::String), true)
+          .With("conditions", DataKind::Container(T::Array, KindOf<AnimatorCondition>::Get()))
+          .With("hasExitTime", DataKind::Of(T::Bool))
+          .With("exitTime", DataKind::Of(T::Float))
+          .With("duration", DataKind::Of(T::Float))
+          .With("canTransitionToSelf", DataKind::Of(T::Bool));
+    }());
+    return k;
   }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/anim/RigBuilder.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -2,8 +2,8 @@
 // no constraints of its own; its enabled state is what callers use.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -8,9 +8,8 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/data/Content.h"
-#include "platform/data/JsonRead.h"
-#include "platform/data/Reflect.h"
+#include "platform/data/Files.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -214,10 +213,10 @@ void AudioClip::Synthesise() {
 
 // [SECTION] asset
 
-void AudioClip::OnLoaded(ReadContext& ctx) {
+void AudioClip::OnLoaded(AssetLoad& ctx) {
   if (!wav.empty()) {
-    if (!ctx.content) ctx.Fail("/wav", "WAV clips need the content folder");
-    wavPath_ = ctx.content->Resolve(wav, ctx.file, "/wav");
+    if (!ctx.HasDataFolder()) ctx.Fail("/wav", "WAV clips need the content folder");
+    wavPath_ = ctx.ResolvePath(wav, "/wav");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(wavPath_, ec)) ctx.Fail("/wav", "\"" + wav + "\" is not a readable file");
     auto fileBytes = std::filesystem::file_size(wavPath_, ec);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -63,7 +63,7 @@ class AudioClip : public Asset {
   static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> data, int channels,
                                            int frequency);
 
-  void OnLoaded(ReadContext& ctx) override;
+  void OnLoaded(AssetLoad& ctx) override;
   static void Reflect(TypeBuilder<AudioClip>& r);
 
  private:

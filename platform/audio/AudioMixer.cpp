@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -39,7 +39,7 @@ void AudioMixer::Link() {
   });
 }
 
-void AudioMixer::OnLoaded(ReadContext& ctx) {
+void AudioMixer::OnLoaded(AssetLoad& ctx) {
   Link();
   for (size_t i = 0; i < exposedParameters.size(); ++i)
     if (!FindGroup(exposedParameters[i].group))

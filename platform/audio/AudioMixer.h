@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/audio/AudioMixerGroup.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -41,7 +41,7 @@ class AudioMixer : public Asset {
   // Links the groups to their parents and this mixer; run after the fields are read
   // (and by code that builds a mixer by hand).
   void Link();
-  void OnLoaded(ReadContext& ctx) override;
+  void OnLoaded(AssetLoad& ctx) override;
   static void Reflect(TypeBuilder<AudioMixer>& r);
 };
 

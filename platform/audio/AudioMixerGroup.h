@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Asset.h"
-#include "platform/data/Codec.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/Kind.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -39,18 +39,16 @@ class AudioMixerGroup : public Asset {
 // Decibels to a linear gain factor (-80 dB and below count as silence).
 float DecibelToLinear(float dB);
 
-template <>
-struct Codec<std::shared_ptr<AudioMixerGroup>, void> {
-  static void Read(std::shared_ptr<AudioMixerGroup>& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-  static Json Write(const std::shared_ptr<AudioMixerGroup>& g, WriteContext& ctx);
-};
 // Written {"asset": "mixer.json", "group": "Name"}: a group of a mixer asset.
 template <>
 struct KindOf<std::shared_ptr<AudioMixerGroup>, void> {
-  static DataKind Get() {
-    DataKind k = DataKind::Of(DataKind::Tag::Asset);
-    k.target = typeid(AudioMixerGroup);
-    k.With("group", DataKind::Of(DataKind::Tag::String));
+  static const DataKind& Get() {
+    static const DataKind k = CodecKind<std::shared_ptr<AudioMixerGroup>>([] {
+      DataKind k = DataKind::Of(DataKind::Tag::Asset);
+      k.target = typeid(AudioMixerGroup);
+      k.With("group", DataKind::Of(DataKind::Tag::String));
+      return k;
+    }());
     return k;
   }
 };

@@ -5,9 +5,9 @@
 
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -9,8 +9,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

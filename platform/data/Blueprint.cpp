@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/data/Copy.h"
+#include "platform/scene/Copy.h"
 
 namespace stomp {
 

@@ -1,4 +1,5 @@
 #include "platform/data/Check.h"
+#include "platform/data/Codec.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,8 +9,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

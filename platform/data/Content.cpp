@@ -1,4 +1,5 @@
 #include "platform/data/Content.h"
+#include "platform/data/Codec.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/Blueprint.h"
 #include "platform/data/JsonRead.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -394,8 +395,8 @@ void Content::ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, cons
     }
     const FieldInfo* f = t->FindField(k);
     if (!f) ctx.Fail(fp, "unknown field '" + k + "' of " + typeName);
-    if (!f->read) ctx.Fail(fp, "field '" + k + "' of " + typeName + " is run-time state and cannot be set");
-    f->read(*c, *it, ctx, fp);
+    if (!f->serialised) ctx.Fail(fp, "field '" + k + "' of " + typeName + " is run-time state and cannot be set");
+    ReadField(*f, *c, *it, ctx, fp);
   }
 }
 
@@ -515,8 +516,9 @@ void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadCo
     }
     const FieldInfo* f = t.FindField(k);
     if (!f) ctx.Fail(ptr + "/" + k, "unknown field '" + k + "' of " + t.name);
-    if (!f->read) ctx.Fail(ptr + "/" + k, "field '" + k + "' of " + t.name + " is run-time state and cannot be set");
-    f->read(a, *it, ctx, ptr + "/" + k);
+    if (!f->serialised)
+      ctx.Fail(ptr + "/" + k, "field '" + k + "' of " + t.name + " is run-time state and cannot be set");
+    ReadField(*f, a, *it, ctx, ptr + "/" + k);
   }
   a.OnLoaded(ctx);
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Asset.h"
 #include "platform/data/Context.h"
 #include "platform/data/Json.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Content.h"
 #include "platform/scene/Engine.h"
 

@@ -1,5 +1,6 @@
 #include "platform/data/Context.h"
 
+#include "platform/data/Content.h"
 #include "platform/data/JsonRead.h"
 
 namespace stomp {
@@ -42,6 +43,11 @@ std::string Describe(const Json& j) {
   }
   if (s.size() > 40) s = CutUtf8(s, 37) + "...";
   return s;
+}
+
+std::string ReadContext::ResolvePath(const std::string& rel, const std::string& pointer) const {
+  if (!content) Fail(pointer, "files cannot be read here");
+  return content->Resolve(rel, file, pointer);
 }
 
 void ReadContext::Fail(const std::string& pointer, const std::string& what) const {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/Asset.h"
 #include "platform/data/Json.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Content.h"
 
 namespace stomp {
@@ -30,8 +30,13 @@ class DataError : public std::runtime_error {
 std::string JsonKindName(const Json& j);  // "a number", "a string", ...
 std::string Describe(const Json& j);      // short rendering of a value for messages
 
-class ReadContext {
+class ReadContext : public AssetLoad {
  public:
+  ReadContext() = default;
+  ReadContext(const ReadContext&) = default;
+  ReadContext& operator=(const ReadContext&) = default;
+  virtual ~ReadContext() = default;
+
   std::string file;
   Engine* engine = nullptr;
   Content* content = nullptr;
@@ -45,10 +50,15 @@ class ReadContext {
   bool compile = false;
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const;
+  bool HasDataFolder() const override { return content != nullptr; }
+  std::string ResolvePath(const std::string& rel, const std::string& pointer) const override;
   // "expected X, got Y"
   [[noreturn]] void Expected(const std::string& pointer, const std::string& expected, const Json& got) const;
   void Defer(std::function<void()> fn) { fixups.push_back(std::move(fn)); }
   void RunFixups();
+
+ protected:
+  void Raise(const std::string& pointer, const std::string& what) const override { Fail(pointer, what); }
 };
 
 enum class WriteMode { Dump, Clone };

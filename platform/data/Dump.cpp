@@ -1,11 +1,12 @@
 #include "platform/data/Dump.h"
+#include "platform/data/Codec.h"
 
 #include <map>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -50,7 +51,7 @@ Json DumpObject(const GameObject& g) {
     cj["enabled"] = c->enabled();
     Json fields = Json::object();
     if (ti)
-      for (const FieldInfo* f : ti->AllFields()) fields[f->name] = f->write(*c, ctx);
+      for (const FieldInfo* f : ti->AllFields()) fields[f->name] = WriteField(*f, *c, ctx);
     cj["fields"] = std::move(fields);
     comps.push_back(std::move(cj));
   }

@@ -1,57 +1,14 @@
 #include "platform/data/Schema.h"
+#include "platform/data/Codec.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
-
-const char* KindTagName(DataKind::Tag t) {
-  switch (t) {
-    case DataKind::Tag::Any:
-      return "any";
-    case DataKind::Tag::Bool:
-      return "bool";
-    case DataKind::Tag::Int:
-      return "int";
-    case DataKind::Tag::Float:
-      return "float";
-    case DataKind::Tag::String:
-      return "string";
-    case DataKind::Tag::Vector2:
-      return "vector2";
-    case DataKind::Tag::Vector3:
-      return "vector3";
-    case DataKind::Tag::Vector4:
-      return "vector4";
-    case DataKind::Tag::Rect:
-      return "rect";
-    case DataKind::Tag::Rotation:
-      return "rotation";
-    case DataKind::Tag::Color:
-      return "color";
-    case DataKind::Tag::Enum:
-      return "enum";
-    case DataKind::Tag::Array:
-      return "array";
-    case DataKind::Tag::Map:
-      return "map";
-    case DataKind::Tag::Record:
-      return "record";
-    case DataKind::Tag::Ref:
-      return "ref";
-    case DataKind::Tag::Template:
-      return "template";
-    case DataKind::Tag::Asset:
-      return "asset";
-    case DataKind::Tag::Callbacks:
-      return "callbacks";
-  }
-  return "any";
-}
 
 Json TidyNumbers(const Json& j) {
   if (j.is_number_float()) {
@@ -312,6 +269,16 @@ class Writer {
       }
       case T::Callbacks:
         return DefRef("callbacks");
+      case T::Value:
+        return Json{{"type", {"number", "boolean", "string"}}};
+      case T::FieldRef: {
+        Json text = Json{{"type", "string"}};
+        Json props = Json{{"ref", text}, {"component", text}, {"field", text}};
+        return Nullable(Json{{"type", "object"},
+                             {"required", {"ref", "field"}},
+                             {"properties", props},
+                             {"additionalProperties", kRefused}});
+      }
     }
     return Json::object();
   }
@@ -320,10 +287,10 @@ class Writer {
   void Fields(const TypeInfo& t, const Object* sample, Json& props) {
     WriteContext w;
     for (const FieldInfo* f : t.AllFields()) {
-      if (!f->serialised || !f->read) continue;
-      Json s = f->kind ? Kind(f->kind()) : Json::object();
+      if (!f->serialised) continue;
+      Json s = Kind(*f->kind);
       if (sample) {
-        Json def = TidyNumbers(f->write(*sample, w));
+        Json def = TidyNumbers(WriteField(*f, *sample, w));
         if (!def.is_null()) s["default"] = std::move(def);
       }
       props[f->name] = std::move(s);

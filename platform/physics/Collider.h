@@ -6,9 +6,9 @@
 // effect at the next physics step (or query).
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/physics/Bounds.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

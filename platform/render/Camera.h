@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Ray.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

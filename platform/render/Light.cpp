@@ -1,9 +1,8 @@
 #include "platform/render/Light.h"
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -1,9 +1,8 @@
 #include "platform/render/LineRenderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/DrawList.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

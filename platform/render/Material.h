@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/Math.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

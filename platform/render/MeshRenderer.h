@@ -3,8 +3,8 @@
 // 10 x 10 facing up, quad 1 x 1 facing -z.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

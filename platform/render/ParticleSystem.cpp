@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

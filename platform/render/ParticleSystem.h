@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -4,12 +4,12 @@
 // becomes visible to any enabled camera / invisible to all of them.
 #pragma once
 
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 class Camera;

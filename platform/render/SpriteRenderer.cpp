@@ -1,8 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/DrawList.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

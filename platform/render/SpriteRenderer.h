@@ -2,9 +2,9 @@
 // `billboard`, turned to face the camera.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

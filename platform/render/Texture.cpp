@@ -6,10 +6,8 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/data/Codec.h"
-#include "platform/data/Content.h"
-#include "platform/data/JsonRead.h"
-#include "platform/data/Reflect.h"
+#include "platform/data/Files.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 
@@ -86,12 +84,12 @@ bool Texture::SavePNG(const std::string& path) const {
   return stbi_write_png(path.c_str(), width_, height_, 4, last, -width_ * 4) != 0;
 }
 
-void Texture::OnLoaded(ReadContext& ctx) {
+void Texture::OnLoaded(AssetLoad& ctx) {
   if (file.empty()) return;
   if (file.front() == '/' || file.find("..") != std::string::npos)
     ctx.Fail("/file", "a path inside the data folder, got \"" + file + "\"");
   // Resolving checks links too: the image itself must lie inside the data folder.
-  std::string path = ctx.content ? ctx.content->Resolve(file, ctx.file, "/file") : "./" + file;
+  std::string path = ctx.HasDataFolder() ? ctx.ResolvePath(file, "/file") : "./" + file;
   auto loaded = LoadPNG(path);
   if (!loaded) ctx.Fail("/file", "a readable PNG image, got \"" + file + "\"");
   width_ = loaded->width_, height_ = loaded->height_;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -34,7 +34,7 @@ class Texture : public Asset {
   void Apply() { ++version_; }
   uint64_t version() const { return version_; }
 
-  void OnLoaded(ReadContext& ctx) override;
+  void OnLoaded(AssetLoad& ctx) override;
   static void Reflect(TypeBuilder<Texture>& r);
 
  private:

@@ -3,8 +3,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

@@ -1,7 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

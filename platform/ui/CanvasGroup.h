@@ -2,8 +2,8 @@
 // and switches for raycasts and interaction of that subtree.
 #pragma once
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -1,8 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"

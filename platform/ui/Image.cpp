@@ -1,8 +1,7 @@
 #include "platform/ui/Image.h"
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp {
 

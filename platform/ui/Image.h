@@ -2,8 +2,8 @@
 // their rectangle, from the left (Horizontal) or the bottom (Vertical).
 #pragma once
 
-#include "platform/data/Asset.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace stomp {

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace stomp {

@@ -1,10 +1,9 @@
 #include "platform/ui/Text.h"
 
-#include "platform/data/Codec.h"
-#include "platform/data/Reflect.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/CanvasModule.h"
 
 namespace stomp {

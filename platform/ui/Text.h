@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/data/ReflectFwd.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ReflectFwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace stomp {

@@ -1,8 +1,8 @@
 #include "platform/vcam/CameraBrain.h"
 
-#include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 #include "platform/vcam/CameraModule.h"
 #include "platform/vcam/ImpulseListener.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/vcam/CameraModule.h"
 #include "platform/vcam/ImpulseListener.h"
 #include "platform/vcam/ImpulseSource.h"

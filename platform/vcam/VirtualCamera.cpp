@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 #include "platform/vcam/CameraModule.h"
 

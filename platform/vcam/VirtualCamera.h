@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "platform/core/Math.h"
-#include "platform/data/ReflectFwd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 

@@ -1,6 +1,6 @@
 #include "support/Probe.h"
 
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp::test {
 

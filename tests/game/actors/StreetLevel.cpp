@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "game/giant/Emoji.h"
-#include "platform/data/Reflect.h"
+#include "platform/data/Codec.h"
+#include "platform/scene/Reflect.h"
 
 namespace stomp::test {
 
@@ -61,7 +62,7 @@ Json FieldOf(const Component& c, const std::string& name) {
   if (!ti) throw std::runtime_error("unregistered component type");
   WriteContext ctx;
   for (const FieldInfo* fi : ti->AllFields())
-    if (fi->name == name) return fi->write(c, ctx);
+    if (fi->name == name) return WriteField(*fi, c, ctx);
   throw std::runtime_error("no field " + name);
 }
 

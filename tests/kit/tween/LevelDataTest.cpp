@@ -4,9 +4,10 @@
 
 #include "kit/tween/TweenAlpha.h"
 #include "kit/tween/TweenPosition.h"
+#include "platform/data/Codec.h"
 #include "platform/data/Dump.h"
-#include "platform/data/Reflect.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/Fixture.h"
 #include "support/Probe.h"

@@ -3,7 +3,7 @@
 #include "kit/ui/UIPopTip.h"
 #include "kit/ui/UIPopTipItem.h"
 #include "platform/core/Time.h"
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "support/Fixture.h"

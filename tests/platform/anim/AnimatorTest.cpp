@@ -3,8 +3,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigBuilder.h"
 #include "platform/data/Dump.h"
-#include "platform/data/Reflect.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Reflect.h"
 #include "support/Fixture.h"
 
 namespace stomp {

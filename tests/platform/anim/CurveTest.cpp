@@ -2,7 +2,8 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationCurve.h"
-#include "platform/data/Reflect.h"
+#include "platform/data/Codec.h"
+#include "platform/scene/Reflect.h"
 #include "support/Fixture.h"
 
 namespace stomp {

@@ -7,7 +7,8 @@
 #include <fstream>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/data/Reflect.h"
+#include "platform/data/Codec.h"
+#include "platform/scene/Reflect.h"
 #include "support/Fixture.h"
 
 namespace stomp {

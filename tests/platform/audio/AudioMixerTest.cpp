@@ -5,7 +5,8 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/Reflect.h"
+#include "platform/data/Codec.h"
+#include "platform/scene/Reflect.h"
 #include "support/Fixture.h"
 
 namespace stomp {

@@ -1,6 +1,7 @@
-#include "platform/data/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace stomp {
 
@@ -65,7 +66,7 @@ const OpInfo* TypeInfo::FindOp(const std::string& n) const {
 const std::vector<const FieldInfo*>& TypeInfo::CopiedFields() const {
   if (!copiedKnown_) {
     for (const FieldInfo* f : AllFields())
-      if (f->serialised && f->read && f->copy) copied_.push_back(f);
+      if (f->serialised && f->copy) copied_.push_back(f);
     copiedKnown_ = true;
   }
   return copied_;
@@ -92,6 +93,18 @@ void InvokeDataOp(Object* target, const void* op, const Value& arg) {
 std::string TypeNameOf(const Object& o) {
   const TypeInfo* t = TypeRegistry::Get().Of(o);
   return t ? t->name : "?";
+}
+
+bool NumberFieldValue(const FieldInfo& f, const Object& o, double& out) {
+  const DataKind& k = *f.kind;
+  if ((k.tag != DataKind::Tag::Float && k.tag != DataKind::Tag::Int) || k.bytes == 0) return false;
+  f.View(o, [&](const void* v) {
+    if (k.tag == DataKind::Tag::Float)
+      out = LoadFloat(k, v);
+    else
+      out = k.isSigned ? static_cast<double>(LoadSigned(k, v)) : static_cast<double>(LoadUnsigned(k, v));
+  });
+  return true;
 }
 
 // Built-in types that level data can call into.

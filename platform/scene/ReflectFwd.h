@@ -6,4 +6,8 @@
 namespace stomp {
 template <class T>
 class TypeBuilder;
-}
+template <class S>
+class StructBuilder;  // records: static void Reflect(stomp::StructBuilder<S>& b);
+template <class E>
+struct EnumNames;  // enums named in level data (Kind.h)
+}  // namespace stomp

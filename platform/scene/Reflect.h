@@ -27,11 +27,11 @@
 #include "platform/core/CallbackList.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
-#include "platform/data/Asset.h"
-#include "platform/data/Codec.h"
-#include "platform/data/Copy.h"
-#include "platform/data/ReflectFwd.h"
+#include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Copy.h"
+#include "platform/scene/Kind.h"
+#include "platform/scene/ReflectFwd.h"
 
 namespace stomp {
 
@@ -41,12 +41,30 @@ enum class ArgKind { None, Bool, Int, Float, String, Object };
 
 struct FieldInfo {
   std::string name;
-  bool serialised = true;  // false: private run-time state, not read, not cloned
-  std::function<void(Object&, const Json&, ReadContext&, const std::string& ptr)> read;
-  std::function<Json(const Object&, WriteContext&)> write;
+  bool serialised = true;          // false: private run-time state, dumped only: not read, not cloned
+  const DataKind* kind = nullptr;  // the form level data writes it in (Kind.h)
+  // The field's storage in an object of the type (read and written there by the data layer).
+  std::function<void*(Object&)> at;
+  // A property (no storage of its own): its value fetched into a temporary that `fn` sees,
+  // and for `update` stored back afterwards.
+  std::function<void(Object&, const std::function<void(void*)>& fn)> update;
+  std::function<void(const Object&, const std::function<void(const void*)>& fn)> view;
   // Copies the value from another object of the type (clones; empty for run-time state).
   std::function<void(Object& dst, const Object& src, const CopyContext&)> copy;
-  DataKind (*kind)() = nullptr;  // the form level data writes it in (Kind.h)
+
+  // Runs `fn` on the value of the field in `o` (stored back for a property).
+  void Update(Object& o, const std::function<void(void*)>& fn) const {
+    if (at)
+      fn(at(o));
+    else if (update)
+      update(o, fn);
+  }
+  void View(const Object& o, const std::function<void(const void*)>& fn) const {
+    if (at)
+      fn(at(const_cast<Object&>(o)));
+    else if (view)
+      view(o, fn);
+  }
 };
 
 struct OpInfo {
@@ -110,6 +128,9 @@ bool CallOperation(Object& target, const std::string& name, const Value& arg);
 void InvokeDataOp(Object* target, const void* op, const Value& arg);
 // Name of an object's dynamic type, or "?" when unregistered.
 std::string TypeNameOf(const Object& o);
+// The value of a number field (Int, Float, or an enum without names) of `o`; false for a
+// field of another form.
+bool NumberFieldValue(const FieldInfo& f, const Object& o, double& out);
 
 // [SECTION] argument conversion
 
@@ -194,16 +215,11 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f;
     f.name = name;
-    f.read = [member](Object& o, const Json& j, ReadContext& ctx, const std::string& ptr) {
-      Codec<F>::Read(static_cast<T&>(o).*member, j, ctx, ptr);
-    };
-    f.write = [member](const Object& o, WriteContext& ctx) {
-      return Codec<F>::Write(static_cast<const T&>(o).*member, ctx);
-    };
+    f.kind = &KindOf<F>::Get();
+    f.at = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
     f.copy = [member](Object& d, const Object& s, const CopyContext& ctx) {
       Copier<F>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
     };
-    f.kind = &KindOf<F>::Get;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -212,21 +228,26 @@ class TypeBuilder {
   TypeBuilder& State(const char* name, F C::*member) {
     Field(name, member);
     info_.fields.back().serialised = false;
-    info_.fields.back().read = nullptr;
     info_.fields.back().copy = nullptr;
     return *this;
   }
 
-  // A value read and written through accessors (a property rather than a field).
+  // A value read and written through accessors (a property rather than a field); without a
+  // setter it is run-time state.
   template <class F>
   TypeBuilder& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&), bool serialised = true) {
     FieldInfo f;
     f.name = name;
-    f.serialised = serialised;
+    f.serialised = serialised && set;
+    f.kind = &KindOf<F>::Get();
+    f.view = [get](const Object& o, const std::function<void(const void*)>& fn) {
+      const F v = get(static_cast<const T&>(o));
+      fn(&v);
+    };
     if (set) {
-      f.read = [get, set](Object& o, const Json& j, ReadContext& ctx, const std::string& ptr) {
+      f.update = [get, set](Object& o, const std::function<void(void*)>& fn) {
         F v = get(static_cast<T&>(o));
-        Codec<F>::Read(v, j, ctx, ptr);
+        fn(&v);
         set(static_cast<T&>(o), v);
       };
       f.copy = [get, set](Object& d, const Object& s, const CopyContext& ctx) {
@@ -235,8 +256,6 @@ class TypeBuilder {
         set(static_cast<T&>(d), v);
       };
     }
-    f.write = [get](const Object& o, WriteContext& ctx) { return Codec<F>::Write(get(static_cast<const T&>(o)), ctx); };
-    f.kind = &KindOf<F>::Get;
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -286,7 +305,7 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
   // may not take them (run-time state may: the dump keeps fields apart).
   if (info.isComponent)
     for ([[maybe_unused]] const auto& f : info.fields)
-      assert((!f.read || (f.name != "type" && f.name != "enabled")) &&
+      assert((!f.serialised || (f.name != "type" && f.name != "enabled")) &&
              "component fields read from level data may not be named \"type\" or \"enabled\"");
   return true;
 }

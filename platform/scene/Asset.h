@@ -1,0 +1,44 @@
+// Asset: plain stored data shared by reference (materials, clips, sound definitions,
+// curves, controllers). Loaded once per path by the content database.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace stomp {
+
+// What an asset sees of the reading of its file once its fields are read.
+class AssetLoad {
+ public:
+  // A data error of the asset's file: "file: /pointer: what" (thrown by Raise).
+  [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
+    Raise(pointer, what);
+    std::terminate();
+  }
+  // Whether files beside the level data can be found (false for an asset read from memory).
+  virtual bool HasDataFolder() const = 0;
+  // A data-relative path the field at `pointer` names, resolved inside the data folder
+  // (links included); a path outside it fails at `pointer`.
+  virtual std::string ResolvePath(const std::string& rel, const std::string& pointer) const = 0;
+
+ protected:
+  ~AssetLoad() = default;
+  // Throws the error; never returns.
+  virtual void Raise(const std::string& pointer, const std::string& what) const = 0;
+};
+
+class Asset : public Object {
+ public:
+  std::string name;
+  std::string assetPath;  // data-relative path it was loaded from; empty when made in code
+  // Runs after the fields were read (load binary data, build caches).
+  virtual void OnLoaded(AssetLoad&) {}
+};
+
+template <class T>
+using AssetRef = std::shared_ptr<T>;
+
+}  // namespace stomp
