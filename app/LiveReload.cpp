@@ -10,6 +10,7 @@
 #include "platform/data/Codec.h"
 #include "platform/data/Content.h"
 #include "platform/data/Dump.h"
+#include "platform/data/JsonRead.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 
@@ -20,31 +21,30 @@ namespace fs = std::filesystem;
 LiveReload::LiveReload(std::string dataDir, Engine& engine, Inspector& inspector)
     : dir_(std::move(dataDir)), engine_(engine), inspector_(inspector) {
   stamps_ = Scan();
-  RegisterDumpSection("liveReload", [this] { return Section(); });
+  RegisterSection(true);
 }
 
-LiveReload::~LiveReload() {
-  // The dump's sections outlive this object: leave a copy of the last state behind.
-  RegisterDumpSection("liveReload", [last = Section()] { return last; });
-}
+LiveReload::~LiveReload() { RegisterSection(false); }
 
-Json LiveReload::Section() const {
+namespace {
+// {"reloads": N, "changed": [paths], "error": "", "assets": {path: fields of a changed asset}}
+Json ReloadSection(int reloads, const std::vector<std::string>& changed, const std::string& error, Content* content) {
   Json s = Json::object();
-  s["reloads"] = reloads_;
-  s["changed"] = changed_;
-  s["error"] = error_;
+  s["reloads"] = reloads;
+  s["changed"] = changed;
+  s["error"] = error;
   Json assets = Json::object();
-  if (!contents_.empty() && reloads_ > 0)
-    for (const auto& rel : changed_) {
+  if (content && reloads > 0)
+    for (const auto& rel : changed) {
       Json doc;
       try {
-        doc = contents_.back()->ReadJsonFile(rel, rel, "");
+        doc = content->ReadJsonFile(rel, rel, "");
       } catch (const DataError&) {
         continue;
       }
       if (!doc.is_object() || !doc.contains("type") || doc.contains("components")) continue;
       try {
-        auto a = contents_.back()->LoadAsset(rel, nullptr);
+        auto a = content->LoadAsset(rel, nullptr);
         const TypeInfo* t = a ? TypeRegistry::Get().Of(*a) : nullptr;
         if (!t) continue;
         WriteContext w;
@@ -58,8 +58,22 @@ Json LiveReload::Section() const {
   s["assets"] = std::move(assets);
   return s;
 }
+}  // namespace
 
-void LiveReload::ScheduleEdits(const Json& script, const std::string& file) {
+void LiveReload::RegisterSection(bool live) {
+  if (live) {
+    RegisterDumpSection("liveReload", [this] {
+      return ReloadSection(reloads_, changed_, error_, contents_.empty() ? nullptr : contents_.back().get());
+    });
+    return;
+  }
+  // The dump's sections outlive this object: leave a copy of the last state behind.
+  Json last = ReloadSection(reloads_, changed_, error_, contents_.empty() ? nullptr : contents_.back().get());
+  RegisterDumpSection("liveReload", [last] { return last; });
+}
+
+void LiveReload::ScheduleEdits(const std::string& text, const std::string& file) {
+  Json script = ParseJsonText(text, file);
   if (!script.is_array()) throw DataError(file + ": /: expected an array of edits, got " + Describe(script));
   for (size_t i = 0; i < script.size(); ++i) {
     const Json& e = script[i];

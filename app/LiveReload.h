@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data/Json.h"
-
 namespace stomp {
 class Engine;
 class Content;
@@ -33,8 +31,8 @@ class LiveReload {
  public:
   LiveReload(std::string dataDir, Engine& engine, Inspector& inspector);
   ~LiveReload();
-  // Reads a script of edits; throws DataError naming `file` and the pointer.
-  void ScheduleEdits(const Json& script, const std::string& file);
+  // Reads a script of edits (its JSON text); throws DataError naming `file` and the pointer.
+  void ScheduleEdits(const std::string& text, const std::string& file);
   // At a frame boundary, before the frame runs.
   void BeforeFrame(long long frame);
 
@@ -42,7 +40,8 @@ class LiveReload {
   using Stamp = std::pair<std::filesystem::file_time_type, std::uintmax_t>;
   std::map<std::string, Stamp> Scan() const;
   void Reload(const std::vector<std::string>& changed);
-  Json Section() const;
+  // The dump's "liveReload" section now (frozen into the dump when this object goes).
+  void RegisterSection(bool live);
 
   struct Edit {
     long long frame;

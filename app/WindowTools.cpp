@@ -30,7 +30,7 @@ int WindowTools::Start(const Options& o, Engine& engine) {
     return kBadCommandLine;
   }
   try {
-    reload_->ScheduleEdits(ParseJsonText(text, o.editsFile), o.editsFile);
+    reload_->ScheduleEdits(text, o.editsFile);
   } catch (const DataError& e) {
     std::cerr << "stomp: bad data: " << e.what() << "\n";
     return kBadData;

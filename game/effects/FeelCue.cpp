@@ -1,11 +1,11 @@
 #include "game/effects/FeelCue.h"
 
+#include <map>
 #include <vector>
 
 #include "game/flow/HapticManager.h"
 #include "platform/core/Time.h"
-#include "platform/data/Codec.h"
-#include "platform/data/Dump.h"
+#include "platform/data/DumpSection.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 #include "platform/vcam/ImpulseSource.h"
@@ -13,10 +13,14 @@
 namespace stomp {
 
 namespace {
+// The dump's "feel": the cues played, each with what it did.
 struct Started {
-  long long frame;
+  long long frame = 0;
   std::string what;
-  Json detail;
+  std::map<std::string, Value> detail;
+  static void Reflect(StructBuilder<Started>& b) {
+    b.Field("frame", &Started::frame).Field("what", &Started::what).Field("detail", &Started::detail);
+  }
 };
 std::vector<Started>& Tally() {
   static std::vector<Started> list;
@@ -24,16 +28,12 @@ std::vector<Started>& Tally() {
 }
 constexpr size_t kKept = 1024;
 
-void Note(const std::string& what, Json detail) {
+void Note(const std::string& what, std::map<std::string, Value> detail) {
   if (Tally().size() < kKept) Tally().push_back({Time::frameCount(), what, std::move(detail)});
 }
 
 const bool kDumpRegistered [[maybe_unused]] = [] {
-  RegisterDumpSection("feel", [] {
-    Json a = Json::array();
-    for (const auto& s : Tally()) a.push_back({{"frame", s.frame}, {"what", s.what}, {"detail", s.detail}});
-    return a;
-  });
+  RegisterDumpRecord<std::vector<Started>>("feel", [] { return Tally(); });
   return true;
 }();
 }  // namespace
@@ -58,7 +58,7 @@ void FeelCue::Play() {
   if (haptic != HapticType::None)
     if (HapticManager* h = HapticManager::Instance()) {
       h->Trigger(haptic);
-      Note("haptic", {{"object", gameObject()->name}, {"type", HapticTypeName(haptic)}});
+      Note("haptic", {{"object", gameObject()->name}, {"type", std::string(HapticTypeName(haptic))}});
     }
   if (spawn) {
     Engine& e = gameObject()->engine();

@@ -14,7 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Dump.h"
+#include "platform/data/DumpSection.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
@@ -171,30 +171,45 @@ AudioModule::AudioModule(Engine& engine) : EngineModule(engine), impl_(std::make
   }
 }
 
-Json AudioModule::DumpSounds() const {
-  Json list = Json::array();
-  for (const auto& s : started_) {
-    GameObject* g = engine().FindByInstanceID(s.object);
-    auto clip = s.clip.lock();
-    auto group = s.group.lock();
-    list.push_back({{"frame", s.frame},
-                    {"object", g ? g->transform()->Path() : "(destroyed)"},
-                    {"clip", clip ? clip->name : ""},
-                    {"group", group ? group->Path() : ""}});
-  }
-  return Json{{"started", startedCount_}, {"list", list}};
-}
-
 AudioModule::~AudioModule() { impl_->Close(); }
 
 namespace {
+// The dump's "sounds": {"started": count, "list": [{frame, object, clip, group}]}.
+struct SoundRow {
+  long long frame = 0;
+  std::string object, clip, group;
+  static void Reflect(StructBuilder<SoundRow>& b) {
+    b.Field("frame", &SoundRow::frame).Field("object", &SoundRow::object);
+    b.Field("clip", &SoundRow::clip).Field("group", &SoundRow::group);
+  }
+};
+struct SoundsDump {
+  long long started = 0;
+  std::vector<SoundRow> list;
+  static void Reflect(StructBuilder<SoundsDump>& b) {
+    b.Field("started", &SoundsDump::started).Field("list", &SoundsDump::list);
+  }
+};
+
 // The dump is of the current engine: its audio module, when it has one.
+SoundsDump DumpSounds() {
+  SoundsDump d;
+  Engine* e = Engine::CurrentOrNull();
+  AudioModule* m = e ? e->FindModule<AudioModule>() : nullptr;
+  if (!m) return d;
+  d.started = m->startedCount();
+  for (const auto& s : m->started()) {
+    GameObject* g = e->FindByInstanceID(s.object);
+    auto clip = s.clip.lock();
+    auto group = s.group.lock();
+    d.list.push_back(
+        {s.frame, g ? g->transform()->Path() : "(destroyed)", clip ? clip->name : "", group ? group->Path() : ""});
+  }
+  return d;
+}
+
 const bool kAudioDumpRegistered [[maybe_unused]] = [] {
-  RegisterDumpSection("sounds", [] {
-    Engine* e = Engine::CurrentOrNull();
-    AudioModule* m = e ? e->FindModule<AudioModule>() : nullptr;
-    return m ? m->DumpSounds() : Json{{"started", 0}, {"list", Json::array()}};
-  });
+  RegisterDumpRecord<SoundsDump>("sounds", &DumpSounds);
   return true;
 }();
 }  // namespace

@@ -17,7 +17,6 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/data/Json.h"
 #include "platform/scene/Module.h"
 
 namespace stomp {
@@ -72,7 +71,6 @@ class AudioModule : public EngineModule {
   static constexpr size_t kStartedKept = 4096;
   const std::vector<SoundStarted>& started() const { return started_; }
   long long startedCount() const { return startedCount_; }
-  Json DumpSounds() const;  // {"started": count, "list": [{frame, object, clip, group}]}
 
  private:
   struct Impl;

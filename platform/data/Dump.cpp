@@ -1,5 +1,7 @@
 #include "platform/data/Dump.h"
+
 #include "platform/data/Codec.h"
+#include "platform/data/DumpSection.h"
 
 #include <map>
 
@@ -16,6 +18,17 @@ std::vector<std::pair<std::string, std::function<Json()>>>& Sections() {
   return s;
 }
 }  // namespace
+
+void RegisterDumpValue(const std::string& name, const DataKind& kind,
+                       std::function<void(const std::function<void(const void*)>&)> produce) {
+  RegisterDumpSection(name, [&kind, produce = std::move(produce)] {
+    Json out;
+    WriteContext ctx;
+    ctx.mode = WriteMode::Dump;
+    produce([&](const void* v) { out = WriteValue(kind, v, ctx); });
+    return out;
+  });
+}
 
 void RegisterDumpSection(const std::string& name, std::function<Json()> fn) {
   for (auto& [n, f] : Sections())

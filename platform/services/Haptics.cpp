@@ -2,7 +2,7 @@
 
 #include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
-#include "platform/data/Dump.h"
+#include "platform/data/DumpSection.h"
 #include "platform/services/Rumble.h"
 
 namespace stomp {
@@ -30,17 +30,27 @@ bool RumbleController(HapticType type, int controllerId) {
   return r.ms != 0 && RumbleDevice(r.low, r.high, r.ms, controllerId);
 }
 
+// The dump's "haptics": every request of the run.
+struct HapticRow {
+  long long frame = 0;
+  std::string type;
+  bool fallback = false, rumble = false;
+  int controllerId = -1;
+  bool rumbled = false;
+  static void Reflect(StructBuilder<HapticRow>& b) {
+    b.Field("frame", &HapticRow::frame).Field("type", &HapticRow::type).Field("fallback", &HapticRow::fallback);
+    b.Field("rumble", &HapticRow::rumble).Field("controllerId", &HapticRow::controllerId);
+    b.Field("rumbled", &HapticRow::rumbled);
+  }
+};
+
 const bool kHapticsDumpRegistered [[maybe_unused]] = [] {
-  RegisterDumpSection("haptics", [] {
-    Json a = Json::array();
+  RegisterDumpRecord<std::vector<HapticRow>>("haptics", [] {
+    std::vector<HapticRow> rows;
     for (const auto& r : Store())
-      a.push_back({{"frame", r.frame},
-                   {"type", HapticTypeName(r.type)},
-                   {"fallback", r.defaultToRegularVibrate},
-                   {"rumble", r.allowRumble},
-                   {"controllerId", r.controllerId},
-                   {"rumbled", r.rumbled}});
-    return a;
+      rows.push_back(
+          {r.frame, HapticTypeName(r.type), r.defaultToRegularVibrate, r.allowRumble, r.controllerId, r.rumbled});
+    return rows;
   });
   return true;
 }();
