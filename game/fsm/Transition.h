@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/EnumNames.h"
+
 namespace stomp {
 
 enum class Transition : int32_t {
@@ -19,6 +21,21 @@ enum class StateID : int32_t {
   Shake = 1,
   Patrol = 2,
   Follow = 3,
+};
+
+template <>
+struct EnumNames<Transition> {
+  static constexpr std::pair<const char*, Transition> values[] = {{"NullTransition", Transition::NullTransition},
+                                                                  {"SeePlayer", Transition::SeePlayer},
+                                                                  {"LostPlayer", Transition::LostPlayer},
+                                                                  {"LeavePlayer", Transition::LeavePlayer}};
+};
+template <>
+struct EnumNames<StateID> {
+  static constexpr std::pair<const char*, StateID> values[] = {{"NullState", StateID::NullState},
+                                                               {"Shake", StateID::Shake},
+                                                               {"Patrol", StateID::Patrol},
+                                                               {"Follow", StateID::Follow}};
 };
 
 // The member name; a value outside the enumeration prints as its number.

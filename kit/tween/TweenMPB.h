@@ -37,8 +37,6 @@ class TweenMPB : public InOutTween<Vector4> {
   std::unique_ptr<MaterialPropertyBlock> mpb;
 };
 
-template <class E>
-struct EnumNames;
 template <>
 struct EnumNames<TweenMPB::ValueType> {
   static constexpr std::pair<const char*, TweenMPB::ValueType> values[] = {

@@ -18,30 +18,12 @@ void AnimationClip::Reflect(TypeBuilder<AnimationClip>& r) {
 // [SECTION] properties
 
 namespace {
-constexpr std::pair<const char*, AnimatedProperty> kProperties[] = {
-    {"localPosition.x", AnimatedProperty::PositionX}, {"localPosition.y", AnimatedProperty::PositionY},
-    {"localPosition.z", AnimatedProperty::PositionZ}, {"localEulerAngles.x", AnimatedProperty::EulerX},
-    {"localEulerAngles.y", AnimatedProperty::EulerY}, {"localEulerAngles.z", AnimatedProperty::EulerZ},
-    {"localScale.x", AnimatedProperty::ScaleX},       {"localScale.y", AnimatedProperty::ScaleY},
-    {"localScale.z", AnimatedProperty::ScaleZ}};
-
 bool IsPosition(AnimatedProperty p) { return p <= AnimatedProperty::PositionZ; }
 }  // namespace
 
-bool AnimatedPropertyFromName(const std::string& name, AnimatedProperty& out) {
-  for (const auto& [n, p] : kProperties)
-    if (name == n) {
-      out = p;
-      return true;
-    }
-  return false;
-}
+bool AnimatedPropertyFromName(const std::string& name, AnimatedProperty& out) { return EnumFromName(name, out); }
 
-const char* AnimatedPropertyName(AnimatedProperty p) {
-  for (const auto& [n, v] : kProperties)
-    if (v == p) return n;
-  return "?";
-}
+const char* AnimatedPropertyName(AnimatedProperty p) { return EnumName(p); }
 
 // [SECTION] clip
 

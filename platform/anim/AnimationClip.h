@@ -31,6 +31,15 @@ enum class AnimatedProperty {
   ScaleZ,
 };
 
+template <>
+struct EnumNames<AnimatedProperty> {
+  using P = AnimatedProperty;
+  static constexpr std::pair<const char*, P> values[] = {
+      {"localPosition.x", P::PositionX}, {"localPosition.y", P::PositionY}, {"localPosition.z", P::PositionZ},
+      {"localEulerAngles.x", P::EulerX}, {"localEulerAngles.y", P::EulerY}, {"localEulerAngles.z", P::EulerZ},
+      {"localScale.x", P::ScaleX},       {"localScale.y", P::ScaleY},       {"localScale.z", P::ScaleZ}};
+};
+
 // "localPosition.x" -> PositionX; false when the name is unknown.
 bool AnimatedPropertyFromName(const std::string& name, AnimatedProperty& out);
 const char* AnimatedPropertyName(AnimatedProperty p);
@@ -70,13 +79,9 @@ template <>
 struct KindOf<ClipCurve> {
   static const DataKind& Get() {
     static const DataKind k = CodecKind<ClipCurve>([] {
-      DataKind property = DataKind::Of(DataKind::Tag::Enum);
-      for (const char* axis : {"x", "y", "z"})
-        for (const char* p : {"localPosition.", "localEulerAngles.", "localScale."})
-          property.names.push_back(std::string(p) + axis);
       return DataKind::Record()
           .With("path", DataKind::Of(DataKind::Tag::String))
-          .With("property", property, true)
+          .With("property", KindOf<AnimatedProperty>::Get(), true)
           .With("curve", KindOf<AnimationCurve>::Get(), true);
     }());
     return k;

@@ -13,17 +13,7 @@ LogLevel g_echoMinimum = LogLevel::Info;
 std::vector<LogLine>& RunLines() { return RunContext::Current().logLines; }
 }  // namespace
 
-const char* LogLevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
-  }
-  return "info";
-}
+const char* LogLevelName(LogLevel level) { return EnumName(level, "info"); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   RunContext& run = RunContext::Current();

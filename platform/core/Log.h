@@ -7,9 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
+
 namespace stomp {
 
 enum class LogLevel { Info, Warning, Error };
+template <>
+struct EnumNames<LogLevel> {
+  static constexpr std::pair<const char*, LogLevel> values[] = {
+      {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+};
 const char* LogLevelName(LogLevel level);
 
 struct LogLine {

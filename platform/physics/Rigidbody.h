@@ -22,9 +22,6 @@
 
 namespace stomp {
 
-template <class E>
-struct EnumNames;
-
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 

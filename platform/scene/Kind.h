@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
@@ -221,14 +222,7 @@ STOMP_PLAIN_KIND(Value, Value);
 
 // [SECTION] enums
 
-// Specialise with: static constexpr std::pair<const char*, E> values[] = {{"A", E::A}, ...};
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = requires {
-  EnumNames<E>::values;
-};
+// Named enums specialise EnumNames (platform/core/EnumNames.h).
 
 // An enum's kind: its names and values from EnumNames, else whole numbers.
 template <class E>

@@ -3,11 +3,11 @@
 // and its source file registers it with STOMP_REGISTER(T) (see Reflect.h).
 #pragma once
 
+#include "platform/core/EnumNames.h"  // enums named in level data
+
 namespace stomp {
 template <class T>
 class TypeBuilder;
 template <class S>
 class StructBuilder;  // records: static void Reflect(stomp::StructBuilder<S>& b);
-template <class E>
-struct EnumNames;  // enums named in level data (Kind.h)
 }  // namespace stomp

@@ -56,16 +56,7 @@ void AppendLine(const std::string& path, const std::string& line) {
 
 }  // namespace
 
-const char* ProgressionStatusName(ProgressionStatus s) {
-  switch (s) {
-    case ProgressionStatus::Start:
-      return "start";
-    case ProgressionStatus::Complete:
-      return "complete";
-    default:
-      return "fail";
-  }
-}
+const char* ProgressionStatusName(ProgressionStatus s) { return EnumName(s, "fail"); }
 
 void Analytics::Initialize() {
   AnalyticsState& s = AnalyticsRun();

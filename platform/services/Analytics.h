@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
+
 namespace stomp {
 
 enum class ProgressionStatus { Start, Complete, Fail };
+template <>
+struct EnumNames<ProgressionStatus> {
+  static constexpr std::pair<const char*, ProgressionStatus> values[] = {{"start", ProgressionStatus::Start},
+                                                                         {"complete", ProgressionStatus::Complete},
+                                                                         {"fail", ProgressionStatus::Fail}};
+};
 const char* ProgressionStatusName(ProgressionStatus s);  // "start", "complete", "fail"
 
 struct AnalyticsEvent {

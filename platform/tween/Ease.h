@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/core/EnumNames.h"
+
 namespace stomp {
 
 enum class Ease : int32_t {
@@ -55,9 +57,6 @@ enum class Ease : int32_t {
 
 // t is clamped to [0, 1]; an unknown number behaves as Linear.
 float EvaluateEase(Ease ease, float t);
-
-template <class E>
-struct EnumNames;
 
 template <>
 struct EnumNames<Ease> {

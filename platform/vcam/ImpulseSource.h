@@ -19,8 +19,6 @@ namespace stomp {
 
 enum class ImpulseShape : int32_t { Bump = 0, Explosion = 1, Rumble = 2, Recoil = 3 };
 
-template <class E>
-struct EnumNames;
 template <>
 struct EnumNames<ImpulseShape> {
   static constexpr std::pair<const char*, ImpulseShape> values[] = {
