@@ -12,13 +12,16 @@
 #include "support/Fixture.h"
 
 namespace stomp {
-
+namespace kinds_test {
 enum class Shade : uint8_t { Light = 1, Dark = 7 };
-template <>
-struct EnumNames<Shade> {
-  static constexpr std::pair<const char*, Shade> values[] = {{"Light", Shade::Light}, {"Dark", Shade::Dark}};
-};
 enum class Plain : int16_t { A, B };
+}  // namespace kinds_test
+
+template <>
+struct EnumNames<kinds_test::Shade> {
+  using S = kinds_test::Shade;
+  static constexpr std::pair<const char*, S> values[] = {{"Light", S::Light}, {"Dark", S::Dark}};
+};
 
 namespace kinds_test {
 namespace {
