@@ -76,7 +76,9 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 }
 
 Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
+  const float s = x * x + y * y + z * z + w * w;
+  if (s == 1.0f) return *this;  // what the division by sqrt(1) would give, bit for bit
+  float m = std::sqrt(s);
   if (m < 1e-12f) return Identity();
   return {x / m, y / m, z / m, w / m};
 }

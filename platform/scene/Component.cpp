@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/Pool.h"
 
 namespace stomp {
 
@@ -11,49 +12,13 @@ uint32_t NextComponentTypeId() {
   return next++;
 }
 
-// [SECTION] component pools
+// [SECTION] pools
 
-#if defined(__SANITIZE_ADDRESS__)
-#define STOMP_COMPONENT_POOLS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STOMP_COMPONENT_POOLS 0
-#endif
-#endif
-#ifndef STOMP_COMPONENT_POOLS
-#define STOMP_COMPONENT_POOLS 1
-#endif
+constinit SmallPool g_componentPool;
+constinit SmallPool g_scenePool;
 
-namespace {
-// One free list per 16-byte size class up to kLargest; memory is carved from 64 KiB blocks
-// and kept for reuse (never handed back). The engine makes components on one thread.
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 512;
-constexpr std::size_t kBlock = 64 * 1024;
-
-struct FreeNode {
-  FreeNode* next;
-};
-
-struct SizeClass {
-  FreeNode* free = nullptr;
-  char* cursor = nullptr;
-  char* end = nullptr;
-};
-
-SizeClass g_classes[kLargest / kGrain + 1];
-
-std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
-}  // namespace
-
-void* Component::operator new(std::size_t size) {
-  if (!STOMP_COMPONENT_POOLS || size > kLargest) return ::operator new(size);
-  SizeClass& k = g_classes[ClassOf(size)];
-  if (FreeNode* n = k.free) {
-    k.free = n->next;
-    return n;
-  }
-  const std::size_t stride = ClassOf(size) * kGrain;
+void* SmallPool::Carve(SizeClass& k, std::size_t stride) {
+  constexpr std::size_t kBlock = 64 * 1024;
   if (!k.cursor || stride > static_cast<std::size_t>(k.end - k.cursor)) {
     // Blocks start on a cache line, so that a 64-byte component takes one line.
     k.cursor = static_cast<char*>(::operator new(kBlock, std::align_val_t(64)));
@@ -64,17 +29,8 @@ void* Component::operator new(std::size_t size) {
   return p;
 }
 
-void Component::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (!STOMP_COMPONENT_POOLS || size > kLargest) {
-    ::operator delete(p);
-    return;
-  }
-  SizeClass& k = g_classes[ClassOf(size)];
-  auto* n = static_cast<FreeNode*>(p);
-  n->next = k.free;
-  k.free = n;
-}
+void* Component::operator new(std::size_t size) { return g_componentPool.Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { g_componentPool.Free(p, size); }
 
 // [SECTION] component
 

@@ -330,7 +330,7 @@ bool Engine::IsInvoking(const Component* owner, const std::string& method) const
 
 GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* parent) {
   RunScope scope(*run_);
-  auto obj = std::unique_ptr<GameObject>(new GameObject());
+  auto obj = std::unique_ptr<GameObject>(new GameObject);  // every member has its initialiser
   GameObject* g = obj.get();
   g->name = name;
   g->engine_ = this;
@@ -344,7 +344,7 @@ GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* 
     objects_.push_back(std::move(obj));
   }
   g->components_.reserve(4);  // one allocation for the usual few components
-  auto tr = std::make_unique<Transform>();
+  auto tr = std::unique_ptr<Transform>(new Transform);
   g->transform_ = tr.get();
   g->AddComponent(std::move(tr), 0, ComponentTypeId<Transform>());
   if (parent) {
@@ -428,7 +428,12 @@ void Engine::CallDisable(Component* c) {
 }
 
 void Engine::RemoveFromHookLists(Component* c) {
-  for (HookList* l : {&update_, &lateUpdate_, &fixedUpdate_}) {
+  // Only the lists the component's hooks can have put it in.
+  const uint32_t hooks = c->hooks_;
+  if (!(hooks & (Hook::Update | Hook::LateUpdate | Hook::FixedUpdate))) return;
+  for (auto [l, h] : {std::pair{&update_, Hook::Update}, std::pair{&lateUpdate_, Hook::LateUpdate},
+                      std::pair{&fixedUpdate_, Hook::FixedUpdate}}) {
+    if (!(hooks & h)) continue;
     for (auto& item : l->items)
       if (item == c) {
         item = nullptr;

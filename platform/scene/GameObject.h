@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Pool.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {
@@ -23,6 +24,12 @@ class Engine;
 
 class GameObject : public Object {
  public:
+  // Kept in a pool with their lists of components: making and destroying objects in play
+  // takes nothing from the general heap once warm.
+  using ComponentList = std::vector<std::unique_ptr<Component>, ScenePoolAllocator<std::unique_ptr<Component>>>;
+  static void* operator new(std::size_t size) { return g_scenePool.Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { g_scenePool.Free(p, size); }
+
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
@@ -61,7 +68,7 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInParent() const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   // Calls fn(Component&) on each component as the list stood when the walk began, without
   // copying it: components added meanwhile are not visited, removed ones are skipped.
   template <class F>
@@ -79,7 +86,7 @@ class GameObject : public Object {
 
   Engine* engine_ = nullptr;
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   bool activeSelf_ = true;
   bool dontDestroyOnLoad_ = false;
   bool pendingDestroy_ = false;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Pool.h"
 
 namespace stomp {
 
@@ -16,6 +17,7 @@ enum class Space { World, Self };
 
 class Transform : public Component {
  public:
+  using ChildList = std::vector<Transform*, ScenePoolAllocator<Transform*>>;  // pooled (Pool.h)
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
@@ -69,7 +71,7 @@ class Transform : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
@@ -114,7 +116,7 @@ class Transform : public Component {
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   uint64_t version_ = 0;
   uint64_t worldVersion_ = 0;
   uint64_t hierarchyVersion_ = 0;

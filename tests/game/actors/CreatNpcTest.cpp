@@ -32,7 +32,8 @@ class Spawner : public ::testing::Test {
   void AllowLongFrames() { AllowLongFrames(level); }
   // Children spawned since the last call; they are removed so they count once.
   std::vector<Transform*> TakeSpawns(CreatNpc* s) {
-    std::vector<Transform*> out = s->transform()->children();
+    const auto& kids = s->transform()->children();
+    std::vector<Transform*> out(kids.begin(), kids.end());
     for (Transform* t : out) Destroy(t->gameObject());
     return out;
   }
