@@ -4,7 +4,9 @@
 Layers point down only: app -> game -> kit -> platform. A file may include files of its own
 layer or of a lower one, never of a higher one. Within the layers every folder is a module, and
 the include graph between modules has no cycles. Every tracked C++ file is formatted with the
-repository's .clang-format.
+repository's .clang-format. A test file's anonymous namespace sits in a namespace named after
+the file (RunnerTest.cpp: runner_test): the files of a test program share a compiler run in
+batch builds (cmake/Unity.cmake), and must not see each other's helpers there.
 
 Usage: tools/check_layers.py [--no-format]. Exit status 1 lists every fault found.
 """
@@ -112,6 +114,19 @@ def check_layers(files, faults):
         faults.append("module cycle: " + ", ".join(comp) + "\n    " + "\n    ".join(edges))
 
 
+def check_test_namespaces(files, faults):
+    for f in files:
+        if not (f.startswith("tests/") and f.endswith("Test.cpp")) or f.startswith("tests/fuzz/"):
+            continue
+        stem = os.path.splitext(os.path.basename(f))[0]
+        ns = re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", stem).lower()
+        with open(os.path.join(ROOT, f), encoding="utf-8", errors="replace") as fh:
+            lines = fh.read().split("\n")
+        for n, line in enumerate(lines, 1):
+            if line.strip() == "namespace {" and (n < 2 or lines[n - 2].strip() != f"namespace {ns} {{"):
+                faults.append(f"{f}:{n}: a test file's anonymous namespace goes inside `namespace {ns} {{`")
+
+
 def check_format(files, faults):
     tool = shutil.which("clang-format")
     if not tool:
@@ -136,6 +151,7 @@ def main():
     files = tracked_files()
     faults = []
     check_layers(files, faults)
+    check_test_namespaces(files, faults)
     if "--no-format" not in sys.argv[1:]:
         check_format(files, faults)
     for fault in faults:
