@@ -4,6 +4,7 @@
 
 #include "game/actors/CarCon.h"
 #include "game/actors/EnemyCon.h"
+#include "game/actors/StreetActors.h"
 #include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -41,18 +42,15 @@ void AutoPilot::Start() {
   if (!ani_ || !left_ || !right_) Log::Warning("AutoPilot: no giant with an animator and two feet in this scene");
 }
 
-const AnimationClip* AutoPilot::Clip() const {
+void AutoPilot::ReadClip() {
+  clip_ = nullptr;
+  clipTime_ = 0;
   Animator* a = ani_.get();
-  if (!a || !a->controller) return nullptr;
+  if (!a || !a->controller) return;
   int s = a->controller->FindState(a->currentStateName());
-  return s < 0 ? nullptr : a->controller->states[static_cast<size_t>(s)].clip.get();
-}
-
-float AutoPilot::ClipTime() const {
-  const AnimationClip* c = Clip();
-  if (!c || c->length <= 0) return 0;
-  float t = ani_->normalizedTime() * c->length;
-  return std::fmod(t, c->length);
+  clip_ = s < 0 ? nullptr : a->controller->states[static_cast<size_t>(s)].clip.get();
+  if (!clip_ || clip_->length <= 0) return;
+  clipTime_ = std::fmod(a->normalizedTime() * clip_->length, clip_->length);
 }
 
 const AutoPilot::FootCurves& AutoPilot::CurvesOf(Transform* foot) const {
@@ -115,8 +113,12 @@ void AutoPilot::ObserveActors() {
   long long f = Time::frameCount();
   float dt = Time::deltaTime();
   actors_.clear();
-  for (GameObject* g : gameObject()->engine().AllObjects()) {
+  // The street's kept list of actors, not every object of the scene.
+  for (const Ref<Things>& entry : gameObject()->engine().GetModule<StreetActors>().live()) {
+    Things* thing = entry.get();
+    GameObject* g = thing->gameObject();
     if (!g->activeInHierarchy()) continue;
+    if (g->GetComponent<Things>() != thing) continue;  // an object with two actor parts counts once
     auto* car = g->GetComponent<CarCon>();
     bool person = g->GetComponent<EnemyCon>() != nullptr;
     if (!car && !person) continue;
@@ -225,6 +227,7 @@ void AutoPilot::Update() {
     SetHeld(false);
     return;
   }
+  ReadClip();
   Landing l = NextLanding();
   bool safe = Safe(l);
   if (held_ && !safe) {

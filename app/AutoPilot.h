@@ -70,13 +70,17 @@ class AutoPilot : public Component {
   void SetHeld(bool held);
   void Decide(bool held);
   void UpdateOutcome();
-  const AnimationClip* Clip() const;
-  float ClipTime() const;
+  // The giant's clip and the time into it, read once per frame before the prediction.
+  void ReadClip();
+  const AnimationClip* Clip() const { return clip_; }
+  float ClipTime() const { return clipTime_; }
 
   Ref<Animator> ani_;
   Ref<Transform> root_, left_, right_;
   std::map<int64_t, Track> tracks_;
   std::vector<Actor> actors_;
+  const AnimationClip* clip_ = nullptr;
+  float clipTime_ = 0;
   mutable const AnimationClip* curvesClip_ = nullptr;
   mutable FootCurves leftCurves_, rightCurves_;
   bool held_ = false;

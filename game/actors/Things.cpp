@@ -1,6 +1,7 @@
 #include "game/actors/Things.h"
 
 #include "game/actors/Street.h"
+#include "game/actors/StreetActors.h"
 #include "game/flow/GameManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Reflect.h"
@@ -14,6 +15,8 @@ void Things::Reflect(TypeBuilder<Things>& r) {
   r.State("rig", &Things::rig);
   r.Op("Fly", &Things::Fly);
 }
+
+void Things::Awake() { gameObject()->engine().GetModule<StreetActors>().Enrol(this); }
 
 void Things::Start() { rig = GetComponent<Rigidbody>(); }
 

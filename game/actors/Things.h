@@ -19,6 +19,8 @@ class Things : public Component {
   // The actor is flying after a throw; read by the foot triggers and the enemy states.
   bool isFly = false;
 
+  // Enrols the actor in the engine's StreetActors list.
+  void Awake() override;
   // The start-up operation: fetches `rig`.
   void Start() override;
 

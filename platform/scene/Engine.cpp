@@ -350,6 +350,7 @@ GameObject* Engine::CreateUnderConstruction(const std::string& name, Transform* 
   if (parent) {
     g->transform_->parent_ = parent;
     parent->children_.push_back(g->transform_);
+    g->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
   return g;
 }
@@ -639,6 +640,7 @@ void Engine::DestroyNow(GameObject* obj) {
     auto& sib = t->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
     t->parent_ = nullptr;
+    obj->RefreshActiveInHierarchy();
   }
   // Children last-to-first so parents outlive them while they go.
   for (auto it = all.rbegin(); it != all.rend(); ++it) RemoveFromTable(*it);

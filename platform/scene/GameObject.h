@@ -40,7 +40,8 @@ class GameObject : public Object {
   Engine& engine() const { return *engine_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and reparenting, so reading it does not walk the parents.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Runs OnEnable/OnDisable (and Awake on first activation) inside the call.
   void SetActive(bool active);
   bool CompareTag(const std::string& t) const { return tag == t; }
@@ -83,11 +84,15 @@ class GameObject : public Object {
   friend class Transform;
   GameObject() = default;
   void CollectChildren(std::vector<const GameObject*>& out, bool includeInactive) const;
+  // Works the kept state out again from the parent's (after a change to this object's own
+  // state or to its parent), and on down the subtree as far as it changes.
+  void RefreshActiveInHierarchy();
 
   Engine* engine_ = nullptr;
   Transform* transform_ = nullptr;
   ComponentList components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
   bool dontDestroyOnLoad_ = false;
   bool pendingDestroy_ = false;
   bool constructing_ = false;  // being built by the loader: lifecycle calls wait

@@ -126,6 +126,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  gameObject()->RefreshActiveInHierarchy();
   if (worldPositionStays) {
     Vector3 ps = p ? p->lossyScale() : Vector3::One();
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/Fixture.h"
 #include "support/Probe.h"
 
@@ -48,6 +50,56 @@ TEST_F(Lifecycle, InactiveObjectsWakeOnFirstActivationAndDisableOnDeactivation) 
   g->SetActive(false);
   g->SetActive(true);
   EXPECT_EQ(J(), (std::vector<std::string>{"p:OnDisable", "p:OnEnable"}));
+}
+
+// Whether each object is active in the hierarchy, worked out from the own states of it and
+// of every parent, against what the object answers after each kind of change above it.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryChangeAbove) {
+  f.Build(R"({"objects": [
+    {"name": "Root", "children": [
+      {"name": "Mid", "active": false, "children": [{"name": "Leaf", "children": [{"name": "Tip"}]}]}]},
+    {"name": "Other", "children": [{"name": "Kid", "active": false}]}]})");
+  Engine& e = f.engine();
+  GameObject *root = e.Find("Root"), *other = e.Find("Other");
+  auto under = [](GameObject* g, const char* path) { return g->transform()->Find(path)->gameObject(); };
+  GameObject *mid = under(root, "Mid"), *leaf = under(root, "Mid/Leaf"), *tip = under(root, "Mid/Leaf/Tip");
+  GameObject* kid = under(other, "Kid");
+  GameObject* made = e.CreateGameObject("Made", leaf->transform());
+  const std::vector<GameObject*> all{root, mid, leaf, tip, other, kid, made};
+  auto walk = [](const GameObject* g) {
+    for (const Transform* t = g->transform(); t; t = t->parent())
+      if (!t->gameObject()->activeSelf()) return false;
+    return true;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"as built", [] {}},
+      {"inactive middle woken", [&] { mid->SetActive(true); }},
+      {"root put to sleep", [&] { root->SetActive(false); }},
+      {"middle put to sleep under a sleeping root", [&] { mid->SetActive(false); }},
+      {"root woken, middle still asleep", [&] { root->SetActive(true); }},
+      {"leaf moved under an active parent", [&] { leaf->transform()->SetParent(other->transform()); }},
+      {"leaf moved under an inactive one", [&] { leaf->transform()->SetParent(kid->transform()); }},
+      {"inactive parent woken", [&] { kid->SetActive(true); }},
+      {"leaf made a root", [&] { leaf->transform()->SetParent(nullptr); }},
+      {"leaf put back under the sleeping middle", [&] { leaf->transform()->SetParent(mid->transform(), false); }},
+      {"tip itself put to sleep, then the middle woken", [&] { tip->SetActive(false), mid->SetActive(true); }},
+      {"tip woken", [&] { tip->SetActive(true); }},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    for (GameObject* g : all) EXPECT_EQ(g->activeInHierarchy(), walk(g)) << s.name << ": " << g->transform()->Path();
+  }
+  // A copy of a sleeping subtree sleeps under an active parent only where its own state says.
+  mid->SetActive(false);
+  GameObject* copy = e.Instantiate(*mid, root->transform());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->activeInHierarchy());
+  EXPECT_FALSE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+  copy->SetActive(true);
+  EXPECT_TRUE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoFrameHooks) {
