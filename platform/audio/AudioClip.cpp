@@ -180,18 +180,25 @@ void RenderVoice(const SynthVoice& v, int rate, uint32_t seed, std::vector<float
   double phase = 0;
   float lp = 0;
   uint32_t noise = seed * 2654435761u + 12345u;
+  float filterHz = -1, filterA = 1, filterGain = 1;  // the noise filter at corner filterHz
+  const bool sweep = v.pitchEnd > 0 && v.pitch > 0;
   for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
     if (first + i < 0) continue;
     float t = static_cast<float>(i) / rate;
     float k = v.duration > 0 ? std::min(t / v.duration, 1.0f) : 1.0f;
-    float hz = v.pitchEnd > 0 && v.pitch > 0 ? v.pitch * std::pow(v.pitchEnd / v.pitch, k) : v.pitch;
+    float hz = sweep ? v.pitch * std::pow(v.pitchEnd / v.pitch, k) : v.pitch;
     float s;
     if (v.wave == SynthWave::Noise) {
       noise = noise * 1664525u + 1013904223u;
       float white = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
-      float a = hz > 0 ? 1 - std::exp(-2 * 3.14159265f * hz / rate) : 1.0f;
-      lp += a * (white - lp);
-      s = hz > 0 ? lp * std::min(3.0f, std::sqrt(rate / (2 * hz))) : white;
+      // The filter's coefficient and gain follow the corner: worked out again only when it moves.
+      if (!(hz == filterHz)) {
+        filterHz = hz;
+        filterA = hz > 0 ? 1 - std::exp(-2 * 3.14159265f * hz / rate) : 1.0f;
+        filterGain = hz > 0 ? std::min(3.0f, std::sqrt(rate / (2 * hz))) : 1.0f;
+      }
+      lp += filterA * (white - lp);
+      s = hz > 0 ? lp * filterGain : white;
     } else {
       phase += static_cast<double>(hz) / rate;
       s = Oscillator(v.wave, phase);

@@ -22,7 +22,9 @@ namespace stomp {
 
 namespace {
 AudioModule::Backend g_defaultBackend = AudioModule::Backend::Loopback;
-constexpr int kLoopbackRate = 44100;
+// The game's sounds are made at 22.05 kHz: the loopback mixes at that rate, with no resampling
+// and half the sample frames of 44.1 kHz.
+constexpr int kLoopbackRate = 22050;
 }  // namespace
 
 void AudioModule::SetDefaultBackend(Backend b) { g_defaultBackend = b; }

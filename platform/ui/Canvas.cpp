@@ -50,16 +50,25 @@ float Canvas::scaleFactor() const {
   return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
 }
 
-static void LayoutBelow(Transform* t) {
+// Parents before children; each element's rectangle is worked out once and handed down
+// (`rect`: the rectangle of `t`'s element, null when `t` is no element).
+static void LayoutBelow(Transform* t, const Rect* rect) {
   for (Transform* c : t->children()) {
-    if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->UpdateLayout();
-    LayoutBelow(c);
+    RectTransform* rt = c->gameObject()->GetComponent<RectTransform>();
+    Rect own;
+    if (rt) {
+      rt->UpdateLayoutUnder(rect);
+      own = rt->RectUnder(rect);
+    }
+    LayoutBelow(c, rt ? &own : nullptr);
   }
 }
 
 void Canvas::UpdateLayout() {
   PlaceRoot();
-  LayoutBelow(transform());
+  RectTransform* rt = rectTransform();
+  const Rect root = rt ? rt->rect() : Rect{};
+  LayoutBelow(transform(), rt ? &root : nullptr);
 }
 
 void Canvas::PlaceRoot() {

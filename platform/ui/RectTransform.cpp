@@ -23,29 +23,40 @@ RectTransform* RectTransform::parentRect() const {
   return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::RectUnder(const Rect* parent) const {
   Vector2 size = sizeDelta;
   if (isRoot_) {
     size = rootSize_;
-  } else if (const RectTransform* p = parentRect()) {
-    Vector2 ps = p->rect().size();
+  } else if (parent) {
+    Vector2 ps = parent->size();
     size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
   }
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorPivotPoint() const {
-  const RectTransform* p = parentRect();
-  if (!p) return {};
-  Rect pr = p->rect();
+Rect RectTransform::rect() const {
+  const RectTransform* p = isRoot_ ? nullptr : parentRect();
+  if (!p) return RectUnder(nullptr);
+  const Rect pr = p->rect();
+  return RectUnder(&pr);
+}
+
+Vector2 RectTransform::AnchorPivotPoint(const Rect& pr) const {
   Vector2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
   Vector2 hi{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
   return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
 }
 
 void RectTransform::UpdateLayout() {
-  if (isRoot_ || !parentRect()) return;  // the canvas places its root
-  Vector2 base = AnchorPivotPoint();
+  const RectTransform* p = isRoot_ ? nullptr : parentRect();
+  if (!p) return;  // the canvas places its root
+  const Rect pr = p->rect();
+  UpdateLayoutUnder(&pr);
+}
+
+void RectTransform::UpdateLayoutUnder(const Rect* parent) {
+  if (isRoot_ || !parent) return;
+  Vector2 base = AnchorPivotPoint(*parent);
   Vector3 local = transform()->localPosition();
   // Code that moved the Transform directly moved the element: keep that move.
   if (written_ && !(local == writtenLocal_)) anchoredPosition = {local.x - base.x, local.y - base.y};

@@ -29,6 +29,10 @@ class RectTransform : public Component {
   RectTransform* parentRect() const;
   // Writes the Transform from the layout (parents first); the canvas calls it each frame.
   void UpdateLayout();
+  // The same two for a walk from the root down that already knows the parent element's
+  // rectangle (null: the parent is not an element), without looking it up again.
+  Rect RectUnder(const Rect* parent) const;
+  void UpdateLayoutUnder(const Rect* parent);
   // Set by the canvas for its own root rectangle (screen size over the scale factor).
   void SetRootSize(Vector2 size) { rootSize_ = size, isRoot_ = true; }
 
@@ -36,7 +40,8 @@ class RectTransform : public Component {
   static void Reflect(TypeBuilder<RectTransform>& r);
 
  private:
-  Vector2 AnchorPivotPoint() const;  // where anchoredPosition (0, 0) puts the pivot
+  // Where anchoredPosition (0, 0) puts the pivot within the parent's rectangle.
+  Vector2 AnchorPivotPoint(const Rect& parent) const;
   Vector2 rootSize_;
   bool isRoot_ = false;
   bool written_ = false;
