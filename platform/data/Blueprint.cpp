@@ -33,7 +33,7 @@ bool Blueprint::ValidFor(const Engine& engine) const {
 
 void Blueprint::Flatten(const std::vector<const GameObject*>& roots) {
   for (const GameObject* r : roots) AddNode(*r, -1);
-  std::sort(index_.begin(), index_.end());
+  index_ = CopyContext::MakeIndex(index_);
 }
 
 // Parent first, then the children in order: the order in which the reader makes objects.
@@ -49,7 +49,7 @@ void Blueprint::AddNode(const GameObject& g, int32_t parent) {
     // references to them come out empty.
     const TypeInfo* t = registry.Of(*c);
     index_.emplace_back(c.get(), slots_);
-    if (t && t->addTo) parts_.push_back({c.get(), t, slots_});
+    if (t && t->addTo) parts_.push_back({c.get(), t, &t->CopiedFields(), slots_});
     ++slots_;
   }
   n.endPart = static_cast<uint32_t>(parts_.size());
@@ -90,7 +90,7 @@ GameObject* Blueprint::Build(Engine& engine, Transform* parent, const std::strin
   CopyContext ctx(index_, made_.data());
   for (const Part& part : parts_) {
     Object& dst = *made_[part.slot];
-    for (const FieldInfo* f : part.type->CopiedFields()) f->copy(dst, *part.source, ctx);
+    for (const FieldInfo* f : *part.fields) f->copy(dst, *part.source, ctx);
   }
   return static_cast<GameObject*>(made_[nodes_.front().slot]);
 }

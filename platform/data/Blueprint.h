@@ -22,6 +22,7 @@ class Engine;
 class GameObject;
 class Transform;
 class TypeInfo;
+struct FieldInfo;
 
 class Blueprint {
  public:
@@ -53,6 +54,7 @@ class Blueprint {
   struct Part {
     const Component* source;
     const TypeInfo* type;
+    const std::vector<const FieldInfo*>* fields;  // the type's CopiedFields
     uint32_t slot;
   };
   void Flatten(const std::vector<const GameObject*>& roots);
@@ -60,7 +62,7 @@ class Blueprint {
 
   std::vector<Node> nodes_;
   std::vector<Part> parts_;
-  std::vector<CopyContext::IndexEntry> index_;  // source object -> slot, by address
+  std::vector<CopyContext::IndexEntry> index_;  // source object -> slot (CopyContext::MakeIndex)
   uint32_t slots_ = 0;
   mutable std::vector<Object*> made_;  // kept between builds: no allocation once warm
   const Engine* engine_ = nullptr;

@@ -26,23 +26,46 @@
 namespace stomp {
 
 // Where the copies of a hierarchy's objects are: `index` pairs each original object with
-// its slot in `made`, sorted by the original's address. A slot left null stands for an
-// object of the hierarchy that has no copy (a component type level data cannot add).
+// its slot in `made`, laid out by MakeIndex. A slot left null stands for an object of the
+// hierarchy that has no copy (a component type level data cannot add).
 class CopyContext {
  public:
   using IndexEntry = std::pair<const Object*, uint32_t>;
   CopyContext(const std::vector<IndexEntry>& index, Object* const* made) : index_(index), made_(made) {}
 
+  // The table Map reads, made once per hierarchy from its (original, slot) pairs: open
+  // addressing on the original's address, at most half full, so that a look-up takes about
+  // one probe whether the object is in the hierarchy or not.
+  static std::vector<IndexEntry> MakeIndex(const std::vector<IndexEntry>& entries) {
+    size_t size = 1;
+    while (size < 2 * entries.size()) size *= 2;
+    std::vector<IndexEntry> table(size, IndexEntry{nullptr, 0});
+    for (const IndexEntry& e : entries) {
+      size_t i = Hash(e.first) & (size - 1);
+      while (table[i].first && table[i].first != e.first) i = (i + 1) & (size - 1);
+      table[i] = e;
+    }
+    return table;
+  }
+
   // The copy of `o` when it is inside the copied hierarchy, else `o` itself.
   Object* Map(const Object* o) const {
     if (!o) return nullptr;
-    auto it = std::lower_bound(index_.begin(), index_.end(), o,
-                               [](const IndexEntry& e, const Object* key) { return e.first < key; });
-    if (it != index_.end() && it->first == o) return made_[it->second];
-    return const_cast<Object*>(o);
+    const size_t mask = index_.size() - 1;
+    for (size_t i = Hash(o) & mask;; i = (i + 1) & mask) {
+      const IndexEntry& e = index_[i];
+      if (e.first == o) return made_[e.second];
+      if (!e.first) return const_cast<Object*>(o);
+    }
   }
 
  private:
+  static size_t Hash(const Object* o) {
+    // Objects are at least 16 bytes apart; the multiply spreads the rest over the high bits.
+    return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull) >>
+                               32);
+  }
+
   const std::vector<IndexEntry>& index_;
   Object* const* made_;
 };

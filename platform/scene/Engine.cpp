@@ -378,15 +378,26 @@ void Engine::FinishConstruction(GameObject* root) {
 void Engine::AwakeAndEnable(GameObject* obj) {
   if (!obj->activeSelf_ || obj->pendingDestroy_) return;
   Ref<GameObject> guard(obj);
+  // Whether the object is still there and active after a call out. The handle and the
+  // parents are looked at again only when something since the last look could have
+  // changed them (changes_ counts what can: activations, new parents, destructions).
+  bool looked = false;
+  uint64_t seen = 0;
+  auto stillOn = [&] {
+    if (looked && seen == changes_) return true;
+    if (!guard || !obj->activeInHierarchy()) return false;
+    looked = true, seen = changes_;
+    return true;
+  };
   for (size_t i = 0; i < obj->components_.size(); ++i) {
     Component* c = obj->components_[i].get();
     if (!c->awoken_) {
       c->awoken_ = true;
       c->Awake();
-      if (!guard || !obj->activeInHierarchy()) return;
+      if (!stillOn()) return;
     }
     if (c->enabled_ && !c->enableCalled_) CallEnable(c);
-    if (!guard || !obj->activeInHierarchy()) return;
+    if (!stillOn()) return;
   }
   // The children as they stood, on a kept stack shared by the nested calls (each works above
   // its own start; read by index, as deeper calls may grow it).
@@ -459,6 +470,7 @@ void Engine::EnabledChanged(Component* c, bool wasEnabled) {
 }
 
 void Engine::ActivationChanged(GameObject* obj, bool wasActive) {
+  ++changes_;
   if (obj->constructing_) return;
   bool now = obj->activeInHierarchy();
   if (now == wasActive) return;
@@ -603,6 +615,7 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyNow(GameObject* obj) {
+  ++changes_;
   // Collect the hierarchy, parent first (into kept vectors unless nested).
   std::vector<GameObject*> nestedAll, nestedStack;
   const bool outer = destroyWalks_++ == 0;

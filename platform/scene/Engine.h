@@ -211,6 +211,8 @@ class Engine {
   bool destroyingPrototypes_ = false;
   bool tearingDown_ = false;
   std::vector<GameObject*> finishStack_;
+  // Counts what can end an object or change which objects are active (AwakeAndEnable).
+  uint64_t changes_ = 0;
   std::vector<Ref<GameObject>> awakeKids_;
   std::vector<std::pair<std::string, Ref<Object>>> services_;
   std::vector<Ref<Component>> startQueue_;

@@ -47,7 +47,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookM
   raw->typeId_ = typeId;
   raw->serial_ = nextSerial_++;
   components_.push_back(std::move(c));
-  engine_->ComponentAdded(raw);
+  if (!constructing_) engine_->ComponentAdded(raw);
   return raw;
 }
 
