@@ -75,10 +75,8 @@ Vector3 Quaternion::operator*(Vector3 v) const {
   return v + t * w + Vector3::Cross(u, t);
 }
 
-Quaternion Quaternion::Normalized() const {
-  const float s = x * x + y * y + z * z + w * w;
-  if (s == 1.0f) return *this;  // what the division by sqrt(1) would give, bit for bit
-  float m = std::sqrt(s);
+Quaternion Quaternion::NormalizedFrom(float sqrMagnitude) const {
+  float m = std::sqrt(sqrMagnitude);
   if (m < 1e-12f) return Identity();
   return {x / m, y / m, z / m, w / m};
 }

@@ -146,7 +146,13 @@ struct Quaternion {
   Vector3 operator*(Vector3 v) const;
   bool operator==(const Quaternion&) const = default;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
-  Quaternion Normalized() const;
+  Quaternion Normalized() const {
+    const float s = x * x + y * y + z * z + w * w;
+    if (s == 1.0f) return {x, y, z, w};  // what dividing by sqrt(1) would give, bit for bit
+    return NormalizedFrom(s);
+  }
+  // This divided by the square root of `sqrMagnitude` (identity when that is about 0).
+  Quaternion NormalizedFrom(float sqrMagnitude) const;
   // Degrees, each in [0, 360).
   Vector3 EulerAngles() const;
 

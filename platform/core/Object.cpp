@@ -47,9 +47,9 @@ void HandleTable::Grow() {
 
 uint32_t HandleTable::Add(Object* obj, uint32_t& generation) {
   uint32_t slot;
-  if (!free_.empty()) {
-    slot = free_.back();
-    free_.pop_back();
+  if (freeHead_) {
+    slot = freeHead_ - 1;
+    freeHead_ = slots_[slot].nextFree;
   } else {
     if (size_ == storage_.size()) Grow();
     slot = size_++;
@@ -69,7 +69,8 @@ void HandleTable::Remove(uint32_t index, uint32_t generation) {
   Slot& s = t->slots_[slot];
   if (s.generation != generation) return;
   s = {};
-  t->free_.push_back(slot);
+  s.nextFree = t->freeHead_;
+  t->freeHead_ = slot + 1;
   if (--t->live_ == 0 && !t->owned_) {
     directory_[t->tag_] = nullptr;
     delete t;

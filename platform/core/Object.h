@@ -31,6 +31,7 @@ class HandleTable {
   struct Slot {
     Object* ptr = nullptr;
     uint32_t generation = 0;
+    uint32_t nextFree = 0;  // while free: 1 + the next free slot (0 ends the list)
   };
 
   // A table for a new run; `Retire` ends the run's ownership.
@@ -62,7 +63,7 @@ class HandleTable {
   std::vector<Slot> storage_;
   Slot* slots_ = nullptr;  // storage_.data(), read without touching the vector
   uint32_t size_ = 0;
-  std::vector<uint32_t> free_;
+  uint32_t freeHead_ = 0;  // 1 + the most recently freed slot, reused first; 0: none
   uint32_t tag_ = 0;
   size_t live_ = 0;
   bool owned_ = true;

@@ -11,7 +11,7 @@ void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   Changed();
 }
-void Transform::SetLocalRotation(Quaternion q) {
+void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = q.Normalized();
   Changed();
 }

@@ -23,7 +23,7 @@ class Transform : public Component {
   Vector3 localScale() const { return localScale_; }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalPosition(Vector3 p);
-  void SetLocalRotation(Quaternion q);
+  void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(Vector3 s);
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
