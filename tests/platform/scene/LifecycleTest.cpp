@@ -197,6 +197,75 @@ TEST_F(Lifecycle, SceneLoadHappensAtFrameEndAndKeepsServiceObjects) {
   EXPECT_NE(f.engine().Find("Keeper"), nullptr);
 }
 
+// A component whose Awake changes the scene under the wake walk.
+class Upsetter : public Component {
+ public:
+  std::function<void()> onAwake;
+  void Awake() override {
+    if (onAwake) onAwake();
+  }
+};
+
+// R [r1, (upsetter), r2] with children C [(upsetter), c] and D [d]; X is inactive.
+TEST_F(Lifecycle, AChangeDuringTheWakeStopsItWhereTheObjectNoLongerActs) {
+  enum Host { OnRoot, OnChild };
+  enum Act { Nothing, DeactivateRoot, DeactivateChild, MoveRootUnderInactive };
+  struct Case {
+    const char* what;
+    Host host;
+    Act act;
+    std::vector<std::string> journal;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes",
+       OnRoot,
+       Nothing,
+       {"r1:Awake", "r1:OnEnable", "r2:Awake", "r2:OnEnable", "c:Awake", "c:OnEnable", "d:Awake", "d:OnEnable"}},
+      {"the object deactivates itself", OnRoot, DeactivateRoot, {"r1:Awake", "r1:OnEnable", "r1:OnDisable"}},
+      {"the object moves under an inactive one",
+       OnRoot,
+       MoveRootUnderInactive,
+       {"r1:Awake", "r1:OnEnable", "r1:OnDisable"}},
+      {"a child deactivates the root",
+       OnChild,
+       DeactivateRoot,
+       {"r1:Awake", "r1:OnEnable", "r2:Awake", "r2:OnEnable", "r1:OnDisable", "r2:OnDisable"}},
+      {"a child deactivates itself",
+       OnChild,
+       DeactivateChild,
+       {"r1:Awake", "r1:OnEnable", "r2:Awake", "r2:OnEnable", "d:Awake", "d:OnEnable"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Engine& e = f.engine();
+    GameObject* x = e.CreateGameObject("X");
+    x->SetActive(false);
+    GameObject* root = e.CreateUnderConstruction("R", nullptr);
+    GameObject* c = e.CreateUnderConstruction("C", root->transform());
+    GameObject* d = e.CreateUnderConstruction("D", root->transform());
+    auto probe = [](GameObject* g, const char* label) { g->AddComponent<Probe>()->label = label; };
+    auto upsetter = [&](GameObject* g) {
+      g->AddComponent<Upsetter>()->onAwake = [=, act = k.act] {
+        if (act == DeactivateRoot) root->SetActive(false);
+        if (act == DeactivateChild) c->SetActive(false);
+        if (act == MoveRootUnderInactive) root->transform()->SetParent(x->transform());
+      };
+    };
+    probe(root, "r1");
+    if (k.host == OnRoot) upsetter(root);
+    probe(root, "r2");
+    if (k.host == OnChild) upsetter(c);
+    probe(c, "c");
+    probe(d, "d");
+    J().clear();
+    e.FinishConstruction(root);
+    EXPECT_EQ(J(), k.journal);
+    e.Destroy(root);
+    e.Destroy(x);
+    f.Step();
+  }
+}
+
 }  // namespace
 }  // namespace lifecycle_test
 }  // namespace stomp
