@@ -1,5 +1,6 @@
 // A shipped scene loaded and warmed for the per-frame benchmarks: `hold` presses the pointer
-// (the giant walks, traffic runs), `idle` sets the time scale to 0 after the warm-up.
+// (the giant walks, traffic runs), `idle` sets the time scale to 0 after the warm-up of
+// `frames` frames.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,7 @@ struct WarmScene {
   std::unique_ptr<Content> content;  // declared first: the engine goes first
   std::unique_ptr<Engine> engine;
 
-  WarmScene(int scene, bool hold, bool idle) {
+  WarmScene(int scene, bool hold, bool idle, int frames = 60) {
     Log::SetEcho(false);
     Analytics::Reset();
     engine = std::make_unique<Engine>();
@@ -33,7 +34,7 @@ struct WarmScene {
       down.position = {0.5f, 0.3f};
       engine->GetModule<InputModule>().Push(down);
     }
-    for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) engine->Step(1.0f / 60.0f);
     if (idle) {
       Time::setTimeScale(0);
       for (int i = 0; i < 5; ++i) engine->Step(1.0f / 60.0f);

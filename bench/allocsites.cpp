@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include "CountingNew.h"
 #include "WarmScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -34,7 +35,6 @@ struct Site {
 // Fixed storage: the recorder must not allocate.
 Site g_sites[kSlots];
 int g_used = 0;
-bool g_recording = false;
 bool g_inside = false;
 long long g_total = 0;
 
@@ -83,24 +83,6 @@ void Print(long long frames) {
 
 }  // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_recording) Record();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (g_recording) Record();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
 namespace stomp {
 namespace {
 
@@ -109,12 +91,12 @@ void BM_AllocationSites(benchmark::State& st) {
   bench::WarmScene warm(static_cast<int>(st.range(0)), st.range(1) != 0, st.range(2) != 0);
   Engine* engine = warm.engine.get();
   long long frames = 0;
-  g_recording = true;
+  bench::g_onAllocate = &Record;
   for (auto _ : st) {
     engine->Step(1.0f / 60.0f);
     ++frames;
   }
-  g_recording = false;
+  bench::g_onAllocate = nullptr;
   std::printf("scene %d walk %d idle %d\n", static_cast<int>(st.range(0)), static_cast<int>(st.range(1)),
               static_cast<int>(st.range(2)));
   Print(frames);

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "CountingNew.h"
 #include "WarmScene.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Log.h"
@@ -30,27 +31,9 @@
 namespace {
 // Relaxed: the engine runs on one thread; the counter only has to survive the benchmark's.
 std::atomic<long long> g_allocations{0};
+void CountAllocation() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+const bool kCounting [[maybe_unused]] = (stomp::bench::g_onAllocate = &CountAllocation, true);
 }  // namespace
-
-// The replacements pair malloc with free on purpose; the compiler sees new matched with free
-// once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace stomp {
 namespace {

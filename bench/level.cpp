@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "WarmScene.h"
 #include "game/flow/GameManager.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/data/Content.h"
-#include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
-#include "platform/services/Analytics.h"
 #include "platform/ui/CanvasModule.h"
 
 namespace stomp {
@@ -34,38 +32,25 @@ constexpr int kRestartAfter = 900;
 class Level {
  public:
   explicit Level(int scene) : scene_(scene) { Restart(); }
-  Engine& engine() { return *engine_; }
+  Engine& engine() { return *warm_->engine; }
   // One frame; the level starts again when it has ended or run long (outside the timing).
   void Step(benchmark::State& state) {
-    engine_->Step(kDt);
+    warm_->engine->Step(kDt);
     if (++frames_ < kRestartAfter && !(GameManager::instance && GameManager::instance->isGameOver)) return;
     state.PauseTiming();
     Restart();
     state.ResumeTiming();
   }
   void Restart() {
-    engine_.reset();
-    content_.reset();
-    Analytics::Reset();
-    engine_ = std::make_unique<Engine>();
-    Random::InitState(1);
-    content_ = std::make_unique<Content>(STOMP_DATA_DIR);
-    content_->Attach(*engine_);
-    engine_->SetActiveScene(content_->SceneName(scene_), scene_);
-    content_->LoadSceneOrThrow(*engine_, scene_);
-    InputEvent down;
-    down.kind = InputEvent::Kind::PointerDown;
-    down.position = {0.5f, 0.3f};
-    engine_->GetModule<InputModule>().Push(down);
-    for (int i = 0; i < kWarmFrames; ++i) engine_->Step(kDt);
+    warm_.reset();  // the old run goes before the new one starts
+    warm_ = std::make_unique<bench::WarmScene>(scene_, true, false, kWarmFrames);
     frames_ = kWarmFrames;
   }
 
  private:
   int scene_;
   int frames_ = 0;
-  std::unique_ptr<Content> content_;
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<bench::WarmScene> warm_;
 };
 
 void Submit(Engine& e) {
