@@ -411,8 +411,9 @@ void Engine::AwakeAndEnable(GameObject* obj) {
 }
 
 void Engine::ComponentAdded(Component* c) {
+  // Called for objects already built: one under construction wakes when it is finished.
   GameObject* g = c->go_;
-  if (g->constructing_ || !g->activeInHierarchy()) return;
+  if (!g->activeInHierarchy()) return;
   c->awoken_ = true;
   c->Awake();
   if (c->enabled_ && !c->enableCalled_ && g->activeInHierarchy()) CallEnable(c);
