@@ -616,6 +616,12 @@ void ReadCallbacks(CallbackList& out, const Json& j, ReadContext& ctx, const std
       entry.op = op;
       entry.fromData = true;
       if (!arg.is_null()) {
+        // The argument's form must fit the operation's parameter: a word where a number is
+        // wanted would otherwise arrive as 0.
+        const bool numeric = op->arg == ArgKind::Bool || op->arg == ArgKind::Int || op->arg == ArgKind::Float;
+        if (numeric && !arg.is_number() && !arg.is_boolean())
+          ctx.Expected(ep + "/arg", op->arg == ArgKind::Bool ? "a boolean" : "a number", arg);
+        if (op->arg == ArgKind::String && !arg.is_string()) ctx.Expected(ep + "/arg", "a string", arg);
         if (arg.is_boolean())
           entry.arg = arg.get<bool>();
         else if (arg.is_number_integer() && op->arg != ArgKind::Float) {

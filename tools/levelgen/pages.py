@@ -111,11 +111,12 @@ def pause_page():
 
 def settings_page(back=None):
     rows = []
+    # The toggle's argument is the setting's number in SettingsMenu (sound 0, music 1, vibration 2).
     for i, (key, caption) in enumerate((("sound", "SOUND"), ("music", "MUSIC"), ("vibration", "VIBRATION"))):
         y = 200 - 190 * i
         rows.append(label(caption.title(), caption, (-170, y), (420, 120), 64))
         rows.append(small_button("Toggle" + caption.title(), "ON", (230, y), (260, 130), [0.2, 0.65, 0.35, 1],
-                                 [call("canvas", "SettingsMenu", "Toggle", key)], 60, bid="toggle_" + key,
+                                 [call("canvas", "SettingsMenu", "Toggle", i)], 60, bid="toggle_" + key,
                                  caption_id="toggleText_" + key))
     rows.append(small_button("Back", "BACK", (0, -400), (620, 150), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
     page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows)

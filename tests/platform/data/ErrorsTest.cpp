@@ -56,6 +56,10 @@ TEST(DataErrors, NameTheFileThePointerAndWhatWasExpected) {
       {R"({"objects": [{"id": "x", "components": [{"type": "Probe", "onPoke": [{"ref": "x", "component": "Probe",
           "method": "Fly"}]}]}]})",
        "scenes/case.json: /objects/0/components/0/onPoke/0/method: no operation 'Fly' on Probe"},
+      // A word where the operation takes a number would otherwise arrive as 0.
+      {R"({"objects": [{"id": "x", "components": [{"type": "Probe", "onPoke": [{"ref": "x", "component": "Probe",
+          "method": "PokeWith", "arg": "music"}]}]}]})",
+       "scenes/case.json: /objects/0/components/0/onPoke/0/arg: expected a number, got \"music\""},
   };
   for (const auto& c : cases) {
     Fixture f;

@@ -1,0 +1,121 @@
+// The settings page as a player uses it: on the title, a finger taps SETTINGS, then one of
+// the switches; each tap changes its own setting and no other, and the choice is there
+// again after a restart (a new engine reading the same saved record).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/flow/Progress.h"
+#include "platform/input/Input.h"
+#include "platform/services/Storage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/Fixture.h"
+#include "support/Scratch.h"
+
+namespace stomp::test {
+namespace settings_tap_test {
+namespace {
+
+constexpr int kTitle = 0;
+
+// The title, loaded in an engine of its own, with the saved record read as at start-up.
+class Title {
+ public:
+  Title() : fx_(STOMP_DATA_DIR) {
+    fx_.engine().SetActiveScene(fx_.content().SceneName(kTitle), kTitle);
+    Progress::Load();
+    fx_.LoadScene(kTitle);
+    fx_.Step(2);
+  }
+
+  GameObject* ByPath(const std::string& path) {
+    for (GameObject* root : fx_.engine().RootObjects()) {
+      const std::string name = root->name + "/";
+      if (path == root->name) return root;
+      if (path.rfind(name, 0) == 0) return root->transform()->Find(path.substr(name.size()))->gameObject();
+    }
+    return nullptr;
+  }
+
+  // A finger down and up on the middle of the object's rectangle, as the screen shows it.
+  void Tap(const std::string& path) {
+    GameObject* g = ByPath(path);
+    ASSERT_NE(g, nullptr) << path;
+    ASSERT_TRUE(g->activeInHierarchy()) << path << " is not on screen";
+    auto* rect = g->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr) << path;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    InputModule& input = fx_.engine().GetModule<InputModule>();
+    const Vector2 middle{(corners[0].x + corners[2].x) / 2 / input.screenWidth(),
+                         (corners[0].y + corners[2].y) / 2 / input.screenHeight()};
+    for (auto kind : {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp}) {
+      InputEvent e;
+      e.kind = kind;
+      e.position = middle;
+      input.Push(e);
+      fx_.Step(3);
+    }
+  }
+
+  std::string Caption(const std::string& toggle) {
+    return ByPath("Canvas/PageSettings/Panel/" + toggle + "/Caption")->GetComponent<Text>()->text;
+  }
+
+ private:
+  Fixture fx_;
+};
+
+class SettingsTap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(Scratch()) / "settings_tap";
+    std::filesystem::remove_all(folder_);
+    Storage::Install(std::make_unique<FolderStorage>(folder_.string()));
+  }
+  void TearDown() override {
+    Storage::Install(nullptr);
+    Progress::Load();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(SettingsTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
+  const struct {
+    const char* toggle;
+    PlayerSettings after;  // from all on, after one tap of this switch
+  } cases[] = {
+      {"ToggleSound", {false, true, true}},
+      {"ToggleMusic", {true, false, true}},
+      {"ToggleVibration", {true, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toggle);
+    std::filesystem::remove_all(folder_);
+    {
+      Title title;
+      ASSERT_EQ(Progress::Get().settings, PlayerSettings{});
+      title.Tap("Canvas/Levels/SettingsButton");
+      ASSERT_TRUE(title.ByPath("Canvas/PageSettings")->activeSelf()) << "SETTINGS did not open its page";
+      title.Tap("Canvas/PageSettings/Panel/" + std::string(c.toggle));
+      EXPECT_EQ(Progress::Get().settings, c.after);
+      EXPECT_EQ(title.Caption(c.toggle), "OFF");
+    }
+    // A restart: the record is read again and the page shows what was chosen.
+    Progress::Get() = Progress{};
+    Title again;
+    EXPECT_EQ(Progress::Get().settings, c.after);
+    again.Tap("Canvas/Levels/SettingsButton");
+    for (const char* other : {"ToggleSound", "ToggleMusic", "ToggleVibration"})
+      EXPECT_EQ(again.Caption(other), std::string(other) == c.toggle ? "OFF" : "ON") << other;
+    // A second tap puts the switch back, and only it.
+    again.Tap("Canvas/PageSettings/Panel/" + std::string(c.toggle));
+    EXPECT_EQ(Progress::Get().settings, PlayerSettings{});
+  }
+}
+
+}  // namespace
+}  // namespace settings_tap_test
+}  // namespace stomp::test
