@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/flow/FeelRecord.h"
 #include "game/flow/GameManager.h"
 #include "kit/audio/AudioData.h"
 #include "kit/ui/UIPopTip.h"
@@ -67,8 +68,12 @@ void LevelStats::OnFootfall() {
   }
   if (!(nearest > 0 && nearest < kNearMiss)) return;
   ++nearMisses_;
+  feel::Note("near miss", {{"gap", nearest}});
   if (popTip) popTip->AddPureText(nearMisses_ > 1 ? "Close one! x" + std::to_string(nearMisses_) : "Close one!");
-  if (nearMissSound) nearMissSound->Play();
+  if (nearMissSound) {
+    nearMissSound->Play();
+    feel::Note("sound", {{"object", std::string("NearMiss")}});
+  }
 }
 
 void LevelStats::OnGameOver() {

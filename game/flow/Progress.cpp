@@ -31,7 +31,8 @@ std::string Progress::Serialize() const {
     << "last=" << last << "\n"
     << "sound=" << settings.sound << "\n"
     << "music=" << settings.music << "\n"
-    << "vibration=" << settings.vibration << "\n";
+    << "vibration=" << settings.vibration << "\n"
+    << "reducedMotion=" << settings.reducedMotion << "\n";
   return o.str();
 }
 
@@ -65,6 +66,8 @@ bool Progress::Parse(const std::string& text, Progress& out, std::string& error)
       p.settings.music = flag;
     else if (key == "vibration")
       p.settings.vibration = flag;
+    else if (key == "reducedMotion")
+      p.settings.reducedMotion = flag;
     // Names from a later version are skipped, so an older game still reads the record.
   }
   if (p.reached < 1 || p.last < 0) {

@@ -17,6 +17,8 @@ void SettingsMenu::Reflect(TypeBuilder<SettingsMenu>& r) {
   r.Field("soundText", &SettingsMenu::soundText);
   r.Field("musicText", &SettingsMenu::musicText);
   r.Field("vibrationText", &SettingsMenu::vibrationText);
+  r.Field("motionButton", &SettingsMenu::motionButton);
+  r.Field("motionText", &SettingsMenu::motionText);
   r.Op("Open", &SettingsMenu::Open);
   r.Op("Close", &SettingsMenu::Close);
   r.Op("Toggle", &SettingsMenu::Toggle);
@@ -34,6 +36,7 @@ void SettingsMenu::Show() {
   ShowSwitch(soundButton, soundText, s.sound);
   ShowSwitch(musicButton, musicText, s.music);
   ShowSwitch(vibrationButton, vibrationText, s.vibration);
+  ShowSwitch(motionButton, motionText, s.reducedMotion);
 }
 
 void SettingsMenu::Open() {
@@ -58,6 +61,9 @@ void SettingsMenu::Toggle(int setting) {
       break;
     case kVibration:
       s.vibration = !s.vibration;
+      break;
+    case kReducedMotion:
+      s.reducedMotion = !s.reducedMotion;
       break;
     default:
       return;

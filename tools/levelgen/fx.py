@@ -30,7 +30,7 @@ def make_all():
     write("templates/fx/footprint.json", obj("Footprint", children=[
         sprite_flat("Mark", "textures/footprint.json", [1.6, 2.4], (1, 1, 1, 0.8)),
         obj("Dust", rot=(-90, 0, 0), comps=[dust(26, 4.0, 0.9, [0.75, 0.7, 0.62, 0.8])]),
-    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.35},
+    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.14},
               {"type": "SoundCue", "sound": SOUND("Footfall")},
               {"type": "FeelCue", "haptic": HAPTIC["LightImpact"]}]))
     out["footprint"] = "templates/fx/footprint.json"
@@ -39,7 +39,7 @@ def make_all():
         obj("Smoke", rot=(-90, 0, 0), comps=[dust(30, 2.5, 2.0, [0.25, 0.25, 0.25, 0.8], 2.0, -0.4, 1.0)]),
     ], comps=[{"type": "ImpulseSource", "shape": "Explosion", "amplitude": 1.0, "duration": 0.6},
               {"type": "SoundCue", "sound": SOUND("CarCrush")},
-              {"type": "FeelCue", "haptic": HAPTIC["HeavyImpact"]}]))
+              {"type": "FeelCue", "cue": "impact", "haptic": HAPTIC["HeavyImpact"]}]))
     out["carBloom"] = "templates/fx/car_bloom.json"
     write("templates/fx/car_fire.json", obj("CarFire", comps=[
         {"type": "PositionCon"},
@@ -55,7 +55,7 @@ def make_all():
         {"type": "SpriteRenderer", "sprite": {"asset": "textures/splat.json"}, "size": [1.6, 1.6]},
         {"type": "BloodSizeChange"}, {"type": "SoundCue", "sound": SOUND("ScaredCrowd")},
         {"type": "ImpulseSource", "shape": "Explosion", "amplitude": 0.8, "duration": 0.5},
-        {"type": "FeelCue", "haptic": HAPTIC["HeavyImpact"]}]))
+        {"type": "FeelCue", "cue": "impact", "haptic": HAPTIC["HeavyImpact"]}]))
     out["enemyBloom"] = "templates/fx/enemy_mark.json"
     # Confetti over the giant at the finish: four colours of paper thrown up and drifting down.
     pieces = []

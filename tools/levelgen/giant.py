@@ -102,16 +102,29 @@ def foot(side, x, tag, fx):
                  box("Toe", (0, 0.18, 0.62), (0.95, 0.36, 0.3), boot)])
 
 
+# The ring's two forms: safe is a thin sky-blue circle; unsafe a thick amber circle with a
+# cross inside, so that form tells them apart as well as colour (blue against amber stays
+# apart for colour-blind players too).
+SAFE = [0.35, 0.8, 1.0, 1.0]
+UNSAFE = [1.0, 0.55, 0.05, 1.0]
+
+
 def landing_ring():
-    """Where the foot in the air comes down: a red ring over a soft shadow, both of radius 1
-    (the landing mark scales them as the foot descends)."""
+    """Where the foot in the air comes down: a ring over a soft shadow, both of radius 1 (the
+    landing mark scales them as the foot descends, colours and pulses the ring, and shows
+    the cross over an unsafe landing)."""
     shadow = obj("Shadow", pos=(0, -0.02, 0), rot=(90, 0, 0), comps=[
         {"type": "SpriteRenderer", "sprite": {"asset": "textures/dot.json"}, "size": [2.4, 2.4],
-         "color": [0.1, 0.0, 0.0, 0.7], "castShadows": False}])
+         "color": [0.05, 0.05, 0.1, 0.6], "castShadows": False}])
+    bar = lambda name, a, b: obj(name, comps=[
+        {"type": "LineRenderer", "color": UNSAFE, "startWidth": 0.3, "endWidth": 0.3, "useWorldSpace": False,
+         "positions": [a, b], "castShadows": False}])
+    cross = obj("Cross", id="landingCross", active=False, children=[
+        bar("A", [-0.6, 0.02, -0.6], [0.6, 0.02, 0.6]), bar("B", [-0.6, 0.02, 0.6], [0.6, 0.02, -0.6])])
     return obj("LandingRing", id="landingRing", comps=[
-        {"type": "LineRenderer", "color": [1.0, 0.15, 0.1, 1.0], "startWidth": 1, "endWidth": 1, "castShadows": False},
-        {"type": "FXLineRendererCircle", "vertexCount": 40, "lineWidth": 0.22, "radius": 1.0}],
-        children=[shadow])
+        {"type": "LineRenderer", "color": SAFE, "startWidth": 1, "endWidth": 1, "castShadows": False},
+        {"type": "FXLineRendererCircle", "vertexCount": 40, "lineWidth": 0.2, "radius": 1.0}],
+        children=[shadow, cross])
 
 
 def giant_template(fx):
@@ -139,7 +152,10 @@ def giant_template(fx):
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
         {"type": "Animator", "controller": {"asset": "anim/giant.json"}, "applyRootMotion": True, "speed": 0},
         {"type": "PlayerCon", "fx_Bloom": {"template": fx["footprint"]}},
-        {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35},
+        {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35,
+         "line": {"ref": "landingRing", "component": "LineRenderer"}, "unsafeMark": {"ref": "landingCross"},
+         "safeColor": SAFE, "unsafeColor": UNSAFE},
+        {"type": "StepForecast"},
     ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)

@@ -91,9 +91,13 @@ def pause_button():
          "hapticType": 4}], children=[label("Caption", "II", (0, 0), (120, 120), 60)])
 
 
-def backdrop(pid, name, title, kids):
-    panel = obj("Panel", comps=[centered((0, 100), (900, 1100)), {"type": "Image", "color": [0.12, 0.16, 0.26, 0.96]}],
-                children=[label("Title", title, (0, 420), (860, 150), 96)] + kids)
+def backdrop(pid, name, title, kids, y=100, height=1100):
+    """A page over a dimmed screen: a panel centred `y` above the middle; `kids` are placed
+    relative to the screen's middle, whatever the panel's size."""
+    for k in kids:
+        k["components"][0]["anchoredPosition"][1] -= y
+    panel = obj("Panel", comps=[centered((0, y), (900, height)), {"type": "Image", "color": [0.12, 0.16, 0.26, 0.96]}],
+                children=[label("Title", title, (0, height / 2 - 130), (860, 150), 96)] + kids)
     return obj(name, id=pid, active=False, comps=[rect((0, 0), (1, 1)),
                                                    {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": True}],
                children=[panel])
@@ -101,37 +105,44 @@ def backdrop(pid, name, title, kids):
 
 def pause_page():
     return backdrop("pagePause", "PagePause", "PAUSED", [
-        small_button("Resume", "RESUME", (0, 180), (620, 150), YELLOW, [call("canvas", "PauseMenu", "Resume")], 64),
-        small_button("Settings", "SETTINGS", (0, 0), (620, 150), BLUE, [call("canvas", "PauseMenu", "OpenSettings")], 64),
-        small_button("Retry", "RETRY", (0, -180), (620, 150), [0.95, 0.55, 0.15, 1],
+        small_button("Resume", "RESUME", (0, 280), (620, 150), YELLOW, [call("canvas", "PauseMenu", "Resume")], 64),
+        small_button("Settings", "SETTINGS", (0, 100), (620, 150), BLUE, [call("canvas", "PauseMenu", "OpenSettings")], 64),
+        small_button("Retry", "RETRY", (0, -80), (620, 150), [0.95, 0.55, 0.15, 1],
                      [call("canvas", "PauseMenu", "Resume"), call("canvas", "LevelNavigator", "Retry")], 64),
-        small_button("Title", "MENU", (0, -360), (620, 150), SLATE,
+        small_button("Title", "MENU", (0, -260), (620, 150), SLATE,
                      [call("canvas", "PauseMenu", "Resume"), call("finish", "GameManager", "ReturnScene")], 64)])
+
+
+# The settings page's switches: the key of SettingsMenu's fields, the caption, the object name.
+SETTINGS = (("sound", "SOUND", "Sound"), ("music", "MUSIC", "Music"), ("vibration", "VIBRATION", "Vibration"),
+            ("motion", "REDUCED MOTION", "ReducedMotion"))
 
 
 def settings_page(back=None):
     rows = []
-    # The toggle's argument is the setting's number in SettingsMenu (sound 0, music 1, vibration 2).
-    for i, (key, caption) in enumerate((("sound", "SOUND"), ("music", "MUSIC"), ("vibration", "VIBRATION"))):
-        y = 200 - 190 * i
-        rows.append(label(caption.title(), caption, (-170, y), (420, 120), 64))
-        rows.append(small_button("Toggle" + caption.title(), "ON", (230, y), (260, 130), [0.2, 0.65, 0.35, 1],
+    # The toggle's argument is the setting's number in SettingsMenu (sound 0, music 1,
+    # vibration 2, reduced motion 3).
+    for i, (key, caption, name) in enumerate(SETTINGS):
+        y = 300 - 190 * i
+        rows.append(label(name, caption, (-170, y), (460, 120), 64 if len(caption) < 10 else 46))
+        rows.append(small_button("Toggle" + name, "ON", (230, y), (260, 130), [0.2, 0.65, 0.35, 1],
                                  [call("canvas", "SettingsMenu", "Toggle", i)], 60, bid="toggle_" + key,
                                  caption_id="toggleText_" + key))
-    rows.append(small_button("Back", "BACK", (0, -400), (620, 150), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
-    page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows)
+    rows.append(small_button("Back", "BACK", (0, -450), (620, 150), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
+    page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows, y=-10, height=1320)
     return page
 
 
 def settings_menu_component(back):
     toggles = {}
-    for key in ("sound", "music", "vibration"):
+    for key, _, _ in SETTINGS:
         toggles[key] = {"button": {"ref": "toggle_" + key, "component": "Image"},
                         "caption": {"ref": "toggleText_" + key, "component": "Text"}}
     c = {"type": "SettingsMenu", "page": {"ref": "pageSettings"},
             "soundButton": toggles["sound"]["button"], "soundText": toggles["sound"]["caption"],
             "musicButton": toggles["music"]["button"], "musicText": toggles["music"]["caption"],
-            "vibrationButton": toggles["vibration"]["button"], "vibrationText": toggles["vibration"]["caption"]}
+            "vibrationButton": toggles["vibration"]["button"], "vibrationText": toggles["vibration"]["caption"],
+            "motionButton": toggles["motion"]["button"], "motionText": toggles["motion"]["caption"]}
     if back:
         c["back"] = {"ref": back}
     return c
