@@ -36,13 +36,7 @@ T* OnCanvas(StreetLevel& level) {
 
 TEST(NearMiss, AFootfallCloseBesideACarCountsOnceAndAFarOneNot) {
   // Where the third footfall of an undisturbed walk comes down.
-  Footfall target;
-  {
-    StreetLevel clean(kLevel1);
-    clean.Hold(true);
-    ASSERT_TRUE(clean.StepUntilFootfalls(3));
-    target = clean.footfalls()[2];
-  }
+  const Footfall target = StreetLevel::CleanFootfall(kLevel1, 2);
   const struct {
     float gap;  // metres between the foot's box and the car's, across the street
     int nearMisses;
@@ -190,13 +184,7 @@ TEST(Settings, SwitchesReachTheMixerAndTheHapticsSwitch) {
 // lands, and never of a car that the steps pass by.
 TEST(StopHint, ShowsOnlyBeforeAnUnsafeFootfallASecondAheadAndHidesOnLettingGo) {
   // Where and when the fourth footfall of an undisturbed walk comes down.
-  Footfall target;
-  {
-    StreetLevel clean(kLevel1);
-    clean.Hold(true);
-    ASSERT_TRUE(clean.StepUntilFootfalls(4));
-    target = clean.footfalls()[3];
-  }
+  const Footfall target = StreetLevel::CleanFootfall(kLevel1, 3);
   const struct {
     const char* what;
     float dx;  // the car's offset across the street from that footfall

@@ -55,16 +55,7 @@ TEST(FirstTouch, AnywhereOnTheStreetWalksTheGiant) {
   }
 }
 
-// Where the third footfall of an undisturbed walk comes down (in an engine of its own,
-// made and gone before the level under test).
-Footfall ThirdFootfall() {
-  StreetLevel walk(kLevel1);
-  walk.Hold(true);
-  EXPECT_TRUE(walk.StepUntilFootfalls(3));
-  return walk.footfalls().size() >= 3 ? walk.footfalls()[2] : Footfall{};
-}
-
-// A parked car put where that footfall comes down; steps (holding) until the crush.
+// A parked car put where `target` (an undisturbed walk's footfall) comes down; steps (holding) until the crush.
 void CrushACar(StreetLevel& level, const Footfall& target) {
   level.Hold(true);
   ASSERT_TRUE(level.StepUntilFootfalls(2));
@@ -76,7 +67,7 @@ void CrushACar(StreetLevel& level, const Footfall& target) {
 }
 
 TEST(FailedPage, RetryAnswersAsSoonAsThePageComesInAndThePauseButtonIsGone) {
-  const Footfall target = ThirdFootfall();
+  const Footfall target = StreetLevel::CleanFootfall(kLevel1, 2);
   StreetLevel level(kLevel1);
   CrushACar(level, target);
   ASSERT_GT(GiantZ(level), 3.0f);
@@ -98,7 +89,7 @@ TEST(FailedPage, RetryAnswersAsSoonAsThePageComesInAndThePauseButtonIsGone) {
 }
 
 TEST(ReducedMotion, KeepsTheLosingPauseWithoutSlowMotionOrShake) {
-  const Footfall target = ThirdFootfall();
+  const Footfall target = StreetLevel::CleanFootfall(kLevel1, 2);
   Progress::Get().settings.reducedMotion = true;
   StreetLevel level(kLevel1);
   ImpulseListener* listener = level.engine().FindWithTag("MainCamera")->GetComponent<ImpulseListener>();
