@@ -57,6 +57,15 @@ def make_all():
         {"type": "ImpulseSource", "shape": "Explosion", "amplitude": 0.8, "duration": 0.5},
         {"type": "FeelCue", "cue": "impact", "haptic": HAPTIC["HeavyImpact"]}]))
     out["enemyBloom"] = "templates/fx/enemy_mark.json"
+    # A thrown car: two dark tyre streaks where it was, along the push, and dust where it lands.
+    write("templates/fx/skid.json", obj("Skid", children=[
+        obj("Mark%d" % i, pos=(x, 0.025, 1.4), rot=(90, 0, 0), comps=[
+            {"type": "SpriteRenderer", "sprite": {"asset": "textures/dot.json"}, "size": [0.28, 3.0],
+             "color": [0.06, 0.06, 0.07, 0.75], "castShadows": False}]) for i, x in enumerate((-0.6, 0.6))]))
+    out["skid"] = "templates/fx/skid.json"
+    write("templates/fx/car_dust.json", obj("CarDust", rot=(-90, 0, 0), comps=[
+        dust(30, 3.5, 1.1, [0.72, 0.68, 0.6, 0.85], lifetime=1.0, gravity=-0.1, radius=1.4)]))
+    out["carDust"] = "templates/fx/car_dust.json"
     # Confetti over the giant at the finish: four colours of paper thrown up and drifting down.
     pieces = []
     for i, color in enumerate(([0.95, 0.25, 0.3, 1], [1.0, 0.85, 0.2, 1], [0.25, 0.6, 1.0, 1], [0.35, 0.9, 0.45, 1])):
