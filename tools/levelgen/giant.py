@@ -110,21 +110,18 @@ UNSAFE = [1.0, 0.55, 0.05, 1.0]
 
 
 def landing_ring():
-    """Where the foot in the air comes down: a ring over a soft shadow, both of radius 1 (the
-    landing mark scales them as the foot descends, colours and pulses the ring, and shows
-    the cross over an unsafe landing)."""
-    shadow = obj("Shadow", pos=(0, -0.02, 0), rot=(90, 0, 0), comps=[
-        {"type": "SpriteRenderer", "sprite": {"asset": "textures/dot.json"}, "size": [2.4, 2.4],
-         "color": [0.05, 0.05, 0.1, 0.6], "castShadows": False}])
-    bar = lambda name, a, b: obj(name, comps=[
-        {"type": "LineRenderer", "color": UNSAFE, "startWidth": 0.3, "endWidth": 0.3, "useWorldSpace": False,
-         "positions": [a, b], "castShadows": False}])
-    cross = obj("Cross", id="landingCross", active=False, children=[
-        bar("A", [-0.6, 0.02, -0.6], [0.6, 0.02, 0.6]), bar("B", [-0.6, 0.02, 0.6], [0.6, 0.02, -0.6])])
-    return obj("LandingRing", id="landingRing", comps=[
-        {"type": "LineRenderer", "color": SAFE, "startWidth": 1, "endWidth": 1, "castShadows": False},
-        {"type": "FXLineRendererCircle", "vertexCount": 40, "lineWidth": 0.2, "radius": 1.0}],
-        children=[shadow, cross])
+    """Where the foot in the air comes down: a mark over a soft shadow, both 1 m in radius
+    (the landing mark scales them as the foot descends, shows the safe or the unsafe form,
+    tints and pulses it)."""
+    flat = lambda name, oid, tex, size, color, active=True: obj(name, id=oid, pos=(0, 0.0, 0), rot=(90, 0, 0),
+                                                               active=active, comps=[
+        {"type": "SpriteRenderer", "sprite": {"asset": tex}, "size": size, "color": color, "castShadows": False}])
+    shadow = flat("Shadow", None, "textures/dot.json", [2.4, 2.4], [0.05, 0.05, 0.1, 0.6])
+    shadow["position"] = [0, -0.02, 0]
+    del shadow["id"]
+    return obj("LandingRing", id="landingRing", children=[
+        shadow, flat("Safe", "landingSafe", "textures/ring_safe.json", [2.2, 2.2], SAFE),
+        flat("Unsafe", "landingUnsafe", "textures/ring_unsafe.json", [2.3, 2.3], UNSAFE, active=False)])
 
 
 def giant_template(fx):
@@ -153,8 +150,8 @@ def giant_template(fx):
         {"type": "Animator", "controller": {"asset": "anim/giant.json"}, "applyRootMotion": True, "speed": 0},
         {"type": "PlayerCon", "fx_Bloom": {"template": fx["footprint"]}},
         {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35,
-         "line": {"ref": "landingRing", "component": "LineRenderer"}, "unsafeMark": {"ref": "landingCross"},
-         "safeColor": SAFE, "unsafeColor": UNSAFE},
+         "safeMark": {"ref": "landingSafe", "component": "SpriteRenderer"},
+         "unsafeMark": {"ref": "landingUnsafe", "component": "SpriteRenderer"}},
         {"type": "StepForecast"},
     ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
