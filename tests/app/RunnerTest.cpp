@@ -141,6 +141,25 @@ TEST(Runner, SpaceWalksLikeThePointerAndEscapePausesTheLevel) {
   }
 }
 
+// The outcome line's time is the game time at the outcome, not when the run stopped (the
+// result page comes in for a while after the outcome before the run ends).
+TEST(Runner, TheOutcomeLineGivesTheGameTimeOfTheOutcome) {
+  const std::string out = ::testing::TempDir() + "/stomp_outcome_" + std::to_string(getpid()) + ".txt";
+  ASSERT_EQ(RunStomp("--headless --autoplay --scene 1 > " + out), 0);
+  std::ifstream in(out);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  long long frame = 0;
+  double seconds = 0;
+  const size_t at = text.find("outcome: won");
+  ASSERT_NE(at, std::string::npos) << text;
+  ASSERT_EQ(
+      std::sscanf(text.c_str() + at, "outcome: won \"%*[^\"]\" at frame %lld (%lf s of game time)", &frame, &seconds),
+      2)
+      << text;
+  // A won walk runs at full speed to its end: one frame is 1/60 s of game time.
+  EXPECT_NEAR(seconds, static_cast<double>(frame) / 60.0, 1.0 / 60.0 + 0.005) << text;
+}
+
 TEST(Runner, EscapeOnTheTitleEndsTheRun) {
   std::string input = ::testing::TempDir() + "/stomp_quit.json";
   std::ofstream(input) << R"([{"frame": 10, "key": "Escape"}])";
