@@ -41,8 +41,16 @@ void LevelSelect::Start() {
                         : level <= reached ? Color{0.3f, 0.55f, 0.85f, 1}
                                            : Color{0.32f, 0.34f, 0.38f, 0.85f};
   }
-  const int perPage = pages.empty() ? 1 : static_cast<int>((buttons.size() + pages.size() - 1) / pages.size());
-  ShowPage((next - 1) / std::max(perPage, 1));
+  ShowPage(PageOf(next));
+}
+
+int LevelSelect::PageOf(int level) const {
+  const size_t i = static_cast<size_t>(level - 1);
+  if (level < 1 || i >= buttons.size() || !buttons[i]) return 0;
+  const Transform* button = buttons[i]->transform();
+  for (size_t p = 0; p < pages.size(); ++p)
+    if (pages[p] && button->IsChildOf(pages[p]->transform())) return static_cast<int>(p);
+  return 0;
 }
 
 void LevelSelect::ShowPage(int p) {

@@ -33,6 +33,8 @@ class LevelSelect : public Component {
 
  private:
   void ShowPage(int p);
+  // The page whose buttons hold `level`'s button (pages need not be equally full).
+  int PageOf(int level) const;
   int page_ = 0;
 };
 

@@ -1,21 +1,24 @@
-// The settings page as a player uses it: on the title, a finger taps SETTINGS, then one of
-// the switches; each tap changes its own setting and no other, and the choice is there
-// again after a restart (a new engine reading the same saved record).
+// The title as a player uses it. The settings page: a finger taps SETTINGS, then one of the
+// switches; each tap changes its own setting and no other, and the choice is there again
+// after a restart (a new engine reading the same saved record). The level picker opens on
+// the page that holds the next level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "game/flow/LevelSelect.h"
 #include "game/flow/Progress.h"
 #include "platform/input/Input.h"
 #include "platform/services/Storage.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/Fixture.h"
 #include "support/Scratch.h"
 
 namespace stomp::test {
-namespace settings_tap_test {
+namespace title_tap_test {
 namespace {
 
 constexpr int kTitle = 0;
@@ -68,7 +71,7 @@ class Title {
   Fixture fx_;
 };
 
-class SettingsTap : public ::testing::Test {
+class TitleTap : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::path(Scratch()) / "settings_tap";
@@ -82,7 +85,7 @@ class SettingsTap : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(SettingsTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
+TEST_F(TitleTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
   const struct {
     const char* toggle;
     PlayerSettings after;  // from all on, after one tap of this switch
@@ -116,6 +119,28 @@ TEST_F(SettingsTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
   }
 }
 
+TEST_F(TitleTap, ThePickerOpensOnThePageHoldingTheNextLevel) {
+  const struct {
+    int reached;
+    int page;
+  } cases[] = {{1, 0}, {12, 0}, {20, 0}, {21, 1}, {22, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reached);
+    Progress saved;
+    saved.reached = c.reached;
+    std::string error;
+    ASSERT_TRUE(Storage::Current()->Write(Progress::kRecord, saved.Serialize(), error)) << error;
+    Title title;
+    LevelSelect* picker = title.ByPath("Canvas")->GetComponent<LevelSelect>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->page(), c.page);
+    // The shown page holds the next level's button.
+    const size_t next = static_cast<size_t>(picker->nextLevel() - 1);
+    ASSERT_LT(next, picker->buttons.size());
+    EXPECT_TRUE(picker->buttons[next]->gameObject()->activeInHierarchy());
+  }
+}
+
 }  // namespace
-}  // namespace settings_tap_test
+}  // namespace title_tap_test
 }  // namespace stomp::test
