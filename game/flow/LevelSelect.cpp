@@ -16,10 +16,15 @@ void LevelSelect::Reflect(TypeBuilder<LevelSelect>& r) {
   r.Field("play", &LevelSelect::play);
   r.Field("pages", &LevelSelect::pages);
   r.Field("buttons", &LevelSelect::buttons);
+  r.Field("locks", &LevelSelect::locks);
+  r.Field("picker", &LevelSelect::picker);
+  r.Field("home", &LevelSelect::home);
   r.State("page", &LevelSelect::page_);
   r.Op("PlayNext", &LevelSelect::PlayNext);
   r.Op("Pick", &LevelSelect::Pick);
   r.Op("Turn", &LevelSelect::Turn);
+  r.Op("OpenPicker", &LevelSelect::OpenPicker);
+  r.Op("ClosePicker", &LevelSelect::ClosePicker);
 }
 
 int LevelSelect::levelCount() const {
@@ -41,6 +46,8 @@ void LevelSelect::Start() {
                         : level <= reached ? Color{0.3f, 0.55f, 0.85f, 1}
                                            : Color{0.32f, 0.34f, 0.38f, 0.85f};
   }
+  for (size_t i = 0; i < locks.size(); ++i)
+    if (locks[i]) locks[i]->SetActive(static_cast<int>(i) + 1 > reached);
   ShowPage(PageOf(next));
 }
 
@@ -69,5 +76,19 @@ void LevelSelect::Pick(int level) {
 }
 
 void LevelSelect::Turn(int by) { ShowPage(page_ + by); }
+
+bool LevelSelect::pickerOpen() const { return picker && picker->activeSelf(); }
+
+void LevelSelect::OpenPicker() {
+  if (!picker) return;
+  ShowPage(PageOf(nextLevel()));
+  if (home) home->SetActive(false);
+  picker->SetActive(true);
+}
+
+void LevelSelect::ClosePicker() {
+  if (picker) picker->SetActive(false);
+  if (home) home->SetActive(true);
+}
 
 }  // namespace stomp

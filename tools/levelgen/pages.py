@@ -145,8 +145,17 @@ def pause_menu_component():
 # [SECTION] title: level picker
 
 
+def lock_icon(i):
+    """The padlock in a level button's corner, shown by LevelSelect while the level is locked."""
+    return obj("Lock", id="lock%d" % i, comps=[centered((60, 28), (64, 64)),
+                                               {"type": "Image", "sprite": {"asset": "textures/lock.json"},
+                                                "color": [0.95, 0.95, 1, 0.95], "raycastTarget": False}])
+
+
 def level_picker(count):
-    """Pages of level buttons; a page turner when there are more than fit on one page."""
+    """The title's home group (one big PLAY, then LEVELS and SETTINGS below the giant) and
+    the picker, a page of its own: pages of level buttons, a page turner when there are
+    more than fit on one page, and BACK."""
     pages = []
     n_pages = (count + PER_PAGE - 1) // PER_PAGE
     for p in range(n_pages):
@@ -156,21 +165,33 @@ def level_picker(count):
             if i > count:
                 break
             row, col = divmod(j, 4)
-            kids.append(small_button("Level%d" % i, str(i), (-330 + 220 * col, 290 - 150 * row), (190, 125), BLUE,
-                                     [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i))
+            b = small_button("Level%d" % i, str(i), (-330 + 220 * col, 300 - 150 * row), (190, 125), BLUE,
+                             [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i)
+            b["children"].append(lock_icon(i))
+            kids.append(b)
         pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
-                         comps=[centered((0, -440), (1000, 800))], children=kids))
+                         comps=[centered((0, 0), (1000, 800))], children=kids))
     turners = []
     if n_pages > 1:
-        turners = [small_button("PrevPage", "<", (-480, -440), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", -1)], 70),
-                   small_button("NextPage", ">", (480, -440), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", 1)], 70)]
-    play = small_button("Play", "PLAY LEVEL 1", (0, 85), (760, 170), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
-                        70, bid="playNext", caption_id="playNextText")
-    gear = small_button("SettingsButton", "SETTINGS", (0, -870), (420, 110), SLATE,
-                        [call("canvas", "SettingsMenu", "Open")], 52)
-    picker = obj("Levels", comps=[centered((0, 0), (1080, 1920))],
-                 children=[play, label("Pick", "or pick a level", (0, -40), (800, 70), 46)] + pages + turners + [gear])
+        turners = [small_button("PrevPage", "<", (-480, 0), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", -1)], 70),
+                   small_button("NextPage", ">", (480, 0), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", 1)], 70)]
+    back = small_button("Back", "BACK", (0, -620), (520, 140), SLATE, [call("canvas", "LevelSelect", "ClosePicker")], 60,
+                        bid="pickerBack")
+    picker = obj("PagePicker", id="pagePicker", active=False,
+                 comps=[rect((0, 0), (1, 1)), {"type": "Image", "color": [0.08, 0.1, 0.18, 0.9], "raycastTarget": True}],
+                 children=[label("Title", "LEVELS", (0, 620), (900, 150), 110)] + pages + turners + [back])
+    play = small_button("Play", "PLAY LEVEL 1", (0, -520), (800, 220), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+                        84, bid="playNext", caption_id="playNextText")
+    levels = small_button("LevelsButton", "LEVELS", (-215, -760), (370, 130), BLUE,
+                          [call("canvas", "LevelSelect", "OpenPicker")], 56)
+    gear = small_button("SettingsButton", "SETTINGS", (215, -760), (370, 130), SLATE,
+                        [call("canvas", "SettingsMenu", "Open")], 56)
+    name = label("Name", "STOMP", (0, 720), (1000, 260), 220, [1, 0.85, 0.2, 1])
+    tagline = label("Tagline", "Hold to walk. Don't squash anyone.", (0, 560), (1000, 100), 50)
+    home = obj("Levels", id="home", comps=[centered((0, 0), (1080, 1920))], children=[name, tagline, play, levels, gear])
     select = {"type": "LevelSelect", "play": {"ref": "playNextText", "component": "Text"},
               "pages": [{"ref": "pickPage%d" % (p + 1)} for p in range(n_pages)],
-              "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)]}
-    return picker, select
+              "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)],
+              "locks": [{"ref": "lock%d" % i} for i in range(1, count + 1)],
+              "picker": {"ref": "pagePicker"}, "home": {"ref": "home"}}
+    return home, picker, select

@@ -119,7 +119,7 @@ TEST_F(TitleTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
   }
 }
 
-TEST_F(TitleTap, ThePickerOpensOnThePageHoldingTheNextLevel) {
+TEST_F(TitleTap, ThePickerOpensOnThePageHoldingTheNextLevelWithTheLockedOnesLocked) {
   const struct {
     int reached;
     int page;
@@ -133,11 +133,20 @@ TEST_F(TitleTap, ThePickerOpensOnThePageHoldingTheNextLevel) {
     Title title;
     LevelSelect* picker = title.ByPath("Canvas")->GetComponent<LevelSelect>();
     ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->pickerOpen()) << "the title opens on its PLAY, not on the picker";
+    title.Tap("Canvas/Levels/LevelsButton");
+    ASSERT_TRUE(picker->pickerOpen());
+    EXPECT_FALSE(title.ByPath("Canvas/Levels")->activeSelf()) << "the title's buttons stay under the picker";
     EXPECT_EQ(picker->page(), c.page);
-    // The shown page holds the next level's button.
+    // The shown page holds the next level's button, and only locked levels show a lock.
     const size_t next = static_cast<size_t>(picker->nextLevel() - 1);
     ASSERT_LT(next, picker->buttons.size());
     EXPECT_TRUE(picker->buttons[next]->gameObject()->activeInHierarchy());
+    for (size_t i = 0; i < picker->locks.size(); ++i)
+      EXPECT_EQ(picker->locks[i]->activeSelf(), static_cast<int>(i) + 1 > c.reached) << "level " << i + 1;
+    title.Tap("Canvas/PagePicker/Back");
+    EXPECT_FALSE(picker->pickerOpen());
+    EXPECT_TRUE(title.ByPath("Canvas/Levels")->activeSelf());
   }
 }
 
