@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Content.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -28,8 +27,8 @@ constexpr long long kTextCacheFrames = 120;  // texts unused this long are dropp
 
 std::unique_ptr<Font> OpenFont(const Engine& engine) {
   std::vector<std::string> paths;
-  if (const auto* c = dynamic_cast<const Content*>(engine.content()))
-    paths.push_back(c->dataDir() + "/" + kProjectFont);
+  if (const ContentProvider* c = engine.content(); c && !c->DataFolder().empty())
+    paths.push_back(c->DataFolder() + "/" + kProjectFont);
   paths.emplace_back(kSystemFont);
   std::string error, first;
   for (const std::string& p : paths) {
