@@ -5,6 +5,7 @@
 #include "game/flow/Progress.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@ void LevelSelect::Reflect(TypeBuilder<LevelSelect>& r) {
   r.Field("picker", &LevelSelect::picker);
   r.Field("home", &LevelSelect::home);
   r.State("page", &LevelSelect::page_);
+  r.State("language", &LevelSelect::language_);
   r.Op("PlayNext", &LevelSelect::PlayNext);
   r.Op("Pick", &LevelSelect::Pick);
   r.Op("Turn", &LevelSelect::Turn);
@@ -38,7 +40,7 @@ void LevelSelect::Start() {
   // The saved settings reach the mixer and the haptics switch once there is a save to read.
   if (Storage::Current()) Progress::ApplySettings();
   const int next = nextLevel(), reached = Progress::Get().reached;
-  if (play) play->text = "PLAY LEVEL " + std::to_string(next);
+  ShowPlay();
   for (size_t i = 0; i < buttons.size(); ++i) {
     if (!buttons[i]) continue;
     const int level = static_cast<int>(i) + 1;
@@ -76,6 +78,15 @@ void LevelSelect::Pick(int level) {
 }
 
 void LevelSelect::Turn(int by) { ShowPage(page_ + by); }
+
+void LevelSelect::Update() {
+  if (language_ != Localization::Generation()) ShowPlay();
+}
+
+void LevelSelect::ShowPlay() {
+  language_ = Localization::Generation();
+  if (play) play->text = Localization::Format("PLAY LEVEL {0}", std::to_string(nextLevel()));
+}
 
 bool LevelSelect::pickerOpen() const { return picker && picker->activeSelf(); }
 

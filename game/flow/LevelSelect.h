@@ -31,6 +31,7 @@ class LevelSelect : public Component {
   bool pickerOpen() const;
 
   void Start() override;
+  void Update() override;  // the play button follows a change of language
   void PlayNext();
   void Pick(int level);
   void Turn(int by);
@@ -40,9 +41,11 @@ class LevelSelect : public Component {
 
  private:
   void ShowPage(int p);
+  void ShowPlay();
   // The page whose buttons hold `level`'s button (pages need not be equally full).
   int PageOf(int level) const;
   int page_ = 0;
+  unsigned language_ = 0;  // the language generation the play button was written in
 };
 
 }  // namespace stomp

@@ -59,7 +59,7 @@ bool Navy(const unsigned char* px) { return px[2] > px[0] + 20 && px[0] < 70 && 
 
 // Points in the default 540 x 960 window (y from the top) beside the captions: level 1's
 // button at (70, 310) on the picker's first page, level 7's and 8's in the next row; the
-// settings switches at x 330.
+// settings switches at x 360.
 TEST(MenuShots, TitleSettingsPauseAndAMidCurveLevel) {
   // LEVELS below the title's PLAY opens the picker.
   Png title = Shoot("title_reached7", "", 60,
@@ -75,9 +75,9 @@ TEST(MenuShots, TitleSettingsPauseAndAMidCurveLevel) {
                        R"([{"frame": 30, "pointer": "down", "x": 0.699, "y": 0.104},
                           {"frame": 32, "pointer": "up", "x": 0.699, "y": 0.104}])");
   ASSERT_TRUE(settings.data);
-  EXPECT_TRUE(Green(settings.At(330, 305))) << "sound on";
-  EXPECT_TRUE(Grey(settings.At(330, 400))) << "music off, as saved";
-  EXPECT_TRUE(Green(settings.At(330, 495))) << "vibration on";
+  EXPECT_TRUE(Green(settings.At(360, 285))) << "sound on";
+  EXPECT_TRUE(Grey(settings.At(360, 370))) << "music off, as saved";
+  EXPECT_TRUE(Green(settings.At(360, 455))) << "vibration on";
 
   // Walk level 11 for a while, let go, then the pause button in the top right corner.
   Png pause = Shoot("pause_level11", "--scene 11", 240,

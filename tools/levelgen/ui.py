@@ -1,6 +1,7 @@
 """Interface of the levels (HUD, level tip, result pages with buttons) and the title screen,
 on a 1080 x 1920 reference canvas."""
 from common import obj, write
+from pages import localized
 
 SND = lambda name: {"asset": "audio/sounds/%s.json" % name}
 WHITE = [1, 1, 1, 1]
@@ -24,7 +25,7 @@ def text(s, size, color=WHITE, align="MiddleCenter"):
 
 
 def label(name, s, pos, size, font, color=WHITE, **kw):
-    return obj(name, comps=[centered(pos, size), text(s, font, color)], **kw)
+    return obj(name, comps=[centered(pos, size), text(s, font, color), localized(s)], **kw)
 
 
 def button(name, caption, pos, color, clicks, bid=None):
@@ -72,7 +73,7 @@ def hud(index, name):
     level_name = obj("LevelName", id="levelName", comps=[rect((0.5, 1), (0.5, 1), (0, -120), (800, 90)),
                                                           text(name, 64, WHITE)])
     hint = obj("Hint", id="hint", comps=[
-        rect((0.5, 0), (0.5, 0), (0, 240), (900, 110)), text("Hold to walk", 62, [1, 1, 1, 1]),
+        rect((0.5, 0), (0.5, 0), (0, 240), (900, 110)), text("Hold to walk", 62, [1, 1, 1, 1]), localized("Hold to walk"),
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0.25, "timeIn": 0.7, "timeOut": 0.7, "easeIn": "InOutSine",
          "easeOut": "InOutSine", "startState": True, "triggerOutWhenInComplete": True,
          "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])

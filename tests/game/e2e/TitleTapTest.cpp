@@ -10,6 +10,7 @@
 #include "game/flow/LevelSelect.h"
 #include "game/flow/Progress.h"
 #include "platform/input/Input.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -63,9 +64,8 @@ class Title {
     }
   }
 
-  std::string Caption(const std::string& toggle) {
-    return ByPath("Canvas/PageSettings/Panel/" + toggle + "/Caption")->GetComponent<Text>()->text;
-  }
+  std::string TextAt(const std::string& path) { return ByPath(path)->GetComponent<Text>()->text; }
+  std::string Caption(const std::string& toggle) { return TextAt("Canvas/PageSettings/Panel/" + toggle + "/Caption"); }
 
  private:
   Fixture fx_;
@@ -117,6 +117,29 @@ TEST_F(TitleTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
     again.Tap("Canvas/PageSettings/Panel/" + std::string(c.toggle));
     EXPECT_EQ(Progress::Get().settings, PlayerSettings{});
   }
+}
+
+// The language switch: the title's texts change at once and the choice is kept.
+TEST_F(TitleTap, TheLanguageSwitchTranslatesThePagesAndIsKept) {
+  {
+    Title title;
+    EXPECT_EQ(title.TextAt("Canvas/Levels/Play/Caption"), "PLAY LEVEL 1");
+    title.Tap("Canvas/Levels/SettingsButton");
+    title.Tap("Canvas/PageSettings/Panel/ToggleLanguage");
+    EXPECT_EQ(Progress::Get().settings.language, 1);
+    EXPECT_EQ(title.Caption("ToggleLanguage"), "DEUTSCH");
+    EXPECT_EQ(title.Caption("ToggleSound"), "AN");
+    EXPECT_EQ(title.Caption("Back"), "ZURÜCK");
+  }
+  Progress::Get() = Progress{};
+  Title again;
+  EXPECT_EQ(Progress::Get().settings.language, 1);
+  EXPECT_EQ(again.TextAt("Canvas/Levels/Play/Caption"), "LEVEL 1 SPIELEN");
+  again.Tap("Canvas/Levels/SettingsButton");
+  again.Tap("Canvas/PageSettings/Panel/ToggleLanguage");
+  EXPECT_EQ(again.Caption("ToggleLanguage"), "ENGLISH");
+  EXPECT_EQ(again.Caption("Back"), "BACK");
+  Localization::Reset();
 }
 
 TEST_F(TitleTap, ThePickerOpensOnThePageHoldingTheNextLevelWithTheLockedOnesLocked) {
