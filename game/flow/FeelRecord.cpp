@@ -9,7 +9,7 @@
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/DumpSection.h"
+#include "platform/scene/DumpSection.h"
 
 namespace stomp::feel {
 

@@ -7,6 +7,7 @@
 #include "game/flow/HapticManager.h"
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Storage.h"
 
 namespace stomp {
@@ -33,6 +34,7 @@ std::string Progress::Serialize() const {
     << "music=" << settings.music << "\n"
     << "vibration=" << settings.vibration << "\n"
     << "reducedMotion=" << settings.reducedMotion << "\n";
+  if (settings.language >= 0) o << "language=" << settings.language << "\n";
   return o.str();
 }
 
@@ -68,6 +70,8 @@ bool Progress::Parse(const std::string& text, Progress& out, std::string& error)
       p.settings.vibration = flag;
     else if (key == "reducedMotion")
       p.settings.reducedMotion = flag;
+    else if (key == "language")
+      p.settings.language = v >= 0 && v < kLanguageCount ? v : -1;
     // Names from a later version are skipped, so an older game still reads the record.
   }
   if (p.reached < 1 || p.last < 0) {
@@ -137,6 +141,8 @@ void Progress::ApplySettings() {
     audio->MusicVolume(s.music ? 1.0f : 0.0f);
   }
   if (HapticManager* haptics = HapticManager::Instance()) haptics->SetEnabled(s.vibration);
+  if (s.language >= 0 && Localization::CurrentLanguage() != kLanguages[s.language])
+    Localization::SetLanguage(kLanguages[s.language]);
 }
 
 }  // namespace stomp
