@@ -135,7 +135,7 @@ def giant_template(fx):
         box("Sleeve", (0, -0.55, 0), (0.75, 1.2, 0.75), shirt),
         box("Forearm", (0, -1.75, 0), (0.6, 1.4, 0.6), skin),
         shape("Hand", "Sphere", (0, -2.6, 0), (0.7, 0.7, 0.7), skin)])
-    body = obj("Body", children=[
+    body = obj("Body", id="giantBody", children=[
         box("Pelvis", (0, HIP + 0.1, 0), (1.9, 0.8, 1.1), pants),
         box("Belt", (0, HIP + 0.55, 0), (1.95, 0.2, 1.15), belt),
         box("Torso", (0, 5.95, 0), (2.3, 2.3, 1.3), shirt),
@@ -153,6 +153,8 @@ def giant_template(fx):
          "safeMark": {"ref": "landingSafe", "component": "SpriteRenderer"},
          "unsafeMark": {"ref": "landingUnsafe", "component": "SpriteRenderer"}},
         {"type": "StepForecast"},
+        # Drawn see-through where the body would hide the ring or a car or a person.
+        {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"}},
     ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)
