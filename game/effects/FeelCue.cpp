@@ -18,6 +18,7 @@ void FeelCue::Reflect(TypeBuilder<FeelCue>& r) {
   r.Field("cue", &FeelCue::cue);
   r.Field("haptic", &FeelCue::haptic);
   r.Field("impulse", &FeelCue::impulse);
+  r.Field("punch", &FeelCue::punch);
   r.Field("sound", &FeelCue::sound);
   r.Field("spawn", &FeelCue::spawn);
   r.Field("spawnOffset", &FeelCue::spawnOffset);
@@ -30,6 +31,11 @@ void FeelCue::Play() {
   if (!cue.empty()) Note(cue, {{"object", gameObject()->name}});
   if (impulse && !feel::ReducedMotion())
     if (ImpulseSource* s = GetComponent<ImpulseSource>()) {
+      if (punch)
+        if (GameObject* eye = gameObject()->engine().FindWithTag("MainCamera")) {
+          const Vector3 towards = transform()->position() - eye->transform()->position();
+          if (towards.SqrMagnitude() > 1e-6f) s->direction = towards.Normalized();
+        }
       s->GenerateImpulse();
       Note("impulse", {{"object", gameObject()->name}, {"amplitude", s->amplitude}, {"duration", s->duration}});
     }

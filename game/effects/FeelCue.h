@@ -24,6 +24,7 @@ class FeelCue : public Component {
   std::string cue;                       // the moment noted when this plays; empty: none
   HapticType haptic = HapticType::None;  // None: no vibration
   bool impulse = true;                   // fire the ImpulseSource of this object, if any
+  bool punch = false;                    // the impulse pushes the camera towards this object
   AssetRef<AudioData> sound;             // played at the object (2D for an interface object)
   Prefab spawn;                          // made at the player's position plus `spawnOffset`
   Vector3 spawnOffset{0, 0, 0};

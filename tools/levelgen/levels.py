@@ -60,14 +60,14 @@ def cameras():
             {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [11, 9, 4],
              "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 5.5, 1], "fieldOfView": 55},
             {"type": "ResultFraming", "subjects": ["CarBloom", "CrushMark"], "height": [0, 0.6, 0],
-             "direction": [1, 0.9, -0.35], "distance": 12, "tallSpot": [0, -0.62], "wideSpot": [-0.55, -0.2]}]),
+             "direction": [1, 1.3, -0.35], "distance": 16, "tallSpot": [0, -0.6], "wideSpot": [-0.55, -0.2]}]),
         # The succeeded page looks at the giant at the finish from in front of him, the finish
         # banner behind him, beside the panel as the failed page does.
         obj("WonCam", id="wonCam", active=False, comps=[
             {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [-5, 9, -11],
              "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 7, 4], "fieldOfView": 55},
-            {"type": "ResultFraming", "height": [0, 4.5, 0], "direction": [-0.45, 0.35, 1], "distance": 19,
-             "tallSpot": [0, -0.5], "wideSpot": [-0.5, -0.1]}]),
+            {"type": "ResultFraming", "height": [0, 4.2, 0], "direction": [-0.15, 0.45, 1], "distance": 26,
+             "tallSpot": [0, -0.62], "wideSpot": [-0.55, -0.1]}]),
     ]
 
 
