@@ -121,7 +121,7 @@ def landing_ring():
     del shadow["id"]
     return obj("LandingRing", id="landingRing", children=[
         shadow, flat("Safe", "landingSafe", "textures/ring_safe.json", [2.2, 2.2], SAFE),
-        flat("Unsafe", "landingUnsafe", "textures/ring_unsafe.json", [2.3, 2.3], UNSAFE, active=False)])
+        flat("Unsafe", "landingUnsafe", "textures/ring_unsafe.json", [3.0, 3.0], UNSAFE, active=False)])
 
 
 def giant_template(fx):
