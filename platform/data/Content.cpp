@@ -198,7 +198,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
     std::vector<GameObject*> prototypes;
     {
       Engine::PrototypeScope scope(engine);
-      prototypes = ReadScene(engine, doc, s.path, true);
+      prototypes = ReadScene(engine, doc, s.path, ReadPurpose::SceneLoad);
     }
     compiled = std::make_unique<Blueprint>(engine, prototypes);
   } else {
@@ -211,7 +211,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
 }
 
 std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start) {
-  std::vector<GameObject*> roots = ReadScene(engine, doc, file, start);
+  std::vector<GameObject*> roots = ReadScene(engine, doc, file, start ? ReadPurpose::SceneLoad : ReadPurpose::Check);
   if (!start) {
     for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
     return {};
@@ -220,12 +220,9 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
   return roots;
 }
 
-std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file, bool compile) {
-  ReadContext ctx;
-  ctx.file = file;
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.compile = compile;
+std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file,
+                                            ReadPurpose purpose) {
+  ReadContext ctx = Reader(purpose, file, &engine);
   std::vector<GameObject*> roots;
   const Json* objects = &doc;
   std::string base;
@@ -249,11 +246,7 @@ std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, con
 
 GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent,
                                  bool start) {
-  ReadContext ctx;
-  ctx.file = file;
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.compile = start;
+  ReadContext ctx = Reader(start ? ReadPurpose::SceneLoad : ReadPurpose::Check, file, &engine);
   GameObject* g = nullptr;
   try {
     g = BuildNode(engine, obj, ctx, "", parent);
@@ -294,13 +287,7 @@ GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, 
       ctx.Fail(ptr + "/template", "template \"" + t->path() + "\" includes itself (" + chain + t->path() + ")");
     }
     building_.push_back(t->path());
-    ReadContext inner;
-    inner.file = t->path();
-    inner.engine = &engine;
-    inner.content = this;
-    inner.liveAssets = ctx.liveAssets;
-    inner.liveTemplates = ctx.liveTemplates;
-    inner.compile = ctx.compile;
+    ReadContext inner = Reader(ctx.purpose, t->path(), &engine);
     try {
       g = BuildNode(engine, t->json(), inner, "", parent);
       inner.RunFixups();
@@ -402,6 +389,15 @@ void Content::ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, cons
 
 // [SECTION] templates, resources, assets
 
+ReadContext Content::Reader(ReadPurpose purpose, const std::string& file, Engine* engine) {
+  ReadContext ctx;
+  ctx.file = file;
+  ctx.engine = engine;
+  ctx.content = this;
+  ctx.purpose = purpose;
+  return ctx;
+}
+
 std::shared_ptr<const TemplateFile> Content::LoadTemplate(const std::string& rel, const std::string& file,
                                                           const std::string& ptr) {
   auto it = templates_.find(rel);
@@ -481,9 +477,7 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo
   auto it = assets_.find(rel);
   if (it != assets_.end()) return it->second;
   Json j = ReadJsonFile(rel, file.empty() ? rel : file, ptr);
-  ReadContext ctx;
-  ctx.file = rel;
-  ctx.content = this;
+  ReadContext ctx = Reader(ReadPurpose::Asset, rel);
   if (!j.is_object()) ctx.Expected("", "an asset object {\"type\": ...}", j);
   DropGeneratedMark(j, rel);
   const TypeInfo* t = expected;
@@ -555,13 +549,7 @@ const Blueprint* Content::Compile(const TemplateFile& t, Engine& engine) {
   if (t.compiling_ || !t.error_.empty()) return nullptr;
   if (t.blueprint_ && t.blueprint_->ValidFor(engine)) return t.blueprint_.get();
   t.blueprint_.reset();
-  ReadContext ctx;
-  ctx.file = t.path();
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.liveAssets = &liveAssets_;
-  ctx.liveTemplates = &liveTemplates_;
-  ctx.compile = true;
+  ReadContext ctx = Reader(ReadPurpose::TemplateCompile, t.path(), &engine);
   GameObject* root = nullptr;
   t.compiling_ = true;
   try {
