@@ -11,6 +11,7 @@
 
 #include "platform/data/Context.h"
 #include "platform/data/Json.h"
+#include "platform/data/ObjectReader.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
@@ -19,9 +20,6 @@ namespace stomp {
 
 class Blueprint;
 class TypeInfo;
-
-// Objects nested inside objects (children, template instances) at most this deep.
-inline constexpr int kMaxObjectDepth = 256;
 
 // A template file: its JSON as read, and the blueprint it compiles into (when it loads for
 // an engine, or at its first instantiation there).
@@ -112,8 +110,6 @@ class Content : public ContentProvider {
   void ReadAssetFields(Asset& asset, const TypeInfo& type, const Json& j, ReadContext& ctx, const std::string& ptr);
 
  private:
-  GameObject* BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr, Transform* parent);
-  void ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr);
   // Loads and compiles every template of the resources folder (once its files are listed,
   // a resource is found without going to the disk).
   void PrepareResources(Engine& engine);
@@ -121,9 +117,8 @@ class Content : public ContentProvider {
   std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, ReadPurpose purpose);
 
   std::string dataDir_;
-  std::filesystem::path root_;         // the data folder with links resolved
-  std::vector<std::string> building_;  // templates being built, outermost first
-  int buildDepth_ = 0;
+  std::filesystem::path root_;  // the data folder with links resolved
+  ObjectReader objects_{*this};
   std::vector<std::string> runtimeErrors_;
   Json project_;
   std::vector<SceneEntry> scenes_;
