@@ -8,6 +8,7 @@
 #include "kit/audio/AudioData.h"
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/scene/DumpSection.h"
 
@@ -22,10 +23,13 @@ struct Line {
     b.Field("frame", &Line::frame).Field("what", &Line::what).Field("detail", &Line::detail);
   }
 };
-std::vector<Line>& Tally() {
-  static std::vector<Line> list;
-  return list;
-}
+// Kept by the run, as every record the dump shows: each engine lists its own moments.
+struct Record {
+  std::vector<Line> list;
+  std::set<std::string> missing;  // sound names already said to be missing
+};
+Record& Run() { return RunContext::Current().Get<Record>(); }
+std::vector<Line>& Tally() { return Run().list; }
 constexpr size_t kKept = 1024;
 
 const bool kDumpRegistered [[maybe_unused]] = [] {
@@ -43,8 +47,8 @@ void Sound(const std::string& name, Vector3 at) {
   if (!m) return;
   AssetRef<AudioData> data = m->category ? (*m->category)[name] : nullptr;
   if (!data) {
-    static std::set<std::string> said;
-    if (said.insert(name).second) Log::Warning("Feel: no sound \"" + name + "\" in the audio category; silent");
+    if (Run().missing.insert(name).second)
+      Log::Warning("Feel: no sound \"" + name + "\" in the audio category; silent");
     return;
   }
   m->Play(data, at, 1);

@@ -1,8 +1,8 @@
 // FeelRecord: the run's list of the game's moments (footfall, throw, near miss, crush,
 // impact, win, fail, stop hint) and of what answered them (impulse, haptic, sound,
 // particles, spawn), each with its frame, in the order they came. The state dump lists it
-// (section "feel"), so a run can be read moment by moment. Beside it, the two questions the
-// feel code asks of the player's settings and the audio manager.
+// (section "feel"), so a run can be read moment by moment; each run (engine) keeps its own. Beside it, the two
+// questions the feel code asks of the player's settings and the audio manager.
 #pragma once
 
 #include <map>
