@@ -62,5 +62,40 @@ TEST(Profile, HeadlessRunsSaveOnlyWhereAskedAndAWinUnlocksTheNextLevel) {
   EXPECT_FALSE(fs::exists(profile / "progress.txt"));
 }
 
+TEST(Profile, WhateverStandsUnderTheRecordsNameARunPlaysOnAndResetClearsIt) {
+  const fs::path home = fs::path(Scratch()) / "profile_odd";
+  const fs::path profile = home / "profile", record = profile / "progress.txt";
+  const struct {
+    const char* what;
+    std::string make;  // shell commands
+  } cases[] = {
+      {"a folder", "mkdir -p " + record.string()},
+      {"a link to a folder",
+       "mkdir -p " + (home / "dir").string() + " && ln -s " + (home / "dir").string() + " " + record.string()},
+      {"a pipe", "mkfifo " + record.string()},
+      {"a link to /dev/zero", "ln -s /dev/zero " + record.string()},
+      {"a link to a huge file",
+       "truncate -s 3G " + (home / "huge").string() + " && ln -s " + (home / "huge").string() + " " + record.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::create_directories(profile);
+    ASSERT_EQ(std::system(c.make.c_str()), 0);
+    ASSERT_EQ(RunStomp("", "--frames 3 --profile " + profile.string()), 0);
+    EXPECT_NE(ReadFile(Scratch() + "/profile_run.out").find("cannot read the saved progress"), std::string::npos)
+        << ReadFile(Scratch() + "/profile_run.out");
+    ASSERT_EQ(RunStomp("", "--frames 1 --reset-progress --profile " + profile.string()), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(record)));
+    // Nothing it pointed to went with it.
+    for (const char* other : {"dir", "huge"}) {
+      if (c.make.find((home / other).string()) != std::string::npos) {
+        EXPECT_TRUE(fs::exists(home / other)) << other;
+      }
+    }
+  }
+  fs::remove_all(home);
+}
+
 }  // namespace
 }  // namespace profile_test
