@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
+#include "platform/data/Files.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 
@@ -172,7 +173,10 @@ class Checker {
       Engine probe;
       Attach(probe, true);
     }
-    Walk(fs::path(dir_), 0);
+    // What cannot be followed or read is an error, and the check goes on.
+    WalkFolder(
+        dir_, [this](const std::string& rel, const fs::directory_entry&) { files_.push_back(rel); },
+        [this](const std::string& rel, const std::string& why) { report_.errors.push_back(rel + ": /: " + why); });
     std::vector<std::string> queue;
     for (const auto& s : content_->scenes()) queue.push_back(s.path);
     const std::string res = ResourcesFolder() + "/";
@@ -250,30 +254,6 @@ class Checker {
   std::string ResourcesFolder() const {
     const Json& p = content_->project();
     return p.contains("resources") && p["resources"].is_string() ? p["resources"].get<std::string>() : "resources";
-  }
-
-  // Every regular file below `folder` into files_. What cannot be followed (a link that
-  // loops) or read (a folder without permission) is an error, and the walk goes on. Links
-  // to folders are not followed (they may lead back up).
-  void Walk(const fs::path& folder, int depth) {
-    auto rel = [this](const fs::path& p) { return p.lexically_relative(dir_).generic_string(); };
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-      std::error_code sec;
-      const fs::file_status link = it->symlink_status(sec);
-      const fs::file_status st = sec ? link : it->status(sec);
-      if (sec && sec != std::errc::no_such_file_or_directory) {
-        report_.errors.push_back(rel(it->path()) + ": /: cannot be read (" + sec.message() + ")");
-      } else if (fs::is_regular_file(st)) {
-        files_.push_back(rel(it->path()));
-      } else if (fs::is_directory(st) && !fs::is_symlink(link)) {
-        if (depth < 64) Walk(it->path(), depth + 1);
-      }
-    }
-    if (ec)
-      report_.errors.push_back((depth ? rel(folder) : std::string(".")) + ": /: cannot read this folder (" +
-                               ec.message() + ")");
   }
 
   // The component types a file uses, with the first file that uses each.
