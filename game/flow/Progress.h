@@ -23,6 +23,7 @@ struct PlayerSettings {
 class Progress {
  public:
   static constexpr const char* kRecord = "progress.txt";
+  static constexpr const char* kHeader = "stomp progress 1";  // the record's first line
 
   int reached = 1;  // highest level (scene build index) the player may pick
   int last = 0;     // level played last; 0 before the first

@@ -9,7 +9,6 @@
 namespace stomp {
 
 namespace {
-constexpr const char* kHeader = "stomp progress 1";
 
 // How this run's value of a name meets the value saved meanwhile.
 enum class Combine { Larger, Mine };
@@ -48,8 +47,8 @@ using Entries = std::vector<std::pair<std::string, int>>;
 bool ReadEntries(const std::string& text, Entries& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) {
-    error = "not a progress record (first line is not \"" + std::string(kHeader) + "\")";
+  if (!std::getline(in, line) || line != Progress::kHeader) {
+    error = "not a progress record (first line is not \"" + std::string(Progress::kHeader) + "\")";
     return false;
   }
   int n = 1;
