@@ -39,6 +39,13 @@ TEST(Schema, IsCurrent) {
       << "docs/schema.json is out of date; regenerate it with: build/bin/stomp --schema > docs/schema.json";
 }
 
+// A schema that cannot be written (a full disk) is an error with its message, as a dump is.
+TEST(Schema, AFailedWriteIsExit2WithTheReason) {
+  auto run = test::RunCommand("(" + std::string(STOMP_BIN_DIR) + "/stomp --schema > /dev/full)");
+  EXPECT_EQ(run.code, 2) << run.out;
+  EXPECT_NE(run.out.find("stomp: --schema: cannot write the schema"), std::string::npos) << run.out;
+}
+
 TEST(Schema, AcceptsEveryShippedFile) {
   std::string files;
   int n = 0;
