@@ -241,6 +241,8 @@ const bool kAudioDumpRegistered [[maybe_unused]] = [] {
 AudioModule::Backend AudioModule::backend() const { return impl_->backend; }
 bool AudioModule::deviceRunning() const { return impl_->context != nullptr; }
 int AudioModule::freeVoices() const { return static_cast<int>(impl_->freeVoices.size()); }
+size_t AudioModule::bufferCount() const { return impl_->buffers.size(); }
+
 int AudioModule::playingCount() const { return static_cast<int>(impl_->entries.size()); }
 long long AudioModule::renderedFrames() const { return impl_->rendered; }
 
