@@ -21,6 +21,7 @@ void AudioManager::PlayQueueInfo::Reflect(StructBuilder<PlayQueueInfo>& b) {
 
 STOMP_REGISTER(AudioManager);
 void AudioManager::Reflect(TypeBuilder<AudioManager>& r) {
+  r.ServiceResource(kResource);
   r.Field("category", &AudioManager::category);
   r.Field("enableRecycle", &AudioManager::enableRecycle);
   r.Field("playingArea", &AudioManager::playingArea);
@@ -57,7 +58,7 @@ void AudioManager::Reflect(TypeBuilder<AudioManager>& r) {
       "playingLoops", [](const AudioManager& m) { return static_cast<int>(m.PlayingLoops().size()); }, nullptr, false);
 }
 
-AudioManager* AudioManager::Instance() { return ServiceInstance(instance, "SYS Audio Manager"); }
+AudioManager* AudioManager::Instance() { return ServiceInstance(instance, kResource); }
 
 void AudioManager::Awake() {
   instance = this;

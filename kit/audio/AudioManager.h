@@ -59,6 +59,8 @@ class AudioManager : public Component {
   std::deque<PlayQueueInfo> playQueue;
   int32_t maxLoops = 6;  // loops besides the music that may play at once
 
+  // The resource the service's object is made from.
+  static constexpr const char* kResource = "SYS Audio Manager";
   static AudioManager* Instance();
 
   float MusicVolume() const { return musicVolume; }

@@ -59,6 +59,7 @@ struct AudioModule::Impl {
   std::vector<ALuint> voices;
   std::vector<int> freeVoices;
   std::map<const AudioClip*, Buffer> buffers;
+  void FreeDeadBuffers();
   std::vector<Entry> entries;
   std::vector<int16_t> scratch;
   bool capture = false;
@@ -125,6 +126,26 @@ void AudioModule::Impl::Close() {
   device = nullptr;
 }
 
+// Buffers of clips no asset holds any more (a project reloaded, a scene's clips gone),
+// unless a voice still has one queued. Called when a new buffer is made, so that the
+// buffers stay as many as the clips alive.
+void AudioModule::Impl::FreeDeadBuffers() {
+  for (auto it = buffers.begin(); it != buffers.end();) {
+    bool queued = false;
+    for (ALuint v : voices) {
+      ALint b = 0;
+      alGetSourcei(v, AL_BUFFER, &b);
+      queued = queued || static_cast<ALuint>(b) == it->second.id;
+    }
+    if (!it->second.clip.expired() || queued) {
+      ++it;
+      continue;
+    }
+    alDeleteBuffers(1, &it->second.id);
+    it = buffers.erase(it);
+  }
+}
+
 ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
   auto it = buffers.find(clip.get());
   if (it != buffers.end() && it->second.clip.lock() == clip) return it->second.id;
@@ -136,6 +157,7 @@ ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
   if (it != buffers.end()) {
     id = it->second.id;  // a clip that died left its buffer to the one now at its address
   } else {
+    FreeDeadBuffers();
     alGenBuffers(1, &id);
   }
   alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
@@ -219,6 +241,8 @@ const bool kAudioDumpRegistered [[maybe_unused]] = [] {
 AudioModule::Backend AudioModule::backend() const { return impl_->backend; }
 bool AudioModule::deviceRunning() const { return impl_->context != nullptr; }
 int AudioModule::freeVoices() const { return static_cast<int>(impl_->freeVoices.size()); }
+size_t AudioModule::bufferCount() const { return impl_->buffers.size(); }
+
 int AudioModule::playingCount() const { return static_cast<int>(impl_->entries.size()); }
 long long AudioModule::renderedFrames() const { return impl_->rendered; }
 

@@ -58,6 +58,7 @@ class AudioModule : public EngineModule {
   static constexpr int kVoicesKeptForOneShots = 8;
   int freeVoices() const;
   int playingCount() const;          // sources playing, paused or waiting out a delay
+  size_t bufferCount() const;        // device buffers made for clips and not yet freed
   long long renderedFrames() const;  // loopback sample frames rendered so far
   // Keeps every loopback frame rendered from now on (interleaved stereo, 16 bit) until
   // capture is switched off; switching it on clears what was kept.
