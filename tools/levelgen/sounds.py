@@ -48,8 +48,8 @@ def fail_voices():
     """Four falling notes, the last one wobbling down."""
     out = []
     for i, hz in enumerate((392.0, 369.99, 349.23)):
-        out.append(voice("Saw", i * 0.25, 0.22, 0.5, hz, attack=0.01, decay=0.1, sustain=0.5, release=0.2))
-    out.append(voice("Saw", 0.75, 0.6, 0.5, 329.63, attack=0.01, decay=0.1, sustain=0.5, release=0.2,
+        out.append(voice("Saw", i * 0.25, 0.22, 0.45, hz, attack=0.01, decay=0.1, sustain=0.5, release=0.2))
+    out.append(voice("Saw", 0.75, 0.6, 0.45, 329.63, attack=0.01, decay=0.1, sustain=0.5, release=0.2,
                      pitch_end=300, tremolo=(6, 0.3)))
     return out
 
@@ -70,8 +70,8 @@ def scream_voices():
 SOUNDS = {
     "Footfall": (0.45, [
         voice("Sine", 0, 0.25, 0.9, 70, attack=0.003, decay=0.15, sustain=0.2, release=0.15, pitch_end=35),
-        voice("Noise", 0, 0.08, 0.12, 220, attack=0.001, decay=0.06, sustain=0.1, release=0.08)],
-        {"volume": 0.93, "volumeVariant": 0.03, "pitchVariant": 0.06, "mixerGroup": "SoundFX", "duckMusic": 0.4, "spatialBlend": 0}),
+        voice("Noise", 0, 0.08, 0.06, 220, attack=0.001, decay=0.06, sustain=0.1, release=0.08)],
+        {"volume": 0.95, "volumeVariant": 0.03, "pitchVariant": 0.06, "mixerGroup": "SoundFX", "duckMusic": 0.3, "spatialBlend": 0}),
     "CarCrush": (0.8, [
         voice("Noise", 0, 0.5, 0.7, 2500, attack=0.002, decay=0.3, sustain=0.3, release=0.25, pitch_end=300),
         voice("Square", 0, 0.3, 0.25, 90, attack=0.002, decay=0.2, sustain=0.2, release=0.1, pitch_end=40),
@@ -111,12 +111,12 @@ SOUNDS = {
               tremolo=(28, 0.5)),
         voice("Square", 0.02, 0.36, 0.07, 1370, attack=0.02, decay=0.1, sustain=0.7, release=0.15, pitch_end=1080),
         voice("Noise", 0, 0.45, 0.2, 3000, attack=0.01, decay=0.1, sustain=0.6, release=0.12)],
-        {"volume": 0.7, "volumeVariant": 0.1, "pitchVariant": 0.12, "mixerGroup": "SoundFX", "spatialBlend": 0.1}),
+        {"volume": 0.5, "volumeVariant": 0.1, "pitchVariant": 0.12, "mixerGroup": "SoundFX", "spatialBlend": 0.1}),
     # ... and lands with a dull thud.
     "CarThud": (0.4, [
         voice("Sine", 0, 0.15, 0.8, 95, attack=0.002, decay=0.12, sustain=0.2, release=0.15, pitch_end=45),
         voice("Noise", 0, 0.06, 0.45, 350, attack=0.001, decay=0.05, sustain=0.2, release=0.1)],
-        {"volume": 0.55, "volumeVariant": 0.1, "pitchVariant": 0.1, "mixerGroup": "SoundFX", "spatialBlend": 0.1}),
+        {"volume": 0.45, "volumeVariant": 0.1, "pitchVariant": 0.1, "mixerGroup": "SoundFX", "spatialBlend": 0.1}),
     # A person pushed aside stumbles with a short cry, up and down again.
     "Yelp": (0.32, [
         voice("Triangle", 0, 0.1, 0.45, 640, attack=0.01, decay=0.04, sustain=0.8, release=0.02, pitch_end=1050),
