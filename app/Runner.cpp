@@ -13,6 +13,7 @@
 
 #include "game/flow/Progress.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,9 @@
 
 #ifndef STOMP_DEFAULT_DATA_DIR
 #define STOMP_DEFAULT_DATA_DIR "data"
+#endif
+#ifndef STOMP_SOUND_DIR
+#define STOMP_SOUND_DIR ""  // no sounds made ahead: they are synthesised on first use
 #endif
 
 namespace stomp::app {
@@ -108,6 +112,7 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
   Options o = given;
   // After the engine exists, so that what loading progress logs is part of the run.
   SetUpProgress(o);
+  SoundCache::SetFolder(STOMP_SOUND_DIR);
   try {
     g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
     g_content->Attach(engine);

@@ -1,5 +1,6 @@
 #include "platform/audio/WavFile.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -34,13 +35,6 @@ void Header(unsigned char* h, int channels, int rate, uint32_t dataBytes) {
   Put32(h + 40, dataBytes);
 }
 
-bool LittleEndian() {
-  const uint16_t one = 1;
-  unsigned char b;
-  std::memcpy(&b, &one, 1);
-  return b == 1;
-}
-
 }  // namespace
 
 WavWriter::~WavWriter() {
@@ -73,7 +67,7 @@ void WavWriter::Write(const int16_t* samples, size_t count) {
     count = static_cast<size_t>(room);
     truncated_ = true;
   }
-  if (LittleEndian()) {
+  if (std::endian::native == std::endian::little) {
     failed_ = std::fwrite(samples, 2, count, file_) != count;
   } else {
     for (size_t i = 0; i < count && !failed_; ++i) {
