@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "platform/audio/SoundCache.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/data/Files.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {

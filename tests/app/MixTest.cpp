@@ -18,7 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bin() { return std::string(STOMP_BIN_DIR) + "/stomp"; }
+std::string Bin() {
+  std::string bin = STOMP_BIN_DIR;
+  bin += "/stomp";
+  return bin;
+}
 
 int RunStomp(const std::string& args, std::string* err = nullptr) {
   const std::string errFile = Scratch() + "/mix_err.txt";

@@ -1,8 +1,9 @@
 // Every button a player can reach, pressed with a finger on the real pages: the title, its
-// settings, a level's game page, its pause menu and the pause menu's settings, the failed
-// page after a crush and the won page at the finish. Each press is answered at once: a click
-// heard over the mix (music and ambience switched off, as a player can), a vibration while
-// vibration is on, and the button shrinking while held and coming back to its size after.
+// level picker and settings, a level's game page, its pause menu and the pause menu's
+// settings, the failed page after a crush and the won page at the finish. Each press is
+// answered at once: a click heard over the mix (music and ambience switched off, as a
+// player can), a vibration while vibration is on, and the button shrinking while held and
+// coming back to its size after.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "StreetLevel.h"
 #include "game/flow/HapticManager.h"
+#include "game/flow/Progress.h"
 #include "kit/audio/AudioManager.h"
 #include "kit/ui/UIButton.h"
 #include "platform/audio/AudioClip.h"
@@ -195,6 +197,13 @@ std::unique_ptr<Screen> TitleSettings() {
   return s;
 }
 
+std::unique_ptr<Screen> TitlePicker() {
+  auto s = Title();
+  s->Tap("Canvas/Levels/LevelsButton");
+  s->fx().StepSeconds(1.0f);
+  return s;
+}
+
 std::unique_ptr<Screen> LevelPlaying() {
   auto s = std::make_unique<Screen>(kLevel1);
   s->fx().StepSeconds(1.0f);
@@ -235,8 +244,13 @@ std::unique_ptr<Screen> LevelWon() {
 
 TEST(ButtonFeedback, EveryButtonOnEveryPageClicksVibratesAndPressesDown) {
   const Place places[] = {
-      {"title", Title, 5},        {"title settings", TitleSettings, 4},   {"level", LevelPlaying, 1},
-      {"paused", LevelPaused, 4}, {"paused settings", PausedSettings, 4}, {"failed", LevelFailed, 2},
+      {"title", Title, 3},
+      {"level picker", TitlePicker, 5},
+      {"title settings", TitleSettings, 5},
+      {"level", LevelPlaying, 1},
+      {"paused", LevelPaused, 4},
+      {"paused settings", PausedSettings, 5},
+      {"failed", LevelFailed, 2},
       {"won", LevelWon, 2},
   };
   for (const Place& place : places) {
@@ -279,27 +293,28 @@ TEST(ButtonFeedback, WithVibrationOffAPressStillClicksAndPressesButDoesNotVibrat
 }
 
 TEST(ButtonFeedback, AQuickTapShowsTheWholePressAndAPressNearTheEdgeStillClicks) {
-  auto s = Title();
-  GameObject* g = s->ByPath("Canvas/Levels/SettingsButton");
+  auto s = TitleSettings();
+  GameObject* g = s->ByPath("Canvas/PageSettings/Panel/ToggleVibration", true);
   ASSERT_NE(g, nullptr);
   auto* b = g->GetComponent<UIButton>();
-  auto* rect = g->GetComponent<RectTransform>();
   Vector3 c[4];
-  rect->GetWorldCorners(c);
+  g->GetComponent<RectTransform>()->GetWorldCorners(c);
   // Just inside the right edge: outside the button once it has shrunk.
   const Vector2 edge{c[2].x - 1.5f, (c[0].y + c[2].y) / 2};
   const float rest = g->transform()->localScale().x;
+  ASSERT_TRUE(Progress::Get().settings.vibration);
   s->Pointer(InputEvent::Kind::PointerDown, edge);
   s->fx().Step(1);
+  float smallest = g->transform()->localScale().x;
   s->Pointer(InputEvent::Kind::PointerUp, edge);
-  float smallest = rest;
   for (int i = 0; i < 20; ++i) {
     s->fx().Step(1);
     smallest = std::min(smallest, g->transform()->localScale().x);
   }
   EXPECT_NEAR(smallest, rest * b->pressScale, 1e-3f) << "a tap goes all the way down";
   EXPECT_NEAR(g->transform()->localScale().x, rest, 1e-4f);
-  EXPECT_TRUE(s->ByPath("Canvas/PageSettings")->activeInHierarchy()) << "the tap at the edge opened the settings";
+  EXPECT_FALSE(Progress::Get().settings.vibration) << "the tap at the edge did not reach the switch";
+  Progress::Get().settings = PlayerSettings{};
 }
 
 }  // namespace
