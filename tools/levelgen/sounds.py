@@ -34,10 +34,10 @@ def music_voices():
     arp = ["C4", "E4", "G4", "E4", "F4", "A4", "C5", "A4", "G4", "B4", "D5", "B4", "D4", "Fs4", "D5", "B4"]
     out = []
     for i, n in enumerate(bass):
-        out.append(voice("Triangle", i * 0.5, 0.44, 0.4, NOTE[n], attack=0.01, decay=0.1, sustain=0.8,
+        out.append(voice("Triangle", i * 0.5, 0.44, 0.3, NOTE[n], attack=0.01, decay=0.1, sustain=0.8,
                          release=0.06))
     for i, n in enumerate(arp):
-        out.append(voice("Triangle", i * 0.25, 0.19, 0.26, NOTE[n], decay=0.06, sustain=0.7, release=0.06))
+        out.append(voice("Triangle", i * 0.25, 0.19, 0.34, NOTE[n], decay=0.06, sustain=0.7, release=0.06))
     for i in range(8):
         out.append(voice("Noise", i * 0.5 + 0.25, 0.02, 0.07, 6000, attack=0.001, decay=0.02, sustain=0.0,
                          release=0.02))
@@ -71,14 +71,14 @@ SOUNDS = {
     "Footfall": (0.45, [
         voice("Sine", 0, 0.25, 0.9, 70, attack=0.003, decay=0.15, sustain=0.2, release=0.15, pitch_end=35),
         voice("Noise", 0, 0.08, 0.06, 220, attack=0.001, decay=0.06, sustain=0.1, release=0.08)],
-        {"volume": 0.95, "volumeVariant": 0.03, "pitchVariant": 0.06, "mixerGroup": "SoundFX", "duckMusic": 0.3, "spatialBlend": 0}),
+        {"volume": 0.98, "volumeVariant": 0.02, "pitchVariant": 0.06, "mixerGroup": "SoundFX", "duckMusic": 0.3, "spatialBlend": 0}),
     "CarCrush": (0.8, [
         voice("Noise", 0, 0.5, 0.7, 2500, attack=0.002, decay=0.3, sustain=0.3, release=0.25, pitch_end=300),
         voice("Square", 0, 0.3, 0.25, 90, attack=0.002, decay=0.2, sustain=0.2, release=0.1, pitch_end=40),
         voice("Noise", 0.05, 0.1, 0.3, 0, attack=0.001, decay=0.05, sustain=0.4, release=0.1),
         voice("Triangle", 0.02, 0.25, 0.15, 1900, attack=0.001, decay=0.1, sustain=0.3, release=0.2,
               pitch_end=1300)],
-        {"volume": 0.8, "pitchVariant": 0.1, "mixerGroup": "SoundFX", "duckMusic": 0.3, "spatialBlend": 0}),
+        {"volume": 0.9, "pitchVariant": 0.1, "mixerGroup": "SoundFX", "duckMusic": 0.3, "spatialBlend": 0}),
     "ScaredCrowd": (1.2, scream_voices(),
                     {"volume": 0.9, "volumeVariant": 0.08, "pitchVariant": 0.12, "mixerGroup": "SoundFX",
                      "delay": [0, 0.1], "duckMusic": 0.4, "spatialBlend": 0}),
