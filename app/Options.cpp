@@ -36,6 +36,8 @@ Options:
                         {"frame": 60, "path": "materials/lamp.json", "text": "{...}"}
                       ("link": "target" in place of "text" makes a symbolic link)
   --screenshot FILE   write a PNG of the last frame (needs --frames)
+  --audio-out FILE    headless: write the run's mixed sound as it was rendered (16-bit
+                      stereo WAV at the mixer's rate, 22050 Hz)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
   --reaction SECONDS  the bot acts this long after it decides (a slower player; default 0)
   --outcome           print how the level ended ("outcome: won ...") and stop a little
@@ -163,6 +165,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--audio-out") {
+      if (!value(o.audioOutFile)) return std::nullopt;
     } else if (a == "--reaction") {
       if (!value(v)) return std::nullopt;
       double d = 0;
@@ -198,6 +202,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
   }
   if (!o.screenshotFile.empty() && o.frames < 0) o.frames = 1;
+  if (!o.audioOutFile.empty() && !o.headless && !o.check && !o.schema && !o.help) {
+    error = "--audio-out: needs --headless (a window run plays on the sound device)";
+    return std::nullopt;
+  }
   return o;
 }
 

@@ -13,6 +13,9 @@
 #include <optional>
 
 #include "game/flow/Progress.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/SoundCache.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
@@ -26,6 +29,9 @@
 
 #ifndef STOMP_DEFAULT_DATA_DIR
 #define STOMP_DEFAULT_DATA_DIR "data"
+#endif
+#ifndef STOMP_SOUND_DIR
+#define STOMP_SOUND_DIR ""  // no sounds made ahead: they are synthesised on first use
 #endif
 
 namespace stomp::app {
@@ -121,6 +127,7 @@ void SetUpProgress(const Options& o, const InputScript* script) {
 
 int Prepare(const Options& given, Engine& engine, Content*& content) {
   Options o = given;
+  SoundCache::SetFolder(STOMP_SOUND_DIR);
   try {
     std::optional<InputScript> script;
     if (!o.inputFile.empty()) {
@@ -182,6 +189,37 @@ int WriteDump(const Options& o, Engine& engine) {
 int CheckOutputs(const Options& o) {
   if (!o.dumpFile.empty() && !CheckOutputPath("--dump", o.dumpFile)) return kBadCommandLine;
   if (!o.screenshotFile.empty() && !CheckOutputPath("--screenshot", o.screenshotFile)) return kBadCommandLine;
+  if (!o.audioOutFile.empty() && !CheckOutputPath("--audio-out", o.audioOutFile)) return kBadCommandLine;
+  return kRan;
+}
+
+// --audio-out: the loopback device's output streams into the file from the first frame.
+int StartAudioOut(const Options& o, Engine& engine, WavWriter& wav) {
+  if (o.audioOutFile.empty()) return kRan;
+  AudioModule& audio = engine.GetModule<AudioModule>();
+  if (audio.backend() != AudioModule::Backend::Loopback) {
+    std::cerr << "stomp: --audio-out: OpenAL's loopback rendering is unavailable, so there is no sound to write\n";
+    return kNoDevice;
+  }
+  std::string error;
+  if (!wav.Open(o.audioOutFile, AudioModule::kOutputChannels, audio.outputRate(), error)) {
+    std::cerr << "stomp: --audio-out: " << ValidUtf8(error) << "\n";
+    return kBadCommandLine;
+  }
+  audio.StreamOutput([&wav](const int16_t* samples, size_t count) { wav.Write(samples, count); });
+  return kRan;
+}
+
+int FinishAudioOut(const Options& o, Engine& engine, WavWriter& wav) {
+  if (!wav.isOpen()) return kRan;
+  engine.GetModule<AudioModule>().StreamOutput(nullptr);
+  std::string error;
+  if (!wav.Close(error)) {
+    std::cerr << "stomp: --audio-out: cannot write \"" << ValidUtf8(o.audioOutFile) << "\": " << error << "\n";
+    return kBadCommandLine;
+  }
+  if (wav.truncated())
+    std::cerr << "stomp: --audio-out: the run's sound passed the 4 GiB a WAV file holds; the rest was left out\n";
   return kRan;
 }
 
@@ -216,7 +254,10 @@ int RunHeadless(const Options& o) {
       std::cerr << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
       return kNoDevice;
     }
+    WavWriter wav;
+    if (int audioRc = StartAudioOut(o, engine, wav); audioRc != kRan) return audioRc;
     rc = RunFrames(o, engine);
+    if (int audioRc = FinishAudioOut(o, engine, wav); audioRc != kRan && (rc == kRan || rc == kLost)) rc = audioRc;
     if (renderer && !WriteScreenshot(*renderer, o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
