@@ -24,9 +24,16 @@ const Transform* SkinnedMeshRenderer::Root() const {
 Bounds SkinnedMeshRenderer::localBounds() const { return mesh ? mesh->bounds : Bounds{}; }
 
 Bounds SkinnedMeshRenderer::bounds() const {
-  Bounds b = localBounds();
-  b.extents = b.extents * 1.5f;
-  return Bounds::Transformed(b, Root()->localToWorldMatrix());
+  // Each skinned vertex is a weighted mean of its joints' matrices applied to it, so it lies
+  // inside the box around the stored vertices' box carried by every joint's matrix.
+  const std::vector<Matrix4x4>& joints = JointMatrices();
+  if (joints.empty()) return Bounds::Transformed(localBounds(), Root()->localToWorldMatrix());
+  Bounds all = Bounds::Transformed(localBounds(), joints[0]);
+  for (size_t i = 1; i < joints.size(); ++i) {
+    const Bounds b = Bounds::Transformed(localBounds(), joints[i]);
+    all.Encapsulate(b.min()), all.Encapsulate(b.max());
+  }
+  return all;
 }
 
 const std::vector<Matrix4x4>& SkinnedMeshRenderer::JointMatrices() const {

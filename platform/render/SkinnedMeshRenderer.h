@@ -20,8 +20,7 @@ class SkinnedMeshRenderer : public Renderer {
   AssetRef<Mesh> mesh;
   Ref<Transform> rootBone;
 
-  // The box around the bind pose carried by the root, grown by half its size (the joints
-  // may swing the limbs out of it).
+  // The world box around the mesh as its joints hold it now.
   Bounds bounds() const override;
   Bounds localBounds() const override;
   void Submit(PassBuilder& out) const override;
