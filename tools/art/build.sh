@@ -22,7 +22,7 @@ mkdir -p "$raw" "$out"
 for s in "${scripts[@]}"; do
   rm -rf "${raw:?}/$s"
   mkdir -p "$raw/$s"
-  if ! blender -b --factory-startup --python-exit-code 1 --python "$here/$s.py" -- "$raw/$s" \
+  if ! blender -b --factory-startup -t 1 --python-exit-code 1 --python "$here/$s.py" -- "$raw/$s" \
       >"$raw/$s.log" 2>&1; then
     tail -n 40 "$raw/$s.log" >&2
     echo "art: $s.py failed (log: $raw/$s.log)" >&2

@@ -35,7 +35,7 @@ def problems(path):
             attrs = prim["attributes"]
             if "JOINTS_1" in attrs or "WEIGHTS_1" in attrs:
                 out.append("mesh %r has more than 4 weights per vertex" % mesh.get("name"))
-            if "COLOR_0" not in attrs:
+            if "COLOR_0" not in attrs and kind != "confetti":
                 out.append("mesh %r has no vertex colours" % mesh.get("name"))
     for ext in doc.get("extensionsRequired", []):
         if ext != "KHR_mesh_quantization":

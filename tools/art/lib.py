@@ -11,7 +11,7 @@ import bpy
 from mathutils import Matrix, Vector
 
 FPS = 30
-AUTO_SMOOTH = math.radians(38)
+AUTO_SMOOTH = math.radians(62)  # low-poly curves shade smooth, box edges stay sharp
 
 
 def out_dir():
@@ -62,7 +62,7 @@ def material(name, glow=False):
 # --- Parts -----------------------------------------------------------------------------------
 
 class Part:
-    """One primitive: `kind` cube, sphere, cyl, cone or a callable filling a unit bmesh (Blender
+    """One primitive: `kind` cube, plane, sphere, cyl, cone or a callable filling a unit bmesh (Blender
     axes, z up); `size` the full extent in metres in glTF axes (x, y up, z forward), applied to
     the mesh so bevels are in metres; `loc` and `rot` (degrees) in glTF axes too."""
 
@@ -82,6 +82,10 @@ def _fill(bm, p):
         return
     if p.kind == "cube":
         bmesh.ops.create_cube(bm, size=1.0)
+    elif p.kind == "plane":
+        # One quad facing +z (glTF), the local x-y plane.
+        vs = [bm.verts.new(gl((x, y, 0))) for x, y in ((-0.5, -0.5), (0.5, -0.5), (0.5, 0.5), (-0.5, 0.5))]
+        bm.faces.new(vs)
     elif p.kind == "sphere":
         bmesh.ops.create_uvsphere(bm, u_segments=p.segments, v_segments=max(4, p.segments // 2), radius=0.5)
     elif p.kind == "cyl":
@@ -138,6 +142,7 @@ def merge(name, parts, weight_rule=None):
     returns [(joint, weight), ...] for skinned meshes."""
     bm = bmesh.new()
     colours = []  # per vertex, in creation order: parts never share vertices
+    origin = bm.verts.layers.int.new("origin")  # survives the edge split below
     deform = bm.verts.layers.deform.verify() if weight_rule else None
     groups = {}
     depsgraph = bpy.context.evaluated_depsgraph_get()
@@ -161,6 +166,7 @@ def merge(name, parts, weight_rule=None):
         for v in part_bm.verts:
             nv = bm.verts.new(v.co)
             vmap[v.index] = nv
+            nv[origin] = len(colours)
             colours.append(c)
             if weight_rule:
                 for joint, w in weight_rule(p, v.co):
@@ -177,15 +183,21 @@ def merge(name, parts, weight_rule=None):
         part_bm.free()
         bpy.data.objects.remove(o)
         bpy.data.meshes.remove(me)
+    # Triangles fixed here: left to the exporter, quads split differently from run to run.
+    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
+    # Sharp edges are cut apart here rather than by split normals, whose last bits vary from run
+    # to run: every loop of a vertex then shares the vertex normal, and exports the same.
+    sharp = [e for e in bm.edges if len(e.link_faces) == 2 and e.calc_face_angle(0.0) > AUTO_SMOOTH]
+    bmesh.ops.split_edges(bm, edges=sharp)
+    colours = [colours[v[origin]] for v in bm.verts]
     me = bpy.data.meshes.new(name)
     bm.to_mesh(me)
     bm.free()
+    me.attributes.remove(me.attributes["origin"])
     # Point-domain colours: Blender 3.4's exporter mixes up corner-domain colours of big meshes.
     ca = me.color_attributes.new("Col", "BYTE_COLOR", "POINT")
     for i, c in enumerate(colours):
         ca.data[i].color = c
-    me.use_auto_smooth = True
-    me.auto_smooth_angle = AUTO_SMOOTH
     me.materials.append(material("Paint"))
     if has_glow:
         me.materials.append(material("Glow", glow=True))
@@ -328,7 +340,23 @@ def repo_root():
 
 # --- Export ----------------------------------------------------------------------------------
 
+def _zeroed_exporter_arrays():
+    """Blender 3.4's exporter deduplicates vertices with numpy.unique over arrays made by
+    numpy.empty, some of whose fields it never fills: the garbage there orders (and sometimes
+    splits) vertices differently from run to run. Zeroed arrays make the export repeatable."""
+    import numpy
+    from io_scene_gltf2.blender.exp import gltf2_blender_gather_primitives_extract as extract
+
+    class Zeroed:
+        empty = staticmethod(numpy.zeros)
+
+        def __getattr__(self, name):
+            return getattr(numpy, name)
+    extract.np = Zeroed()
+
+
 def export(path, animations=False):
+    _zeroed_exporter_arrays()
     bpy.ops.export_scene.gltf(
         filepath=path, export_format="GLB", export_apply=False, export_yup=True,
         export_texcoords=False, export_normals=True, export_colors=True,

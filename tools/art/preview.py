@@ -17,9 +17,17 @@ src, dst = args[0], args[1]
 anim = args[2] if len(args) > 2 else ""
 frame = int(args[3]) if len(args) > 3 else 0
 mood = args[4] if len(args) > 4 else "Neutral"
+yaw = math.radians(float(args[5])) if len(args) > 5 else 0.0
 
 bpy.ops.wm.read_factory_settings(use_empty=True)
-bpy.ops.import_scene.gltf(filepath=src)
+# IN may stack several files: a.glb@0,b.glb@3.5 puts b's origin 3.5 m up.
+for item in src.split(","):
+    path, _, up = item.partition("@")
+    before = set(bpy.data.objects)
+    bpy.ops.import_scene.gltf(filepath=path)
+    for o in set(bpy.data.objects) - before:
+        if o.parent is None:
+            o.location.z += float(up or 0)
 scene = bpy.context.scene
 for o in scene.objects:
     if o.name in ("Neutral", "Happy", "Angry", "Sad", "Scared") and o.name != mood:
@@ -50,7 +58,9 @@ scene.collection.objects.link(cam)
 cam.data.lens = 50
 d = size * 1.5
 # Blender axes: the model faces -Y (glTF +Z); look from the front, a little to its left and above.
-cam.location = centre + Vector((0.45 * d, -0.85 * d, 0.35 * d))
+off = Vector((0.45 * d, -0.85 * d, 0.35 * d))
+off.rotate(__import__("mathutils").Matrix.Rotation(yaw, 3, "Z"))
+cam.location = centre + off
 cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
 scene.camera = cam
 sun = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
