@@ -56,15 +56,17 @@ def skinned(rel, node_name):
     return {"type": "SkinnedMeshRenderer", "mesh": {"asset": path}}
 
 
-def rigid(name, rel, node_name, pos=(0, 0, 0), shadows=True):
-    """An object drawing the mesh below `node_name`, placed as in the file relative to that
-    node, then moved by `pos`."""
-    path, at, scale = mesh_below(rel, node_name)
+def rigid(name, rel, node_name, pos=(0, 0, 0), scale=(1, 1, 1), shadows=True):
+    """An object drawing the mesh below `node_name`: the named node placed at `pos` and
+    scaled by `scale` (no turn) under the object's parent, the mesh as in the file below it;
+    one object for the two places."""
+    path, at, own = mesh_below(rel, node_name)
     comp = {"type": "ModelRenderer", "mesh": {"asset": path}}
     if not shadows:
         comp["castShadows"] = False
-    p = (at[0] + pos[0], at[1] + pos[1], at[2] + pos[2])
-    return {"name": name, "position": [round(v, 6) for v in p], "scale": [round(v, 9) for v in scale],
+    p = [pos[i] + scale[i] * at[i] for i in range(3)]
+    s = [scale[i] * own[i] for i in range(3)]
+    return {"name": name, "position": [round(v, 5) for v in p], "scale": [round(v, 9) for v in s],
             "components": [comp]}
 
 

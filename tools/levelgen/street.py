@@ -2,6 +2,7 @@
 crosswalks with people, buildings, street furniture, the finish, cameras and light."""
 import random
 
+import models
 from common import box, material, mesh, obj, shape
 
 AVENUE = 6.0      # half width of the road the giant walks on
@@ -70,10 +71,27 @@ def crosswalks(street):
     return [z0 - 1.3, z1 + 1.3]
 
 
+BUILDING_KINDS = ("shop", "flats", "office")
+GROUND_STOREY, STOREY, ROOF = 3.5, 3.0, 1.2  # the model pieces' heights
+
+
+def building(n, h, d, w, side):
+    """The n-th building of a side: model storeys stacked to about `h` metres, the footprint
+    scaled to d (across the street) by w - 0.6 (along it), the facade towards the avenue."""
+    kind = BUILDING_KINDS[n % len(BUILDING_KINDS)]
+    floors = max(0, round((h - GROUND_STOREY - ROOF) / STOREY))
+    sy = h / (GROUND_STOREY + floors * STOREY + ROOF)
+    # The pieces' +z facade faces the avenue: a quarter turn, so the model's x runs along z.
+    scale = ((w - 0.6) / 10.0, sy, d / 10.0)
+    piece = lambda name, file, y: models.rigid(name, "models/building_%s_%s.glb" % (kind, file), name,
+                                               pos=(0, y, 0), scale=scale)
+    parts = [piece("Ground", "ground", 0)]
+    parts += [piece("Floor", "floor", (GROUND_STOREY + STOREY * k) * sy) for k in range(floors)]
+    parts.append(piece("Roof", "roof", (GROUND_STOREY + STOREY * floors) * sy))
+    return parts
+
+
 def buildings(length, streets, rng):
-    palette = ["#b5651d", "#c9b79c", "#8d99ae", "#d4a373", "#a3b18a", "#6d6875", "#e5989b", "#b7b7a4"]
-    glass = material("window", "#9ec9e2")
-    roof = material("roof", "#55585c")
     kids = []
     for side in (-1, 1):
         z = -22.0
@@ -85,26 +103,14 @@ def buildings(length, streets, rng):
                 h = rng.uniform(9, 26)
                 d = rng.uniform(8, 12)
                 x = side * (AVENUE + WALK + 0.6 + d / 2)
-                col = material("building%d" % (n % len(palette)), palette[n % len(palette)])
-                parts = [box("Block", (0, h / 2, 0), (d, h, w - 0.6), col),
-                         box("Roof", (0, h + 0.2, 0), (d + 0.4, 0.4, w - 0.2), roof)]
-                face = -side * (d / 2 + 0.03)
-                floor = 3.0
-                y = 2.5
-                while y < h - 1.5:
-                    parts.append(box("Windows", (face, y, 0), (0.06, 1.2, w - 2.0), glass, shadows=False))
-                    y += floor
-                kids.append(obj("Building", pos=(x, 0, zc), children=parts))
+                kids.append(obj("Building", pos=(x, 0, zc), rot=(0, -90 * side, 0),
+                                children=building(n, h, d, w, side)))
                 n += 1
             z += w
     return obj("Buildings", children=kids)
 
 
 def furniture(length, streets, rng):
-    pole = material("pole", "#2f3640")
-    lamp = material("lamp", "#fff3b0", "Unlit")
-    trunk = material("trunk", "#6b4f2a")
-    leaves = material("leaves", "#3f7d3a")
     kids = []
     z = -10.0
     i = 0
@@ -113,15 +119,14 @@ def furniture(length, streets, rng):
             for side in (-1, 1):
                 x = side * (AVENUE + 0.5)
                 if i % 2 == 0:
-                    kids.append(obj("Lamp", pos=(x, 0, z), children=[
-                        shape("Post", "Cylinder", (0, 2.5, 0), (0.16, 2.5, 0.16), pole),
-                        box("Arm", (-side * 0.6, 5.0, 0), (1.3, 0.12, 0.12), pole),
-                        shape("Bulb", "Sphere", (-side * 1.15, 4.85, 0), (0.45, 0.3, 0.45), lamp)]))
+                    # The model's arm reaches towards -x: turned round on the left kerb, it
+                    # reaches over the road from both.
+                    kids.append(obj("Lamp", pos=(x, 0, z), rot=(0, 180 if side < 0 else 0, 0),
+                                    children=[models.rigid("Post", "models/prop_lamp.glb", "Lamp")]))
                 else:
                     s = rng.uniform(0.9, 1.3)
                     kids.append(obj("Tree", pos=(x + side * 1.6, 0, z), children=[
-                        shape("Trunk", "Cylinder", (0, 1.2 * s, 0), (0.3 * s, 1.2 * s, 0.3 * s), trunk),
-                        shape("Crown", "Sphere", (0, 3.2 * s, 0), (2.2 * s, 2.0 * s, 2.2 * s), leaves)]))
+                        models.rigid("Crown", "models/prop_tree.glb", "Tree", scale=(s, s, s))]))
         z += 9.0
         i += 1
     return obj("Furniture", children=kids)
