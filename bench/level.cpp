@@ -1,8 +1,8 @@
 // Level 1 (and the busiest, level 22) as shipped, with traffic and the pointer held: the CPU
-// cost of one whole frame on the null draw target, of the draw submission alone (interface overlay, culling, draw list, hand-off to the null
-// target or to the GL back end off-screen), and the load time of every level. The
-// simulation's share of a frame is the whole frame less the draw submission. The frame is
-// also measured without the audio mix (sound state kept, no samples rendered).
+// cost of one whole frame on the null draw target, of the draw submission alone (interface overlay, culling, draw list,
+// hand-off to the null target or to the GL back end off-screen), and the load time of every level. The simulation's
+// share of a frame is the whole frame less the draw submission. The frame is also measured without the audio mix (sound
+// state kept, no samples rendered).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 

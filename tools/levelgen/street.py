@@ -2,8 +2,9 @@
 crosswalks with people, buildings, street furniture, the finish, cameras and light."""
 import random
 
+import flatmesh
 import models
-from common import box, material, mesh, obj, shape
+from common import box, material, obj
 
 AVENUE = 6.0      # half width of the road the giant walks on
 WALK = 3.0        # sidewalk width
@@ -38,15 +39,20 @@ def clear_of(z, streets, pad):
     return all(z < band(st)[0] - pad or z > band(st)[1] + pad for st in streets)
 
 
-def lane_marks(streets, length):
-    white = material("paint_white", "#eeeeee", "Unlit")
+WHITE_PAINT = "#eeeeee"
+
+
+def lane_marks(streets, length, name):
+    """The road markings; the short ones (dashes, crosswalk stripes) are one merged mesh per
+    scene (markings/<name>.glb), the long lines boxes (cut into slices when drawn)."""
     yellow = material("paint_yellow", "#e9c600", "Unlit")
     asphalt = material("asphalt", "#3d4145")
     kids = []
+    paint = []  # (x, top y, z, size x, size z, colour), as the boxes' top faces were
     z = -20.0
     while z < length + 35:
         if clear_of(z, streets, 1.5):
-            kids.append(box("Dash", (0, 0.01, z), (0.18, 0.02, 2.0), white, shadows=False))
+            paint.append((0, 0.02, z, 0.18, 2.0, WHITE_PAINT))
         z += 4.0
     for st in streets:
         z0, z1 = band(st)
@@ -59,8 +65,8 @@ def lane_marks(streets, length):
                             yellow, shadows=False))
         for zc in crosswalks(st):
             for i in range(9):
-                kids.append(box("Zebra", (-AVENUE + 0.7 + i * 1.32, 0.012, zc), (0.75, 0.02, 2.2), white,
-                                shadows=False))
+                paint.append((-AVENUE + 0.7 + i * 1.32, 0.022, zc, 0.75, 2.2, WHITE_PAINT))
+    kids.append(obj("Paint", comps=[flatmesh.write_quads("markings/%s.glb" % name, paint)]))
     return obj("Markings", children=kids)
 
 
@@ -110,6 +116,29 @@ def buildings(length, streets, rng):
     return obj("Buildings", children=kids)
 
 
+PROPS = (("Bench", "prop_bench"), ("Bin", "prop_bin"), ("Hydrant", "prop_hydrant"), ("Bollard", "prop_bollard"))
+
+
+def props(i, side, z):
+    """A piece of street furniture beside the i-th lamp or tree (drawn only: no collider, no
+    random number, so the level plays as it did). Benches face the road."""
+    name, file = PROPS[(i + (side > 0)) % len(PROPS)]
+    at = (side * (AVENUE + WALK - 0.7), 0, z + 3.0)
+    return [obj(name, pos=at, rot=(0, -90 * side, 0), children=[models.rigid(name, "models/%s.glb" % file, name)])]
+
+
+def traffic_lights(streets):
+    """A traffic light at each corner of the avenue before a cross street, facing the giant."""
+    kids = []
+    for st in streets:
+        z0 = band(st)[0] - 3.0
+        for side in (-1, 1):
+            # The post and its three lights: the model file's hierarchy.
+            kids.append(obj("TrafficLight", template="models/prop_traffic_light.glb",
+                            pos=(side * (AVENUE + 0.4), 0, z0), rot=(0, 180, 0)))
+    return kids
+
+
 def furniture(length, streets, rng):
     kids = []
     z = -10.0
@@ -127,23 +156,20 @@ def furniture(length, streets, rng):
                     s = rng.uniform(0.9, 1.3)
                     kids.append(obj("Tree", pos=(x + side * 1.6, 0, z), children=[
                         models.rigid("Crown", "models/prop_tree.glb", "Tree", scale=(s, s, s))]))
+                kids += props(i, side, z)
         z += 9.0
         i += 1
-    return obj("Furniture", children=kids)
+    return obj("Furniture", children=kids + traffic_lights(streets))
 
 
 def finish_line(length):
-    black = material("check_black", "#111111", "Unlit")
-    white = material("check_white", "#f5f5f5", "Unlit")
-    red = material("banner", "#d62828")
-    tiles = []
+    checks = []
     for row in range(2):
         for i in range(12):
-            tiles.append(box("Tile", (-AVENUE + 0.5 + i, 0.02, row - 0.5), (1.0, 0.03, 1.0),
-                             black if (i + row) % 2 else white, shadows=False))
-    for side in (-1, 1):
-        tiles.append(shape("Pole", "Cylinder", (side * (AVENUE + 0.3), 5, 0), (0.3, 5, 0.3), material("pole", "#2f3640")))
-    tiles.append(box("Banner", (0, 9.2, 0), (2 * AVENUE + 1, 1.6, 0.3), red))
+            checks.append((-AVENUE + 0.5 + i, 0.035, row - 0.5, 1.0, 1.0, "#111111" if (i + row) % 2 else "#f5f5f5"))
+    tiles = [obj("Checks", comps=[flatmesh.write_quads("markings/finish.glb", checks)])]
+    # The gate: posts either side of the avenue and the banner over it.
+    tiles.append(models.rigid("Gate", "models/gate.glb", "Gate"))
     return tiles
 
 

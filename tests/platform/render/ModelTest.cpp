@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "platform/data/Json.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Model.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -221,6 +225,33 @@ TEST_F(PlacedModel, TheAnimatorDrivesJointsByPath) {
   fx.StepSeconds(0.5f);
   const Vector3 top = Mesh::SkinPoint(bar->mesh->vertices[1], bar->JointMatrices().data());
   EXPECT_NEAR(top.y, 1.5f, 0.05f) << "half way through the clip's lift";
+}
+
+// What the renderers hand the back end: a batch per mesh part shared by every copy of a model,
+// a batch of its own per skinned part with its joint matrices after the drawn instance.
+TEST_F(PlacedModel, DrawListBatchesPartsAndSkins) {
+  fx.engine().CreateGameObject("Camera")->AddComponent<Camera>();
+  fx.Build(R"([{"template": "models/rig.glb", "position": [0, 0, 10]},
+               {"template": "models/rig.glb", "position": [4, 0, 10]},
+               {"name": "Seen by its box", "position": [0, 0, 12],
+                "components": [{"type": "ModelRenderer", "boundsSize": [1, 1, 1]}]},
+               {"name": "Behind", "position": [0, 0, -12],
+                "components": [{"type": "ModelRenderer", "boundsSize": [1, 1, 1]}]}])");
+  fx.Step();
+  const DrawList& list = fx.engine().GetModule<RenderModule>().lastDrawList();
+  ASSERT_EQ(list.passes.size(), 1u);
+  std::map<std::string, std::vector<const MeshBatch*>> byMesh;
+  for (const MeshBatch& b : list.passes[0].batches)
+    if (b.meshAsset) byMesh[b.meshAsset->name].push_back(&b);
+  ASSERT_EQ(byMesh["Box"].size(), 2u) << "one batch per part";
+  EXPECT_EQ(byMesh["Box"][0]->instances.size(), 2u) << "both copies in one instanced draw";
+  ASSERT_EQ(byMesh["Bar"].size(), 2u) << "a skinned part is drawn per renderer";
+  for (const MeshBatch* b : byMesh["Bar"]) {
+    EXPECT_EQ(b->joints, 2u);
+    EXPECT_EQ(b->instances.size(), 3u) << "the drawn instance, then a matrix per joint";
+  }
+  EXPECT_EQ(byMesh.size(), 3u) << "a renderer without a mesh draws nothing";
+  EXPECT_EQ(list.visibleRenderers, 2u * 3u + 1u) << "the box in view counts, the one behind does not";
 }
 
 // Each malformed file: what is changed, and a part of the error it gives.
