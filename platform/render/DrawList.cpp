@@ -80,19 +80,22 @@ PassBuilder::PassBuilder(CameraPass& p, const Matrix4x4& camToWorld, bool ortho,
   position = camToWorld.MultiplyPoint3x4({0, 0, 0});
 }
 
-MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows) {
+MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows,
+                              float rim) {
   // Few batches per pass: a look along them beats a map that allocates its nodes.
   if (!transparent)
     for (MeshBatch& b : pass.batches)
       if (!b.transparent && !b.meshAsset && b.mesh == mesh && b.shader == shader && b.texture == tex &&
-          b.castShadows == shadows)
+          b.castShadows == shadows && b.rim == rim)
         return b;
-  return NewBatch(mesh, shader, tex, transparent, shadows);
+  return NewBatch(mesh, shader, tex, transparent, shadows, rim);
 }
 
-MeshBatch& PassBuilder::NewBatch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows) {
+MeshBatch& PassBuilder::NewBatch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows,
+                                 float rim) {
   MeshBatch& b = pass.batches.emplace_back();
   b.mesh = mesh, b.shader = shader, b.texture = tex, b.transparent = transparent, b.castShadows = shadows;
+  b.rim = rim;
   if (storage_ && !storage_->spareInstances.empty()) {
     b.instances = std::move(storage_->spareInstances.back());
     storage_->spareInstances.pop_back();
@@ -101,13 +104,13 @@ MeshBatch& PassBuilder::NewBatch(MeshKind mesh, ShaderKind shader, const Texture
 }
 
 MeshBatch& PassBuilder::ModelBatch(const Mesh* model, uint32_t part, ShaderKind shader, const Texture* tex,
-                                   bool transparent, bool shadows, uint32_t joints) {
+                                   bool transparent, bool shadows, uint32_t joints, float rim) {
   if (!transparent && joints == 0)
     for (MeshBatch& b : pass.batches)
       if (!b.transparent && b.meshAsset == model && b.part == part && b.joints == 0 && b.shader == shader &&
-          b.texture == tex && b.castShadows == shadows)
+          b.texture == tex && b.castShadows == shadows && b.rim == rim)
         return b;
-  MeshBatch& b = NewBatch(MeshKind{}, shader, tex, transparent, shadows);
+  MeshBatch& b = NewBatch(MeshKind{}, shader, tex, transparent, shadows, rim);
   b.meshAsset = model, b.part = part, b.joints = joints;
   return b;
 }

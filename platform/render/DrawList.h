@@ -36,6 +36,7 @@ struct MeshBatch {
   const Texture* texture = nullptr;
   bool transparent = false;
   bool castShadows = true;
+  float rim = 0;  // the material's silhouette light
   // A part of a model's mesh instead of a built-in one. A skinned part has `joints` > 0:
   // its first instance is the one drawn, the `joints` entries after it carry the joint
   // matrices (joint world times inverse bind) in their `model`.
@@ -127,10 +128,11 @@ struct DrawList {
 class PassBuilder {
  public:
   PassBuilder(CameraPass& pass, const Matrix4x4& cameraToWorld, bool orthographic, DrawList* storage = nullptr);
-  MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows);
+  MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows,
+                   float rim = 0);
   // The batch of one part of a model's mesh; a skinned one (`joints` > 0) is a batch of its own.
   MeshBatch& ModelBatch(const Mesh* mesh, uint32_t part, ShaderKind shader, const Texture* texture, bool transparent,
-                        bool castShadows, uint32_t joints);
+                        bool castShadows, uint32_t joints, float rim = 0);
   QuadBatch& Quads(const Texture* texture, bool additive = false);
   // A quad around `center` spanning +-halfRight and +-halfUp.
   static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c, Vector2 uv0 = {0, 0},
@@ -143,7 +145,8 @@ class PassBuilder {
   bool orthographic = false;
 
  private:
-  MeshBatch& NewBatch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows);
+  MeshBatch& NewBatch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows,
+                      float rim);
   DrawList* storage_;
 };
 

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/data/Files.h"
+#include "platform/core/Files.h"
 #include "platform/render/Model.h"
 
 namespace stomp {

@@ -58,7 +58,8 @@ void ModelRenderer::Submit(PassBuilder& out) const {
     const PartLook look = LookOfPart(*this, mesh->parts[i]);
     const Texture* tex = look.material->mainTexture.get();
     const bool transparent = look.material->shader == ShaderKind::Transparent || look.color.a < 1.0f;
-    MeshBatch& b = out.ModelBatch(mesh.get(), i, look.material->shader, tex, transparent, castShadows, 0);
+    MeshBatch& b =
+        out.ModelBatch(mesh.get(), i, look.material->shader, tex, transparent, castShadows, 0, look.material->rim);
     b.instances.push_back({world, look.color});
   }
 }

@@ -62,7 +62,7 @@ void SkinnedMeshRenderer::Submit(PassBuilder& out) const {
     const PartLook look = LookOfPart(*this, mesh->parts[i]);
     const bool transparent = look.material->shader == ShaderKind::Transparent || look.color.a < 1.0f;
     MeshBatch& b = out.ModelBatch(mesh.get(), i, look.material->shader, look.material->mainTexture.get(), transparent,
-                                  castShadows, count);
+                                  castShadows, count, look.material->rim);
     // One instance (the joints place the vertices in the world), then the joint matrices.
     b.instances.push_back({Matrix4x4::Identity(), look.color});
     for (const Matrix4x4& m : joints) b.instances.push_back({m, look.color});

@@ -2,7 +2,7 @@
 import math
 
 import models
-from common import curve, obj, write
+from common import ACTOR_RIM, curve, material, obj, write
 
 CARS = {
     # name: (body colour, cabin colour, length, height)
@@ -81,7 +81,8 @@ def person_clips():
 
 def person_template(i):
     """The i-th person: the joints the clips move (the model's joints, at its rest places)
-    and the skinned model of person_<i>.glb over them."""
+    and the skinned model of person_<i>.glb over them, in the vertex colours of the model
+    with the actors' silhouette light."""
     model_file = "models/person_%d.glb" % i
     joint = lambda name, pos: obj(name, pos=pos)
     model = obj("Model", children=[
@@ -94,7 +95,9 @@ def person_template(i):
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "Animator", "controller": {"asset": "anim/person.json"}},
         {"type": "EnemyCon"},
-    ], children=[obj("PersonMesh", comps=[models.skinned(model_file, "PersonMesh")]), model])
+    ], children=[obj("PersonMesh", comps=[dict(models.skinned(model_file, "PersonMesh"),
+                                              sharedMaterial=material("actor_paint", "#ffffff", rim=ACTOR_RIM))]),
+                 model])
     rel_path = "templates/people/person%d.json" % i
     write(rel_path, root)
     return rel_path
