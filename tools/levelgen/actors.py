@@ -42,7 +42,7 @@ def car_template(name):
         kids.append(obj("Sign", pos=p, scale=s, comps=[mesh("Cube", material("taxi_sign", "#ffffff", "Unlit"))]))
     root = obj("Car", layer="Car", scale=ps, comps=[
         mesh("Cube", body),
-        {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5},
+        {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5, "kinematicOnPath": True},
         {"type": "BoxCollider", "size": [1, 1, 1]},
         {"type": "CarCon"},
     ], children=kids)
