@@ -313,9 +313,7 @@ class Checker {
         content_->BuildObject(engine, doc, rel, nullptr, false);
         break;
       case FileKind::Asset: {
-        ReadContext ctx;
-        ctx.file = rel;
-        ctx.content = content_.get();
+        ReadContext ctx = content_->Reader(ReadPurpose::Check, rel);
         if (!doc["type"].is_string()) ctx.Expected("/type", "a type name", doc["type"]);
         const TypeInfo* t = TypeRegistry::Get().Find(doc["type"].get<std::string>());
         if (!t || !t->isAsset || !t->create)
@@ -334,6 +332,8 @@ class Checker {
     for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
       if (!e.is_regular_file()) continue;
       std::string rel = fs::relative(e.path(), dir_).generic_string();
+      // Catalogues are found by language code, not by a path in the data.
+      if (rel.rfind("localization/", 0) == 0) continue;
       if (!used_.count(rel)) report_.warnings.push_back(rel + ": warning: nothing in the project refers to this file");
     }
     std::sort(report_.warnings.begin(), report_.warnings.end());

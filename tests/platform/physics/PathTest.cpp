@@ -35,7 +35,8 @@ GameObject* Crate(Fixture& f, const std::string& name, Vector3 p) {
 std::vector<Rigidbody*> OnPaths(Fixture& f, std::initializer_list<Vector3> at) {
   f.BuildOne(kGround);
   std::vector<Rigidbody*> out;
-  for (Vector3 p : at) out.push_back(Crate(f, "C" + std::to_string(out.size()), p)->GetComponent<Rigidbody>());
+  static const char* const kNames[] = {"C0", "C1", "C2", "C3"};
+  for (Vector3 p : at) out.push_back(Crate(f, kNames[out.size() % 4], p)->GetComponent<Rigidbody>());
   f.Step(20, kStep);
   for (Rigidbody* rb : out) EXPECT_TRUE(rb->OnPath()) << rb->gameObject()->name;
   return out;
