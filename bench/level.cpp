@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,11 +38,12 @@ class Level {
   // One frame; the level starts again when it has ended or run long (outside the timing).
   void Step(benchmark::State& state) {
     warm_->engine->Step(kDt);
-    if (++frames_ < kRestartAfter && !(GameManager::instance && GameManager::instance->isGameOver)) return;
+    if (!Ended()) return;
     state.PauseTiming();
     Restart();
     state.ResumeTiming();
   }
+  bool Ended() { return ++frames_ >= kRestartAfter || (GameManager::instance && GameManager::instance->isGameOver); }
   void Restart() {
     warm_.reset();  // the old run goes before the new one starts
     warm_ = std::make_unique<bench::WarmScene>(scene_, true, false, kWarmFrames);
@@ -73,6 +76,30 @@ void BM_Level22Frame(benchmark::State& state) {
   for (auto _ : state) level.Step(state);
 }
 BENCHMARK(BM_Level22Frame)->Unit(benchmark::kMicrosecond);
+
+// Every frame of a level timed on its own: the median, the 95th percentile and the slowest
+// frame of the measured run (the mean alone hides the frames that miss a deadline).
+void BM_LevelFrameSpread(benchmark::State& state) {
+  Log::SetEcho(false);
+  Level level(static_cast<int>(state.range(0)));
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    level.engine().Step(kDt);
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    if (!level.Ended()) continue;
+    state.PauseTiming();
+    level.Restart();
+    state.ResumeTiming();
+  }
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p95_us"] = us[us.size() * 95 / 100];
+  state.counters["max_us"] = us.back();
+}
+BENCHMARK(BM_LevelFrameSpread)->ArgName("level")->Arg(1)->Arg(22)->Unit(benchmark::kMicrosecond);
 
 // The same frame with sounds kept in step but not mixed into samples: the simulation and
 // the draw list alone. (Headless runs mix on the frame's own thread through the loopback

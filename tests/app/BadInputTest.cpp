@@ -66,6 +66,12 @@ TEST(BadInput, CommandLinesAreParsedStrictly) {
       {"--dt 0x1p-4", 2, "--dt: expected seconds in (0, 1]"},
       {"--scene 99999999999999999999", 2, "--scene: expected a scene index"},
       {"--scene 2147483648", 2, "--scene: expected a scene index"},
+      {"--levels 0", 2, "--levels: expected a level or a range of levels"},
+      {"--levels 3-1", 2, "--levels: expected a level or a range of levels"},
+      {"--levels 1-", 2, "--levels: expected a level or a range of levels"},
+      {"--seeds 5-2", 2, "--seeds: expected a seed or a range of seeds"},
+      {"--levels 1 --dump d.json", 2, "--dump is for one run; it cannot be used with --levels or --seeds"},
+      {"--levels 1 --scene 2", 2, "--scene is for one run"},
       {"--dump", 2, "--dump needs a value"},
       {"--dump ''", 2, "--dump needs a value"},
       // Checked once the project is read:

@@ -28,7 +28,7 @@ def car_template(name):
     root = obj("Car", layer="Car", scale=ps, comps=[
         # The box the car is seen by (its entering and leaving the view), as the body box was.
         {"type": "ModelRenderer", "boundsSize": [1, 1, 1]},
-        {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5},
+        {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5, "kinematicOnPath": True},
         {"type": "BoxCollider", "size": [1, 1, 1]},
         {"type": "CarCon"},
     ], children=[body])
