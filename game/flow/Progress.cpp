@@ -5,6 +5,7 @@
 #include "game/flow/HapticManager.h"
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Storage.h"
 
 namespace stomp {
@@ -82,6 +83,8 @@ void Progress::ApplySettings() {
     audio->MusicVolume(s.music ? 1.0f : 0.0f);
   }
   if (HapticManager* haptics = HapticManager::Instance()) haptics->SetEnabled(s.vibration);
+  if (s.language >= 0 && Localization::CurrentLanguage() != kLanguages[s.language])
+    Localization::SetLanguage(kLanguages[s.language]);
 }
 
 }  // namespace stomp

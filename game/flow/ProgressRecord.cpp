@@ -17,6 +17,7 @@ struct Field {
   Combine combine;
   int (*get)(const Progress&);
   void (*set)(Progress&, int);
+  bool optional = false;  // left out of the record while below 0 (not chosen)
 };
 constexpr Field kFields[] = {
     {"reached", Combine::Larger, [](const Progress& p) { return p.reached; },
@@ -28,6 +29,8 @@ constexpr Field kFields[] = {
      [](Progress& p, int v) { p.settings.music = v != 0; }},
     {"vibration", Combine::Mine, [](const Progress& p) { return int{p.settings.vibration}; },
      [](Progress& p, int v) { p.settings.vibration = v != 0; }},
+    {"language", Combine::Mine, [](const Progress& p) { return p.settings.language; },
+     [](Progress& p, int v) { p.settings.language = v >= 0 && v < kLanguageCount ? v : -1; }, true},
 };
 
 const Field* Find(const std::string& name) {
@@ -71,7 +74,8 @@ bool ReadEntries(const std::string& text, Entries& out, std::string& error) {
 std::string Progress::Serialize() const {
   std::ostringstream o;
   o << kHeader << "\n";
-  for (const Field& f : kFields) o << f.name << "=" << f.get(*this) << "\n";
+  for (const Field& f : kFields)
+    if (!f.optional || f.get(*this) >= 0) o << f.name << "=" << f.get(*this) << "\n";
   return o.str();
 }
 
@@ -103,7 +107,7 @@ std::string Progress::Merge(const std::string* saved, const Progress& mine) {
     if (f.combine == Combine::Larger)
       for (const auto& [key, was] : old)
         if (key == f.name && was > v) v = was;
-    o << f.name << "=" << v << "\n";
+    if (!f.optional || v >= 0) o << f.name << "=" << v << "\n";
   }
   // What a later version wrote is kept for it.
   for (const auto& [key, v] : old)

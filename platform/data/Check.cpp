@@ -7,9 +7,9 @@
 #include <memory>
 #include <set>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
-#include "platform/data/Files.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 
@@ -266,20 +266,20 @@ class Checker {
     }
   }
 
-  // What the code asks for by name: the resources of the types the project uses, and the
-  // services' resources (in any project with a resources folder) with their component.
+  // What the code asks for by name: the resources of the types the project uses, and, in a
+  // project that names its resources folder, the services' resources with their component.
   void CheckLookups() {
     const std::string res = ResourcesFolder();
     std::error_code ec;
-    const bool haveFolder = fs::is_directory(fs::path(dir_) / res, ec);
-    if (!haveFolder && content_->project().contains("resources"))
+    const bool named = content_->project().contains("resources");
+    if (named && !fs::is_directory(fs::path(dir_) / res, ec))
       report_.errors.push_back("project.json: /resources: no folder \"" + res + "\" in the data folder");
     for (const TypeInfo* t : TypeRegistry::Get().All()) {
       if (auto used = typesUsed_.find(t->name); used != typesUsed_.end())
         for (const std::string& name : t->resourcesLookedUp)
           RequireResource(name, t->name + " (used in " + used->second + ") asks for the resource \"" + name + "\"",
                           nullptr);
-      if (!t->serviceResource.empty() && (haveFolder || content_->project().contains("resources")))
+      if (!t->serviceResource.empty() && named)
         RequireResource(t->serviceResource,
                         "the " + t->name + " service is made from the resource \"" + t->serviceResource + "\"", t);
     }
@@ -382,9 +382,7 @@ class Checker {
         content_->BuildObject(engine, doc, rel, nullptr, false);
         break;
       case FileKind::Asset: {
-        ReadContext ctx;
-        ctx.file = rel;
-        ctx.content = content_.get();
+        ReadContext ctx = content_->Reader(ReadPurpose::Check, rel);
         if (!doc["type"].is_string()) ctx.Expected("/type", "a type name", doc["type"]);
         const TypeInfo* t = TypeRegistry::Get().Find(doc["type"].get<std::string>());
         if (!t || !t->isAsset || !t->create)
@@ -399,8 +397,11 @@ class Checker {
   }
 
   void Unreferenced() {
-    for (const std::string& rel : files_)
+    for (const std::string& rel : files_) {
+      // Catalogues are found by language code, not by a path in the data.
+      if (rel.rfind("localization/", 0) == 0) continue;
       if (!used_.count(rel)) report_.warnings.push_back(rel + ": warning: nothing in the project refers to this file");
+    }
     std::sort(report_.warnings.begin(), report_.warnings.end());
   }
 

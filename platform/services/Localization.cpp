@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunContext.h"
 #include "platform/data/Context.h"
 #include "platform/data/Json.h"
 #include "platform/data/JsonRead.h"
@@ -26,10 +27,8 @@ struct Catalogue {
   bool turkic = false;
   std::map<std::string, std::string> terms;
 };
-Catalogue& C() {
-  static Catalogue c;
-  return c;
-}
+// Each run reads the catalogue of its own data folder.
+Catalogue& C() { return RunContext::Current().Get<Catalogue>(); }
 
 // "fr_FR.UTF-8:en" -> "fr_FR"; the first entry of LANGUAGE wins.
 std::string LanguageFromEnvironment() {
@@ -71,7 +70,7 @@ bool ReadCatalogue(Catalogue& c, const std::string& code) {
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string ptr = "/" + PointerToken(it.key());
-      if (it.key() == "language") {
+      if (it.key() == "language" || it.key() == "generated") {
         text_of(*it, ptr);
       } else if (it.key() == "decimalSeparator") {
         read.decimalSeparator = text_of(*it, ptr);
@@ -181,12 +180,28 @@ std::string Localization::ToUpper(const std::string& text) {
 std::string Localization::DecimalSeparator() { return Loaded().decimalSeparator; }
 const std::string& Localization::CurrentLanguage() { return Loaded().language; }
 
+namespace {
+unsigned g_generation = 0;
+}
+
+unsigned Localization::Generation() { return g_generation; }
+
+std::string Localization::Format(const std::string& term, const std::string& arg) {
+  std::string s = Translate(term);
+  if (auto at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, arg);
+  return s;
+}
+
 void Localization::SetLanguage(const std::string& language, const std::string& dataDir) {
+  ++g_generation;
   C() = Catalogue{};
   C().language = language;
   C().dataDir = dataDir;
 }
 
-void Localization::Reset() { C() = Catalogue{}; }
+void Localization::Reset() {
+  ++g_generation;
+  C() = Catalogue{};
+}
 
 }  // namespace stomp

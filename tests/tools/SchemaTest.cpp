@@ -41,7 +41,9 @@ TEST(Schema, IsCurrent) {
 
 // A schema that cannot be written (a full disk) is an error with its message, as a dump is.
 TEST(Schema, AFailedWriteIsExit2WithTheReason) {
-  auto run = test::RunCommand("(" + std::string(STOMP_BIN_DIR) + "/stomp --schema > /dev/full)");
+  std::string cmd = "(";
+  cmd += STOMP_BIN_DIR "/stomp --schema > /dev/full)";
+  auto run = test::RunCommand(cmd);
   EXPECT_EQ(run.code, 2) << run.out;
   EXPECT_NE(run.out.find("stomp: --schema: cannot write the schema"), std::string::npos) << run.out;
 }
