@@ -277,20 +277,20 @@ class Checker {
     }
   }
 
-  // What the code asks for by name: the resources of the types the project uses, and the
-  // services' resources (in any project with a resources folder) with their component.
+  // What the code asks for by name: the resources of the types the project uses, and, in a
+  // project that names its resources folder, the services' resources with their component.
   void CheckLookups() {
     const std::string res = ResourcesFolder();
     std::error_code ec;
-    const bool haveFolder = fs::is_directory(fs::path(dir_) / res, ec);
-    if (!haveFolder && content_->project().contains("resources"))
+    const bool named = content_->project().contains("resources");
+    if (named && !fs::is_directory(fs::path(dir_) / res, ec))
       report_.errors.push_back("project.json: /resources: no folder \"" + res + "\" in the data folder");
     for (const TypeInfo* t : TypeRegistry::Get().All()) {
       if (auto used = typesUsed_.find(t->name); used != typesUsed_.end())
         for (const std::string& name : t->resourcesLookedUp)
           RequireResource(name, t->name + " (used in " + used->second + ") asks for the resource \"" + name + "\"",
                           nullptr);
-      if (!t->serviceResource.empty() && (haveFolder || content_->project().contains("resources")))
+      if (!t->serviceResource.empty() && named)
         RequireResource(t->serviceResource,
                         "the " + t->name + " service is made from the resource \"" + t->serviceResource + "\"", t);
     }
