@@ -54,6 +54,11 @@ Options:
   --check             read the whole project (--data or the built-in data) without running
                       a frame; print every error as "file: /pointer: message" and warn about
                       files nothing uses; exit 3 when there is an error
+  --levels A[-B]      batch: play scenes A..B headless one after another in this process
+                      (implies --headless and --outcome), one line per run:
+                        level 3 seed 7: outcome: won "Level 3" at frame ...
+  --seeds A[-B]       batch: each run on every seed A..B (default: --seed); with
+                      --scene instead of --levels, that one scene
   --help              this text
 
 In the window, F1 opens the inspector (hierarchy, fields, log, frame time; a click picks
@@ -80,6 +85,17 @@ bool ParseWhole(std::string_view s, uint64_t max, uint64_t& out) {
   }
   out = v;
   return true;
+}
+
+// "A" or "A-B" (A <= B), whole numbers up to `max`.
+bool ParseRange(std::string_view s, uint64_t max, uint64_t& first, uint64_t& last) {
+  const size_t dash = s.find('-');
+  if (dash == std::string_view::npos) {
+    if (!ParseWhole(s, max, first)) return false;
+    last = first;
+    return true;
+  }
+  return ParseWhole(s.substr(0, dash), max, first) && ParseWhole(s.substr(dash + 1), max, last) && first <= last;
 }
 
 // A plain decimal ("0.016", ".5", "1e-2"): no sign, hex, "inf" or "nan"; the whole text.
@@ -182,6 +198,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!ParseWhole(v, UINT64_MAX, n)) return bad("a whole number 0..18446744073709551615", v);
       o.seed = n;
       o.seedGiven = true;
+    } else if (a == "--levels") {
+      uint64_t first = 0, last = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseRange(v, kMaxSceneIndex, first, last) || first == 0)
+        return bad("a level or a range of levels, 1.." + std::to_string(kMaxSceneIndex) + " (\"1-22\")", v);
+      o.levelsFirst = static_cast<int>(first), o.levelsLast = static_cast<int>(last);
+    } else if (a == "--seeds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseRange(v, UINT64_MAX, o.seedsFirst, o.seedsLast) || o.seedsLast - o.seedsFirst >= kMaxFrames)
+        return bad("a seed or a range of seeds (\"1-10\")", v);
+      o.seedsGiven = true;
     } else if (a == "--dt") {
       if (!value(v)) return std::nullopt;
       double d = 0;
@@ -202,6 +229,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
   }
   if (!o.screenshotFile.empty() && o.frames < 0) o.frames = 1;
+  if (o.batch()) {
+    const char* single = !o.dumpFile.empty()                     ? "--dump"
+                         : !o.screenshotFile.empty()             ? "--screenshot"
+                         : !o.recordFile.empty()                 ? "--record"
+                         : !o.editsFile.empty()                  ? "--edits"
+                         : !o.audioOutFile.empty()               ? "--audio-out"
+                         : o.levelsFirst > 0 && !o.scene.empty() ? "--scene"
+                                                                 : nullptr;
+    if (single) {
+      error = std::string(single) + " is for one run; it cannot be used with --levels or --seeds";
+      return std::nullopt;
+    }
+    o.headless = o.outcome = true;
+    if (!o.seedsGiven) o.seedsFirst = o.seedsLast = o.seed;
+  }
   if (!o.audioOutFile.empty() && !o.headless && !o.check && !o.schema && !o.help) {
     error = "--audio-out: needs --headless (a window run plays on the sound device)";
     return std::nullopt;

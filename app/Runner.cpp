@@ -267,6 +267,32 @@ int RunHeadless(const Options& o) {
   return rc;
 }
 
+int RunBatch(const Options& o) {
+  int worst = kRan;
+  auto rank = [](int rc) { return rc == kRan ? 0 : rc == kLost ? 1 : 2; };
+  const int first = o.levelsFirst > 0 ? o.levelsFirst : -1;
+  const int last = o.levelsFirst > 0 ? o.levelsLast : -1;
+  for (int level = first; level <= last; ++level)
+    for (uint64_t seed = o.seedsFirst;; ++seed) {
+      Options run = o;
+      run.levelsFirst = run.levelsLast = 0;
+      run.seedsGiven = false;
+      if (level > 0) run.scene = std::to_string(level);
+      run.seed = seed, run.seedGiven = true;
+      std::printf("level %s seed %llu: ", ValidUtf8(run.scene.empty() ? "0" : run.scene).c_str(),
+                  static_cast<unsigned long long>(seed));
+      std::fflush(stdout);
+      const int rc = RunHeadless(run);
+      if (rc != kRan && rc != kLost) std::printf("stopped with exit code %d\n", rc);
+      std::fflush(stdout);
+      if (rank(rc) > rank(worst)) worst = rc;
+      // A bad command line or bad data fails every run alike: one report is enough.
+      if (rc != kRan && rc != kLost) return rc;
+      if (seed == o.seedsLast) break;
+    }
+  return worst;
+}
+
 int RunWindow(const Options& o) {
   if (int rc = CheckOutputs(o); rc != kRan) return rc;
   int rc = g_windowRunner ? g_windowRunner(o) : RunWindowMode(o);

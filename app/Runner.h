@@ -16,6 +16,8 @@ namespace stomp::app {
 enum ExitCode { kRan = 0, kLost = 1, kBadCommandLine = 2, kBadData = 3, kNoDevice = 4 };
 
 int RunHeadless(const Options& o);
+// The runs of a batch (Options::batch), one outcome line each; the worst exit code.
+int RunBatch(const Options& o);
 int RunWindow(const Options& o);
 
 // Shared set-up of both modes: project, seed, input script, first scene.

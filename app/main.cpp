@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   }
   if (opts->schema) return PrintSchema();
   if (opts->check) return CheckProject(*opts);
+  if (opts->batch()) return RunBatch(*opts);
   return opts->headless ? RunHeadless(*opts) : RunWindow(*opts);
 }

@@ -1,11 +1,13 @@
-// Level 1 as shipped, with traffic and the pointer held: the CPU cost of one whole frame,
-// of the draw submission alone (interface overlay, culling, draw list, hand-off to the null
-// target or to the GL back end off-screen), and the load time of every level. The
-// simulation's share of a frame is the whole frame less the draw submission. The frame is
-// also measured without the audio mix (sound state kept, no samples rendered).
+// Level 1 (and the busiest, level 22) as shipped, with traffic and the pointer held: the CPU
+// cost of one whole frame on the null draw target, of the draw submission alone (interface overlay, culling, draw list,
+// hand-off to the null target or to the GL back end off-screen), and the load time of every level. The simulation's
+// share of a frame is the whole frame less the draw submission. The frame is also measured without the audio mix (sound
+// state kept, no samples rendered).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,11 +38,12 @@ class Level {
   // One frame; the level starts again when it has ended or run long (outside the timing).
   void Step(benchmark::State& state) {
     warm_->engine->Step(kDt);
-    if (++frames_ < kRestartAfter && !(GameManager::instance && GameManager::instance->isGameOver)) return;
+    if (!Ended()) return;
     state.PauseTiming();
     Restart();
     state.ResumeTiming();
   }
+  bool Ended() { return ++frames_ >= kRestartAfter || (GameManager::instance && GameManager::instance->isGameOver); }
   void Restart() {
     warm_.reset();  // the old run goes before the new one starts
     warm_ = std::make_unique<bench::WarmScene>(scene_, true, false, kWarmFrames);
@@ -67,6 +70,37 @@ void BM_Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
+void BM_Level22Frame(benchmark::State& state) {
+  Log::SetEcho(false);
+  Level level(22);
+  for (auto _ : state) level.Step(state);
+}
+BENCHMARK(BM_Level22Frame)->Unit(benchmark::kMicrosecond);
+
+// Every frame of a level timed on its own: the median, the 95th percentile and the slowest
+// frame of the measured run (the mean alone hides the frames that miss a deadline).
+void BM_LevelFrameSpread(benchmark::State& state) {
+  Log::SetEcho(false);
+  Level level(static_cast<int>(state.range(0)));
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    level.engine().Step(kDt);
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    if (!level.Ended()) continue;
+    state.PauseTiming();
+    level.Restart();
+    state.ResumeTiming();
+  }
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p95_us"] = us[us.size() * 95 / 100];
+  state.counters["max_us"] = us.back();
+}
+BENCHMARK(BM_LevelFrameSpread)->ArgName("level")->Arg(1)->Arg(22)->Unit(benchmark::kMicrosecond);
+
 // The same frame with sounds kept in step but not mixed into samples: the simulation and
 // the draw list alone. (Headless runs mix on the frame's own thread through the loopback
 // device; a player's device mixes on the audio thread.)
@@ -89,14 +123,15 @@ void BM_Level1DrawSubmission(benchmark::State& state) {
 BENCHMARK(BM_Level1DrawSubmission)->Unit(benchmark::kMicrosecond);
 
 // The same submission drawn by the GL back end into an off-screen target (540 x 960),
-// waiting for the frame to finish so that the GPU's work is counted.
-void BM_Level1DrawSubmissionGl(benchmark::State& state) {
+// waiting for the frame to finish so that the GPU's work is counted; "draws" is the draw
+// calls of the last frame.
+void BM_LevelDrawSubmissionGl(benchmark::State& state) {
   Log::SetEcho(false);
   GlWindow window;
   std::string openError;
   bool ctx = window.Open(540, 960, true, openError);
   if (ctx) {
-    Level level(1);
+    Level level(static_cast<int>(state.range(0)));
     auto r = std::make_unique<GlRenderer>();
     std::string error;
     if (r->Init(error)) {
@@ -109,6 +144,7 @@ void BM_Level1DrawSubmissionGl(benchmark::State& state) {
         Submit(level.engine());
         gl->ReadPixels(pw, ph, px);  // waits for the GPU
       }
+      state.counters["draws"] = static_cast<double>(gl->drawCalls());
       level.engine().GetModule<RenderModule>().SetBackend(nullptr);
     } else {
       state.SkipWithError(error.c_str());
@@ -117,7 +153,7 @@ void BM_Level1DrawSubmissionGl(benchmark::State& state) {
     state.SkipWithError(openError.c_str());
   }
 }
-BENCHMARK(BM_Level1DrawSubmissionGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelDrawSubmissionGl)->Arg(1)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the scene file to a level ready for its first frame; every run reads the files
 // afresh (a new loader each time), as on a level change.

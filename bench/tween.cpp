@@ -54,6 +54,23 @@ void BM_UpdateRunningMotions(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateRunningMotions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The same motions bound to their values (typed targets): no callable per update.
+void BM_UpdateRunningValueMotions(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine;
+  auto& module = engine.GetModule<TweenModule>();
+  std::vector<float> values(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) module.To(&values[static_cast<size_t>(i)], 1.0f, 1e9f).SetEase(Ease::OutCubic);
+  Frame(module, 1.0f / 60);  // past the frame they were made in
+  for (auto _ : state) {
+    Frame(module, 1.0f / 60);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.counters["ns_per_motion"] = benchmark::Counter(
+      static_cast<double>(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateRunningValueMotions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // Starts 1000 motions of one frame each and runs them to completion, over and over.
 void BM_StartAndCompleteAfterWarmUp(benchmark::State& state) {
   constexpr int kBatch = 1000;

@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 
@@ -17,6 +18,8 @@ void PaperConfetti::Reflect(TypeBuilder<PaperConfetti>& r) {
   r.Field("colors", &PaperConfetti::colors);
   r.Field("material", &PaperConfetti::material);
   r.Field("size", &PaperConfetti::size);
+  r.Field("piece", &PaperConfetti::piece);
+  r.Field("pieceScale", &PaperConfetti::pieceScale);
   r.Field("speed", &PaperConfetti::speed);
   r.Field("spread", &PaperConfetti::spread);
   r.Field("gravity", &PaperConfetti::gravity);
@@ -24,6 +27,11 @@ void PaperConfetti::Reflect(TypeBuilder<PaperConfetti>& r) {
   r.Field("flutter", &PaperConfetti::flutter);
   r.Field("life", &PaperConfetti::life);
   r.State("age", &PaperConfetti::age_);
+}
+
+Vector3 PaperConfetti::Shape(float k) const {
+  if (piece) return Vector3::One() * (pieceScale * k);
+  return Vector3{size * k, size * 0.6f * k, 1};
 }
 
 void PaperConfetti::Start() {
@@ -34,10 +42,18 @@ void PaperConfetti::Start() {
     GameObject* g = e.CreateGameObject("Paper", transform());
     Transform* t = g->transform();
     t->SetLocalPosition(Vector3{Random::Range(-0.5f, 0.5f), 0, Random::Range(-0.5f, 0.5f)});
-    t->SetLocalScale(Vector3{size, size * 0.6f, 1});
+    t->SetLocalScale(Shape(1));
     t->SetLocalRotation(Quaternion::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0));
-    auto* mr = g->AddComponent<MeshRenderer>();
-    mr->mesh = MeshKind::Quad;
+    Renderer* mr = nullptr;
+    if (piece) {
+      auto* model = g->AddComponent<ModelRenderer>();
+      model->mesh = piece;
+      mr = model;
+    } else {
+      auto* quad = g->AddComponent<MeshRenderer>();
+      quad->mesh = MeshKind::Quad;
+      mr = quad;
+    }
     mr->sharedMaterial = material;
     mr->castShadows = false;
     MaterialPropertyBlock b;
@@ -66,7 +82,7 @@ void PaperConfetti::Update() {
     const Vector3 sway{flutter * std::sin(3.1f * age_ + p.phase), 0, flutter * std::cos(2.3f * age_ + p.phase)};
     t->SetPosition(t->position() + (p.velocity + sway) * dt);
     t->SetLocalRotation(Quaternion::AngleAxis(p.rate * dt, p.axis) * t->localRotation());
-    t->SetLocalScale(Vector3{size * keep, size * 0.6f * keep, 1});
+    t->SetLocalScale(Shape(keep));
   }
 }
 

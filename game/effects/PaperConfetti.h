@@ -1,14 +1,15 @@
 // PaperConfetti: a burst of coloured paper that tumbles down. When its object starts it
-// throws `count` small squares of paper (quads drawn with `material`, each tinted one of
-// `colors`) up and out in a cone of `spread` degrees at up to `speed` m/s; each piece falls
-// slowly (`gravity`, air `drag`), flutters side to side and turns about its own axis, then
-// shrinks away over the last half second of `life` seconds. The object goes with them.
+// throws `count` small pieces of paper (quads drawn with `material`, or the model mesh
+// `piece` scaled by `pieceScale` where one is given; each tinted one of `colors`) up and out in a cone of `spread`
+// degrees at up to `speed` m/s; each piece falls slowly (`gravity`, air `drag`), flutters side to side and turns about
+// its own axis, then shrinks away over the last half second of `life` seconds. The object goes with them.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ReflectFwd.h"
@@ -21,6 +22,8 @@ class PaperConfetti : public Component {
   int count = 80;
   std::vector<Color> colors{Color::White()};
   AssetRef<Material> material;
+  AssetRef<Mesh> piece;  // may be empty: a quad
+  float pieceScale = 1;  // the mesh's own scale (its file's quantisation), times one piece's size
   float size = 0.35f;    // metres across a piece
   float speed = 11;      // m/s at most, at the start
   float spread = 35;     // degrees off the vertical
@@ -35,6 +38,7 @@ class PaperConfetti : public Component {
   static void Reflect(TypeBuilder<PaperConfetti>& r);
 
  private:
+  Vector3 Shape(float k) const;  // a piece's scale, `k` of its full size
   struct Piece {
     Ref<Transform> t;
     Vector3 velocity, axis;

@@ -17,6 +17,7 @@ namespace stomp {
 STOMP_REGISTER(GiantSeeThrough);
 void GiantSeeThrough::Reflect(TypeBuilder<GiantSeeThrough>& r) {
   r.Field("body", &GiantSeeThrough::body);
+  r.Field("renderers", &GiantSeeThrough::renderers);
   r.Field("center", &GiantSeeThrough::center);
   r.Field("extents", &GiantSeeThrough::extents);
   r.Field("alpha", &GiantSeeThrough::alpha);
@@ -30,11 +31,14 @@ void GiantSeeThrough::Start() {
   Engine& e = gameObject()->engine();
   if (GameObject* g = e.FindWithTag("MainCamera")) camera_ = g->GetComponent<Camera>();
   mark_ = GetComponent<LandingMark>();
-  if (!body) return;
-  for (Renderer* r : body->gameObject()->GetComponentsInChildren<Renderer>()) {
+  auto add = [this](Renderer* r) {
     parts_.emplace_back(r);
     colors_.push_back(r->EffectiveColor());
-  }
+  };
+  if (body)
+    for (Renderer* r : body->gameObject()->GetComponentsInChildren<Renderer>()) add(r);
+  for (const Ref<Renderer>& r : renderers)
+    if (r) add(r.get());
 }
 
 // Whether the segment from the eye to the target crosses the body's box (slabs, in the

@@ -2,7 +2,7 @@
 // see (the landing ring, a car or a person near him), the body is drawn see-through, at
 // `alpha`, fading there and back over `fadeTime` seconds; elsewhere it is drawn as usual.
 // The body is the box `center` +- `extents` in the giant's own space (legs, torso, head and
-// arms; the boots stay solid); the drawn parts are the renderers under `body`.
+// arms; the boots stay solid); the drawn parts are the renderers under `body` and `renderers`.
 #pragma once
 
 #include <vector>
@@ -21,6 +21,7 @@ class LandingMark;
 class GiantSeeThrough : public Component {
  public:
   Ref<Transform> body;
+  std::vector<Ref<Renderer>> renderers;  // drawn parts outside `body` (a skinned mesh beside it)
   Vector3 center{0, 5.0f, 0};
   Vector3 extents{1.9f, 3.9f, 0.9f};
   float alpha = 0.35f;

@@ -120,8 +120,9 @@ class InOutTween : public TweenComponent {
 
   void ApplySide(bool in) override { Apply(in ? valueIn : valueOut); }
   Tween BeginMotion(bool in, float duration) override {
-    return Tweening::To([this] { return curValue; }, [this](V v) { Apply(v); }, in ? valueIn : valueOut, duration);
+    return Tweening::To<V>(&curValue, &ApplyTo, this, in ? valueIn : valueOut, duration);
   }
+  static void ApplyTo(void* self, V v) { static_cast<InOutTween*>(self)->Apply(v); }
 
   V curValue{};
 };

@@ -64,17 +64,6 @@ Color Color::FromHex(uint32_t rgba) {
           (rgba & 0xff) / 255.0f};
 }
 
-Quaternion Quaternion::operator*(const Quaternion& q) const {
-  return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
-          w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  Vector3 u{x, y, z};
-  Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * w + Vector3::Cross(u, t);
-}
-
 Quaternion Quaternion::NormalizedFrom(float sqrMagnitude) const {
   float m = std::sqrt(sqrMagnitude);
   if (m < 1e-12f) return Identity();

@@ -142,8 +142,15 @@ struct Quaternion {
   constexpr Quaternion() = default;
   constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
   static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
-  Quaternion operator*(const Quaternion& q) const;
-  Vector3 operator*(Vector3 v) const;
+  Quaternion operator*(const Quaternion& q) const {
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
+            w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
+  }
+  Vector3 operator*(Vector3 v) const {
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
   bool operator==(const Quaternion&) const = default;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
   Quaternion Normalized() const {
@@ -177,6 +184,16 @@ struct Matrix4x4 {
   static Matrix4x4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
   static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
   Matrix4x4 operator*(const Matrix4x4& o) const;
+  // The same product for two placements (bottom rows 0 0 0 1), without the terms that are
+  // zero there: what operator* gives for them, in a quarter of the work.
+  static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+      for (int rw = 0; rw < 3; ++rw)
+        r.m[c][rw] = a.m[0][rw] * b.m[c][0] + a.m[1][rw] * b.m[c][1] + a.m[2][rw] * b.m[c][2];
+    for (int rw = 0; rw < 3; ++rw) r.m[3][rw] += a.m[3][rw];
+    return r;
+  }
   Vector4 operator*(Vector4 v) const;
   Vector3 MultiplyPoint(Vector3 p) const;  // with perspective divide
   Vector3 MultiplyPoint3x4(Vector3 p) const;

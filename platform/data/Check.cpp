@@ -188,6 +188,16 @@ class Checker {
       queue.erase(queue.begin());
       if (!done.insert(rel).second) continue;
       MarkUsed(rel);
+      if (Content::FileLoaderOf(rel)) {
+        // A file of a reader of its own (a model): read whole, its first fault reported.
+        ++report_.filesRead;
+        try {
+          content_->LoadFileAsset(rel, rel, "");
+        } catch (const DataError& e) {
+          Report(rel, e.what());
+        }
+        continue;
+      }
       if (fs::path(rel).extension() != ".json") continue;
       Json doc;
       try {
@@ -221,7 +231,8 @@ class Checker {
     std::vector<std::string> out;
     std::function<void(const Json&)> walk = [&](const Json& v) {
       if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        // A part of a file ("models/car.glb#Body") names the file.
+        const std::string s = v.get_ref<const std::string&>().substr(0, v.get_ref<const std::string&>().find('#'));
         std::error_code ec;
         if (s.find('/') != std::string::npos && s.find("..") == std::string::npos && !s.empty() && s[0] != '/' &&
             fs::is_regular_file(fs::path(dir_) / s, ec))
@@ -266,20 +277,20 @@ class Checker {
     }
   }
 
-  // What the code asks for by name: the resources of the types the project uses, and the
-  // services' resources (in any project with a resources folder) with their component.
+  // What the code asks for by name: the resources of the types the project uses, and, in a
+  // project that names its resources folder, the services' resources with their component.
   void CheckLookups() {
     const std::string res = ResourcesFolder();
     std::error_code ec;
-    const bool haveFolder = fs::is_directory(fs::path(dir_) / res, ec);
-    if (!haveFolder && content_->project().contains("resources"))
+    const bool named = content_->project().contains("resources");
+    if (named && !fs::is_directory(fs::path(dir_) / res, ec))
       report_.errors.push_back("project.json: /resources: no folder \"" + res + "\" in the data folder");
     for (const TypeInfo* t : TypeRegistry::Get().All()) {
       if (auto used = typesUsed_.find(t->name); used != typesUsed_.end())
         for (const std::string& name : t->resourcesLookedUp)
           RequireResource(name, t->name + " (used in " + used->second + ") asks for the resource \"" + name + "\"",
                           nullptr);
-      if (!t->serviceResource.empty() && (haveFolder || content_->project().contains("resources")))
+      if (!t->serviceResource.empty() && named)
         RequireResource(t->serviceResource,
                         "the " + t->name + " service is made from the resource \"" + t->serviceResource + "\"", t);
     }

@@ -21,7 +21,8 @@ enum class Phase { Enter, Stay, Exit };
 // Dynamic bodies as they came into the contact; kinematic ones as they moved in the step.
 Vector3 VelocityOf(Rigidbody* rb) {
   if (!rb) return {};
-  if (rb->data() && !rb->isKinematic) return rb->data()->preStepVelocity;
+  if (rb->data() && !rb->data()->Kinematic()) return rb->data()->preStepVelocity;
+  if (rb->OnPath()) return {};
   return rb->velocity();
 }
 

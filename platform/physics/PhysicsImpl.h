@@ -87,6 +87,13 @@ struct BodyData {
   bool hasMovePos = false, hasMoveRot = false;
   Vector3 movePos;
   Quaternion moveRot;
+  // The path (Rigidbody.h): on it now; touched by another body in the last step; steps at
+  // rest in a row while off it.
+  bool onPath = false, touched = false;
+  int restingSteps = 0;
+  float pathHeight = 0;  // world height it came to rest at: the path's
+  // Simulated as kinematic: set so, or on its path.
+  bool Kinematic() const { return body->isKinematic || onPath; }
 };
 
 // One touching pair of colliders in a step (ids ordered: a.id < b.id), with the bodies they
@@ -168,6 +175,9 @@ struct PhysicsWorld::Impl {
   // [contacts]
   void GatherContacts();
   void Dispatch();
+  // [paths] After a step: bodies touched by another body leave their paths; bodies that
+  // came to rest take them.
+  void UpdatePaths();
 };
 
 namespace physics_detail {

@@ -148,8 +148,10 @@ void PhysicsWorld::Impl::RebuildOwnObject(ColliderData& c) {
 void PhysicsWorld::Impl::ApplyProps(BodyData& b) {
   Rigidbody& r = *b.body;
   btRigidBody& rb = *b.rb;
-  int kin = r.isKinematic ? 1 : 0;
+  int kin = b.Kinematic() ? 1 : 0;
   if (r.mass != b.mass || kin != b.kinematic) {
+    // Off its path: at rest where the path left it, as a body its transform carried was.
+    const bool leavesPath = b.kinematic == 1 && !kin && !r.isKinematic;
     bool was = b.inWorld;
     RemoveBodyFromWorld(b);
     int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -180,6 +182,13 @@ void PhysicsWorld::Impl::ApplyProps(BodyData& b) {
     rb.updateInertiaTensor();
     b.mass = r.mass;
     b.kinematic = kin;
+    if (leavesPath) {
+      rb.setLinearVelocity(btVector3(0, 0, 0));
+      rb.setAngularVelocity(btVector3(0, 0, 0));
+      rb.setInterpolationWorldTransform(rb.getWorldTransform());
+      rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+      rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
     b.gravity = -1;
     if (was || !b.inWorld) AddBodyToWorld(b);
   }
@@ -216,13 +225,18 @@ void PhysicsWorld::Impl::PosesIn() {
   for (auto& bp : bodies) {
     BodyData& b = *bp;
     Transform* t = b.body->transform();
+    if (b.onPath) {
+      // Carried along the ground it rests on: what moves it up or down is not its path.
+      if (b.hasMovePos) b.movePos.y = b.pathHeight;
+      if (Vector3 p = t->position(); p.y != b.pathHeight) t->SetPosition({p.x, b.pathHeight, p.z});
+    }
     uint64_t wv = t->worldVersion();
     if (wv == b.seenWorldVersion && !b.hasMovePos && !b.hasMoveRot) continue;  // nothing moved it
     b.seenWorldVersion = wv;
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     bool moved = !(p == b.syncedPos) || !(q == b.syncedRot);
-    bool kin = b.body->isKinematic;
+    bool kin = b.Kinematic();
     if (b.hasMovePos || b.hasMoveRot) {
       const btTransform& cur = b.rb->getWorldTransform();
       Vector3 tp = b.hasMovePos ? b.movePos : (moved ? p : FromBt(cur.getOrigin()));
@@ -293,7 +307,7 @@ void PhysicsWorld::Impl::WriteBack() {
   for (auto& [depth, bp] : order) {
     BodyData& b = *bp;
     Transform* t = b.body->transform();
-    if (b.body->isKinematic) {
+    if (b.Kinematic()) {
       if (b.hasMovePos) t->SetPosition(b.movePos);
       if (b.hasMoveRot) t->SetRotation(b.moveRot);
       b.hasMovePos = b.hasMoveRot = false;

@@ -24,6 +24,7 @@ void PhysicsWorld::FixedStep(float fixedDt) {
   ++w.steps;
   w.WriteBack();
   w.GatherContacts();
+  w.UpdatePaths();
   w.Dispatch();
 }
 
@@ -143,6 +144,7 @@ struct Side {
   const BodyData* body = nullptr;  // the body it belongs to (itself for a body object)
   bool trigger = false;
   bool dynamic = false;
+  bool onPath = false;
   int layer = 0;
 };
 
@@ -150,7 +152,8 @@ Side SideOf(const btCollisionObject* o) {
   Side s;
   if (o->getUserIndex() == kBodyObject) {
     s.body = static_cast<const BodyData*>(o->getUserPointer());
-    s.dynamic = !s.body->body->isKinematic;
+    s.dynamic = !s.body->Kinematic();
+    s.onPath = s.body->onPath;
     s.layer = s.body->body->gameObject()->layer;
   } else if (o->getUserIndex() == kColliderObject) {
     auto* c = static_cast<const ColliderData*>(o->getUserPointer());
@@ -167,9 +170,10 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* pa, 
   Side b = SideOf(static_cast<const btCollisionObject*>(pb->m_clientObject));
   if (a.body && a.body == b.body) return false;  // parts of one body
   if (!impl->LayersCollide(a.layer, b.layer)) return false;
-  // Triggers need a body on one side; solid contacts need a simulated body on one side.
+  // Triggers need a body on one side; solid contacts need a simulated body on one side, or
+  // a body on its path against another body (the touch that ends the path).
   if (a.trigger || b.trigger) return a.body || b.body;
-  return a.dynamic || b.dynamic;
+  return a.dynamic || b.dynamic || (a.onPath && b.body) || (b.onPath && a.body);
 }
 
 void PhysicsWorld::Impl::SyncSettings() {

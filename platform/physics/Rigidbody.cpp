@@ -24,6 +24,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& r) {
   r.Field("angularDrag", &Rigidbody::angularDrag);
   r.Field("useGravity", &Rigidbody::useGravity);
   r.Field("isKinematic", &Rigidbody::isKinematic);
+  r.Field("kinematicOnPath", &Rigidbody::kinematicOnPath);
   r.Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
   r.Property<Vector3>("velocity", &GetVelocity, nullptr, false);
   r.Property<Vector3>("angularVelocity", &GetAngularVelocity, nullptr, false);
@@ -56,14 +57,29 @@ namespace {
 float SafeMass(float m) { return std::max(m, 1e-4f); }
 }  // namespace
 
-Vector3 Rigidbody::velocity() const { return data_ ? FromBt(data_->rb->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::velocity() const {
+  if (OnPath()) return {};
+  return data_ ? FromBt(data_->rb->getLinearVelocity()) : velocity_;
+}
 Vector3 Rigidbody::angularVelocity() const {
+  if (OnPath()) return {};
   return data_ ? FromBt(data_->rb->getAngularVelocity()) : angularVelocity_;
+}
+
+bool Rigidbody::OnPath() const { return data_ && data_->onPath; }
+
+void Rigidbody::LeavePath() {
+  if (!data_) return;
+  data_->restingSteps = 0;
+  if (!data_->onPath) return;
+  data_->onPath = false;
+  gameObject()->engine().GetModule<PhysicsWorld>().Refresh(this);
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
   velocity_ = v;
   if (!data_) return;
+  if (v.SqrMagnitude() > 0) LeavePath();
   data_->rb->setLinearVelocity(ToBt(v));
   if (v.SqrMagnitude() > 0) data_->rb->activate(true);
 }
@@ -71,6 +87,7 @@ void Rigidbody::SetVelocity(Vector3 v) {
 void Rigidbody::SetAngularVelocity(Vector3 w) {
   angularVelocity_ = w;
   if (!data_) return;
+  if (w.SqrMagnitude() > 0) LeavePath();
   data_->rb->setAngularVelocity(ToBt(w));
   if (w.SqrMagnitude() > 0) data_->rb->activate(true);
 }
@@ -82,6 +99,7 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (mode == ForceMode::VelocityChange) velocity_ += f;
     return;
   }
+  LeavePath();
   gameObject()->engine().GetModule<PhysicsWorld>().Refresh(this);
   btRigidBody& rb = *data_->rb;
   switch (mode) {
@@ -107,6 +125,7 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (mode == ForceMode::VelocityChange) angularVelocity_ += t;
     return;
   }
+  LeavePath();
   gameObject()->engine().GetModule<PhysicsWorld>().Refresh(this);
   btRigidBody& rb = *data_->rb;
   btMatrix3x3 inertia = rb.getInvInertiaTensorWorld().inverse();
@@ -171,7 +190,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::Sleep() {
-  if (!data_ || isKinematic) return;
+  if (!data_ || isKinematic || data_->onPath) return;
   data_->rb->setLinearVelocity(btVector3(0, 0, 0));
   data_->rb->setAngularVelocity(btVector3(0, 0, 0));
   data_->rb->setActivationState(ISLAND_SLEEPING);
@@ -181,6 +200,6 @@ void Rigidbody::WakeUp() {
   if (data_) data_->rb->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return data_ && !isKinematic && !data_->rb->isActive(); }
+bool Rigidbody::IsSleeping() const { return data_ && !isKinematic && !data_->onPath && !data_->rb->isActive(); }
 
 }  // namespace stomp

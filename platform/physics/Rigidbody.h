@@ -6,6 +6,15 @@
 // Forces: Force and Acceleration act over the next physics step (Force divides by mass),
 // Impulse and VelocityChange change the velocity at once (VelocityChange ignores mass).
 //
+// A body kinematic on its path (kinematicOnPath) is dynamic until it has come to rest (after
+// its start or a throw, on the ground, touching no other body), then simulated as kinematic
+// while its transform carries it along the ground at the height it came to rest (a change of
+// height is undone before each step): no gravity, no solver, no resting contacts with static
+// colliders, and no velocity of its own, as a resting body its transform carries would have.
+// A force, torque or velocity set on it turns it back into the dynamic body, at rest, before
+// the force acts; a touch of another body does so from the next step. It meets other bodies
+// and triggers as a dynamic body would.
+//
 // Explosion fall-off (AddExplosionForce): let d be the distance from `center` to the body's
 // position (its centre of mass: the object's origin). A body with d >= radius gets nothing
 // (radius <= 0 means no limit). Otherwise the strength is force * (1 - d / radius) (force
@@ -53,6 +62,7 @@ class Rigidbody : public Component {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  bool kinematicOnPath = false;  // see the top of this header
   // The continuous kinds switch on swept collision detection for fast bodies.
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
@@ -77,6 +87,9 @@ class Rigidbody : public Component {
   Vector3 position() const;
   Quaternion rotation() const;
 
+  // Whether the body is simulated as kinematic on its path now.
+  bool OnPath() const;
+
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
@@ -92,6 +105,8 @@ class Rigidbody : public Component {
 
  private:
   friend struct physics_detail::BodyData;
+  // Ends the path: the body is dynamic from now on.
+  void LeavePath();
   physics_detail::BodyData* data_ = nullptr;
   // Kept while the body is out of the world (before it enters, or after it leaves).
   Vector3 velocity_;

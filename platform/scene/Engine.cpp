@@ -88,7 +88,8 @@ void Engine::Step(float realDelta) {
   ForEachModule([&](EngineModule& m) { m.AnimationUpdate(Time::deltaTime()); });  // 6
   RunHook<&Component::LateUpdate>(lateUpdate_);                                   // 7
   ForEachModule([&](EngineModule& m) { m.LateUpdate(Time::deltaTime(), t.unscaledDeltaTime); });
-  ForEachModule([](EngineModule& m) { m.Cull(); });  // 8
+  placements_.Run();  // 8
+  ForEachModule([](EngineModule& m) { m.Cull(); });
   ForEachModule([](EngineModule& m) { m.Draw(); });
   ProcessDestroyQueue();  // 9
   ForEachModule([](EngineModule& m) { m.EndFrame(); });

@@ -10,7 +10,9 @@
 //   6. Animation update (modules' AnimationUpdate): controllers advance, poses and root
 //      motion are applied, animation events are dispatched.
 //   7. Late update of components, then modules' LateUpdate (virtual cameras, tweens).
-//   8. Culling and visibility callbacks, then drawing (modules' Cull, Draw).
+//   8. The placement pass: world values of every transform moved since the last pass,
+//      parents first (Transform.h); then culling and visibility callbacks, then drawing
+//      (modules' Cull, Draw).
 //   9. End of frame: pending destructions happen, then a requested scene load.
 //
 // Awake and OnEnable run inside the call that creates, loads or activates an object.
@@ -161,6 +163,8 @@ class Engine {
   void ActivationChanged(GameObject* obj, bool wasActiveInHierarchy);
   void EnabledChanged(Component* c, bool wasEnabled);
   bool inFrame() const { return inFrame_; }
+  // Transforms moved since the frame's placement pass (Transform.h).
+  PlacementQueue& placements() { return placements_; }
 
  private:
   struct HookList {
@@ -189,6 +193,7 @@ class Engine {
   void RemoveFromTable(GameObject* g);
 
   std::unique_ptr<RunContext> run_;  // first: outlives every other member
+  PlacementQueue placements_;
   // Creation order; a destroyed object leaves a hole, closed up once holes are many.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t holes_ = 0;

@@ -23,12 +23,17 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::Changed() {
   ++version_;
   MarkStale();
+  if (!queued_)
+    if (GameObject* g = gameObject()) {
+      queued_ = true;
+      g->engine().placements().Add(this);
+    }
 }
 
 void Transform::MarkStale() {
   ++worldVersion_;
-  if (stale_ == kStaleAll) return;  // the subtree below is stale already
-  stale_ = kStaleAll;
+  if (stale_) return;  // the subtree below is stale already
+  stale_ = true;
   for (Transform* c : children_) c->MarkStale();
 }
 
@@ -37,29 +42,40 @@ void Transform::HierarchyChanged() {
   for (Transform* c : children_) c->HierarchyChanged();
 }
 
-// The same arithmetic as walking up the parents on every read, done once per change.
-void Transform::RefreshPosition() const {
-  // The parent's cached position is brought up to date too, though unused here: a clean
-  // value below a stale one would let the next change above stop short of this transform.
-  if (parent_) (void)parent_->position();
-  position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-  stale_ &= ~kStalePosition;
+void Transform::Refresh() const {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    // The parent first: a clean value below a stale one would let the next change above
+    // stop short of this transform.
+    if (parent_->stale_) parent_->Refresh();
+    localToWorld_ = Matrix4x4::MultiplyAffine(parent_->localToWorld_, local);
+    rotation_ = parent_->rotation_ * localRotation_;
+    lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+  } else {
+    localToWorld_ = local;
+    rotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  position_ = {localToWorld_.m[3][0], localToWorld_.m[3][1], localToWorld_.m[3][2]};
+  stale_ = false;
 }
 
-void Transform::RefreshRotation() const {
-  rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-  stale_ &= ~kStaleRotation;
+void Transform::RefreshSubtree() const {
+  if (stale_) Refresh();
+  for (const Transform* c : children_)
+    if (c->stale_) c->RefreshSubtree();
 }
 
-void Transform::RefreshScale() const {
-  lossyScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-  stale_ &= ~kStaleScale;
-}
+void PlacementQueue::Add(Transform* t) { moved_.emplace_back(t); }
 
-void Transform::RefreshMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-  stale_ &= ~kStaleMatrix;
+void PlacementQueue::Run() {
+  // Refreshing changes no local value, so nothing joins the queue during the walk.
+  for (const Ref<Transform>& r : moved_)
+    if (Transform* t = r.get()) {
+      t->queued_ = false;
+      t->RefreshSubtree();
+    }
+  moved_.clear();
 }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
@@ -71,10 +87,7 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   SetRotation(q);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  Vector3 local = localRotation_ * Vector3::Scale(p, localScale_) + localPosition_;
-  return parent_ ? parent_->TransformPoint(local) : local;
-}
+Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
   Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -83,10 +96,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const {
-  Vector3 local = localRotation_ * Vector3::Scale(v, localScale_);
-  return parent_ ? parent_->TransformVector(local) : local;
-}
+Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
 
 void Transform::Translate(Vector3 delta, Space space) {
   if (space == Space::Self) delta = TransformDirection(delta);

@@ -1,7 +1,11 @@
 // Transform: placement of a GameObject and its place in the hierarchy.
 // Local values are stored; world values (position, rotation, lossy scale, matrix) are
-// cached and recomputed through the parents only after a change. A change marks the
-// transform and its whole subtree stale, stopping at parts already stale.
+// cached. A change marks the transform and its whole subtree stale, stopping at parts
+// already stale, and puts the transform on its engine's placement queue: the frame's
+// placement pass (Engine.h) brings every queued subtree up to date, parents first, before
+// culling. A read between a change and the pass brings the one transform up to date from
+// its parent's world values (the parents first when they are stale too), so each world
+// value is worked out once per change, from the parent's, never through the chain above.
 #pragma once
 
 #include <string>
@@ -14,6 +18,21 @@
 namespace stomp {
 
 enum class Space { World, Self };
+
+class Transform;
+
+// The transforms whose placement changed since the last placement pass. Run brings each
+// queued one and its stale descendants up to date, parents first, each world matrix
+// written once; culling, physics and game code then read kept values.
+class PlacementQueue {
+ public:
+  void Add(Transform* t);
+  void Run();
+  size_t size() const { return moved_.size(); }
+
+ private:
+  std::vector<Ref<Transform>> moved_;
+};
 
 class Transform : public Component {
  public:
@@ -28,16 +47,16 @@ class Transform : public Component {
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 position() const {
-    if (stale_ & kStalePosition) RefreshPosition();
+    if (stale_) Refresh();
     return position_;
   }
   Quaternion rotation() const {
-    if (stale_ & kStaleRotation) RefreshRotation();
+    if (stale_) Refresh();
     return rotation_;
   }
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   Vector3 lossyScale() const {
-    if (stale_ & kStaleScale) RefreshScale();
+    if (stale_) Refresh();
     return lossyScale_;
   }
   void SetPosition(Vector3 p);
@@ -51,7 +70,7 @@ class Transform : public Component {
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
 
   const Matrix4x4& localToWorldMatrix() const {
-    if (stale_ & kStaleMatrix) RefreshMatrix();
+    if (stale_) Refresh();
     return localToWorld_;
   }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
@@ -88,8 +107,8 @@ class Transform : public Component {
   // parent, or a new parent. Systems that mirror placements (physics, culling) keep the
   // value they last saw and redo their work only when it differs.
   uint64_t worldVersion() const {
-    // Reading refreshes the position, so the next change anywhere above bumps it again.
-    if (stale_ & kStalePosition) RefreshPosition();
+    // Reading refreshes the placement, so the next change anywhere above bumps it again.
+    if (stale_) Refresh();
     return worldVersion_;
   }
   // Bumped whenever this transform or one above it gets a new parent.
@@ -97,20 +116,14 @@ class Transform : public Component {
 
  private:
   friend class Engine;
-  enum : uint8_t {
-    kStalePosition = 1,
-    kStaleRotation = 2,
-    kStaleScale = 4,
-    kStaleMatrix = 8,
-    kStaleAll = 15,
-  };
+  friend class PlacementQueue;
   void Changed();  // local values or parent changed: this subtree's world values are stale
   void MarkStale();
   void HierarchyChanged();
-  void RefreshPosition() const;
-  void RefreshRotation() const;
-  void RefreshScale() const;
-  void RefreshMatrix() const;
+  // The world values from the parent's (brought up to date first when stale).
+  void Refresh() const;
+  // This transform and its stale descendants, parents first.
+  void RefreshSubtree() const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;
@@ -120,9 +133,10 @@ class Transform : public Component {
   uint64_t version_ = 0;
   uint64_t worldVersion_ = 0;
   uint64_t hierarchyVersion_ = 0;
-  // World values, valid where the matching stale bit is clear. A bit set here is set on
-  // every descendant too, so marking can stop at a transform already wholly stale.
-  mutable uint8_t stale_ = kStaleAll;
+  bool queued_ = false;  // on the engine's placement queue
+  // World values, valid while not stale. A stale transform has only stale descendants, so
+  // marking can stop at a transform already stale.
+  mutable bool stale_ = true;
   mutable Vector3 position_;
   mutable Quaternion rotation_;
   mutable Vector3 lossyScale_{1, 1, 1};

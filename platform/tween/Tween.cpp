@@ -33,7 +33,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-  WithHeader(core_, *this, [&fn](MotionHeader& h) { h.onComplete = std::move(fn); });
+  WithHeader(core_, *this, [&fn](MotionHeader& h) { *h.onComplete = std::move(fn); });
   return *this;
 }
 
@@ -85,6 +85,32 @@ Tween TweenModule::To(std::function<Vector3()> get, std::function<void(Vector3)>
 Tween TweenModule::To(std::function<Vector4()> get, std::function<void(Vector4)> set, Vector4 end, float duration) {
   return core_->Make<Vector4>(std::move(get), std::move(set), end, duration);
 }
+
+template <class T>
+Tween TweenModule::To(T* value, T end, float duration) {
+  return core_->Make<T>(MotionTarget<T>{value, nullptr, nullptr}, end, duration);
+}
+template <class T>
+Tween TweenModule::To(T* current, void (*apply)(void*, T), void* obj, T end, float duration) {
+  return core_->Make<T>(MotionTarget<T>{current, apply, obj}, end, duration);
+}
+
+#define STOMP_TWEEN_TYPED(T)                                                               \
+  template Tween TweenModule::To<T>(T*, T, float);                                         \
+  template Tween TweenModule::To<T>(T*, void (*)(void*, T), void*, T, float);              \
+  template <>                                                                              \
+  Tween Tweening::To<T>(T * value, T end, float d) {                                       \
+    return Engine::Current().GetModule<TweenModule>().To(value, end, d);                   \
+  }                                                                                        \
+  template <>                                                                              \
+  Tween Tweening::To<T>(T * current, void (*apply)(void*, T), void* obj, T end, float d) { \
+    return Engine::Current().GetModule<TweenModule>().To(current, apply, obj, end, d);     \
+  }
+STOMP_TWEEN_TYPED(float)
+STOMP_TWEEN_TYPED(Color)
+STOMP_TWEEN_TYPED(Vector3)
+STOMP_TWEEN_TYPED(Vector4)
+#undef STOMP_TWEEN_TYPED
 
 int TweenModule::ActiveCount() const { return core_->ActiveCount(); }
 void TweenModule::KillAll() { core_->KillAll(); }

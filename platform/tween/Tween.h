@@ -16,6 +16,10 @@
 //   use it whenever the setter or callback touches a component.
 // - Tween is a handle: copying it is cheap, and it stays safe (inactive) after the motion
 //   ended, after its slot was reused and after the engine went away.
+// - A motion may move a value instead of calling a getter and a setter: To(&value, end, d)
+//   reads it at the start and writes it on every update, and To(&current, apply, obj, end,
+//   d) reads `current` and hands each value to apply(obj, v). Such a motion costs a few
+//   nanoseconds an update (no callable, one check that it is alive, one of its link).
 // - Motions live in a pool: after warm-up a motion costs no allocation, provided its
 //   callables are small (a lambda capturing up to two pointers is stored in place).
 // - Updated once per frame by TweenModule in the late-update slot; setters and callbacks
@@ -71,6 +75,11 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration);
 Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
 Tween To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 endValue, float duration);
+// T is float, Color, Vector3 or Vector4.
+template <class T>
+Tween To(T* value, T endValue, float duration);
+template <class T>
+Tween To(T* current, void (*apply)(void* obj, T v), void* obj, T endValue, float duration);
 // Motions that are active on the current engine.
 int ActiveCount();
 void KillAll();

@@ -15,18 +15,29 @@ constexpr float kTweenTimeEpsilon = 1e-5f;
 // [SECTION] pool
 
 template <class T>
-uint32_t MotionPool<T>::Make(std::function<T()> get, std::function<void(T)> set, T to, float duration,
-                             long long frame) {
-  uint32_t slot;
+uint32_t MotionPool<T>::NewSlot() {
   if (!free_.empty()) {
-    slot = free_.back();
+    const uint32_t slot = free_.back();
     free_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-    slots_.back().h.generation = 1;
+    return slot;
   }
-  Motion<T>& m = slots_[slot];
+  return AddSlot();
+}
+
+template <class T>
+uint32_t MotionPool<T>::AddSlot() {
+  if ((slotCount_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Motion<T>[]>(1u << kChunkBits));
+  const uint32_t slot = slotCount_++;
+  Motion<T>& m = At(slot);
+  m.h.generation = 1;
+  m.h.onComplete = &m.onComplete;
+  return slot;
+}
+
+template <class T>
+uint32_t MotionPool<T>::Begin(T to, float duration, long long frame) {
+  const uint32_t slot = NewSlot();
+  Motion<T>& m = At(slot);
   MotionHeader& h = m.h;
   h.live = true;
   h.started = h.realTime = h.linked = false;
@@ -34,8 +45,6 @@ uint32_t MotionPool<T>::Make(std::function<T()> get, std::function<void(T)> set,
   h.delay = h.elapsed = 0;
   h.duration = std::max(0.0f, duration);
   h.bornFrame = frame;
-  m.get = std::move(get);
-  m.set = std::move(set);
   m.from = T{};
   m.to = to;
   active_.push_back({slot, h.generation});
@@ -44,19 +53,38 @@ uint32_t MotionPool<T>::Make(std::function<T()> get, std::function<void(T)> set,
 }
 
 template <class T>
+uint32_t MotionPool<T>::Make(std::function<T()> get, std::function<void(T)> set, T to, float duration,
+                             long long frame) {
+  const uint32_t slot = Begin(to, duration, frame);
+  Motion<T>& m = At(slot);
+  m.target = {};
+  m.get = std::move(get);
+  m.set = std::move(set);
+  return slot;
+}
+
+template <class T>
+uint32_t MotionPool<T>::Make(MotionTarget<T> target, T to, float duration, long long frame) {
+  const uint32_t slot = Begin(to, duration, frame);
+  At(slot).target = target;
+  return slot;
+}
+
+template <class T>
 MotionHeader* MotionPool<T>::Find(uint32_t slot, uint32_t generation) {
-  if (slot >= slots_.size()) return nullptr;
-  MotionHeader& h = slots_[slot].h;
+  if (slot >= slotCount_) return nullptr;
+  MotionHeader& h = At(slot).h;
   return h.live && h.generation == generation ? &h : nullptr;
 }
 
 template <class T>
 void MotionPool<T>::Kill(uint32_t slot, bool deferred) {
-  MotionHeader& h = slots_[slot].h;
+  MotionHeader& h = At(slot).h;
   if (!h.live) return;
   h.live = false;
   ++h.generation;
   --live_;
+  killed_ = true;
   // A motion ended from inside its own setter must keep its callables alive until the
   // call returns.
   if (deferred)
@@ -67,10 +95,11 @@ void MotionPool<T>::Kill(uint32_t slot, bool deferred) {
 
 template <class T>
 void MotionPool<T>::Release(uint32_t slot) {
-  Motion<T>& m = slots_[slot];
+  Motion<T>& m = At(slot);
+  m.target = {};
   m.get = nullptr;
   m.set = nullptr;
-  m.h.onComplete = nullptr;
+  m.onComplete = nullptr;
   m.h.link.reset();
   free_.push_back(slot);
 }
@@ -86,11 +115,7 @@ void MotionPool<T>::Reserve(size_t n) {
   active_.reserve(n);
   free_.reserve(n);
   pendingFree_.reserve(n);
-  while (slots_.size() < n) {
-    free_.push_back(static_cast<uint32_t>(slots_.size()));
-    slots_.emplace_back();
-    slots_.back().h.generation = 1;
-  }
+  while (slotCount_ < n) free_.push_back(AddSlot());
 }
 
 template <class T>
@@ -104,14 +129,17 @@ void MotionPool<T>::Update(float dt, float unscaledDt, long long frame) {
   const size_t n = active_.size();  // motions made during the pass wait for the next one
   for (size_t i = 0; i < n; ++i) {
     const Entry e = active_[i];
-    if (!Alive(e) || slots_[e.slot].h.bornFrame == frame) continue;
-    Step(slots_[e.slot], e, dt, unscaledDt);
+    Motion<T>& m = At(e.slot);
+    if (!m.h.live || m.h.generation != e.generation || m.h.bornFrame == frame) continue;
+    Step(m, e, dt, unscaledDt);
   }
-  std::erase_if(active_, [this](const Entry& e) { return !Alive(e); });
+  if (killed_) std::erase_if(active_, [this](const Entry& e) { return !Alive(e); });
+  killed_ = false;
 }
 
-// One motion's update. Slots live in a deque, so `m` stays valid while callables run even
-// when they start new motions; after each call the motion may have been killed.
+// One motion's update. Slots never move, so `m` stays valid while callables run even when
+// they start new motions; after each call of code outside (a getter, setter or `apply`)
+// the motion may have been killed. A motion writing a value calls nothing until its end.
 template <class T>
 bool MotionPool<T>::Step(Motion<T>& m, const Entry& e, float dt, float unscaledDt) {
   MotionHeader& h = m.h;
@@ -121,20 +149,30 @@ bool MotionPool<T>::Step(Motion<T>& m, const Entry& e, float dt, float unscaledD
   }
   h.elapsed += h.realTime ? unscaledDt : dt;
   if (h.elapsed + kTweenTimeEpsilon < h.delay) return true;
+  MotionTarget<T>& t = m.target;
   if (!h.started) {
     h.started = true;
-    m.from = m.get ? m.get() : m.to;
-    if (!Alive(e)) return false;
+    if (t.value) {
+      m.from = *t.value;
+    } else {
+      m.from = m.get ? m.get() : m.to;
+      if (!Alive(e)) return false;
+    }
   }
   const float run = h.elapsed - h.delay;
-  if (h.duration > 0 && run + kTweenTimeEpsilon < h.duration) {
-    const float w = EvaluateEase(h.ease, run / h.duration);
-    if (m.set) m.set(m.from + (m.to - m.from) * w);
-    return Alive(e);
+  const bool running = h.duration > 0 && run + kTweenTimeEpsilon < h.duration;
+  const T v = running ? m.from + (m.to - m.from) * EvaluateEase(h.ease, run / h.duration) : m.to;
+  if (t.value && !t.apply) {
+    *t.value = v;
+  } else {
+    if (t.apply)
+      t.apply(t.obj, v);
+    else if (m.set)
+      m.set(v);
+    if (!Alive(e)) return false;
   }
-  if (m.set) m.set(m.to);
-  if (!Alive(e)) return false;
-  std::function<void()> done = std::move(h.onComplete);
+  if (running) return true;
+  std::function<void()> done = std::move(m.onComplete);
   const bool linkGone = h.linked && !h.link;
   Kill(e.slot, true);
   if (done && !linkGone) done();
@@ -221,6 +259,21 @@ void TweenCore::Reserve(size_t n) {
   std::apply([n](auto&... p) { (p.Reserve(n), ...); }, pools_);
 }
 
+template <class T>
+Tween TweenCore::Make(MotionTarget<T> target, T to, float duration) {
+  auto& pool = Pool<T>();
+  Tween t;
+  t.slot_ = pool.Make(target, to, duration, Time::frameCount());
+  t.generation_ = pool.GenerationOf(t.slot_);
+  t.kind_ = TargetKindOf<T>();
+  t.core_ = weak_from_this();
+  return t;
+}
+
+template Tween TweenCore::Make<float>(MotionTarget<float>, float, float);
+template Tween TweenCore::Make<Color>(MotionTarget<Color>, Color, float);
+template Tween TweenCore::Make<Vector3>(MotionTarget<Vector3>, Vector3, float);
+template Tween TweenCore::Make<Vector4>(MotionTarget<Vector4>, Vector4, float);
 template Tween TweenCore::Make<float>(std::function<float()>, std::function<void(float)>, float, float);
 template Tween TweenCore::Make<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
 template Tween TweenCore::Make<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float);

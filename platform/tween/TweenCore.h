@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -28,24 +27,37 @@ struct MotionHeader {
   float elapsed = 0;
   long long bornFrame = 0;
   Ref<Component> link;
-  std::function<void()> onComplete;
+  std::function<void()>* onComplete = nullptr;  // the motion's own, kept apart from the update's data
 };
 
+// What a motion moves: a value it reads once at its start and writes on every update (and,
+// with `apply`, hands to apply(obj, v) instead of writing), or a getter and a setter.
+template <class T>
+struct MotionTarget {
+  T* value = nullptr;
+  void (*apply)(void* obj, T v) = nullptr;
+  void* obj = nullptr;
+};
+
+// What an update reads first, what it may call last.
 template <class T>
 struct Motion {
   MotionHeader h;
-  std::function<T()> get;
-  std::function<void(T)> set;
+  MotionTarget<T> target;
   T from{};
   T to{};
+  std::function<T()> get;
+  std::function<void(T)> set;
+  std::function<void()> onComplete;
 };
 
 template <class T>
 class MotionPool {
  public:
   uint32_t Make(std::function<T()> get, std::function<void(T)> set, T to, float duration, long long frame);
+  uint32_t Make(MotionTarget<T> target, T to, float duration, long long frame);
   MotionHeader* Find(uint32_t slot, uint32_t generation);
-  uint32_t GenerationOf(uint32_t slot) const { return slots_[slot].h.generation; }
+  uint32_t GenerationOf(uint32_t slot) const { return At(slot).h.generation; }
   void Kill(uint32_t slot, bool deferred);
   // Advances every motion that existed before this pass.
   void Update(float dt, float unscaledDt, long long frame);
@@ -59,14 +71,26 @@ class MotionPool {
     uint32_t slot, generation;
   };
   bool Step(Motion<T>& m, const Entry& e, float dt, float unscaledDt);
-  bool Alive(const Entry& e) const { return slots_[e.slot].h.live && slots_[e.slot].h.generation == e.generation; }
+  bool Alive(const Entry& e) const {
+    const MotionHeader& h = At(e.slot).h;
+    return h.live && h.generation == e.generation;
+  }
   void Release(uint32_t slot);
+  uint32_t NewSlot();
+  uint32_t AddSlot();  // a new slot at the end, chunks growing as needed
+  uint32_t Begin(T to, float duration, long long frame);
+  // Slots in chunks that never move: callables may run while slots are added.
+  static constexpr uint32_t kChunkBits = 8;
+  Motion<T>& At(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
+  const Motion<T>& At(uint32_t slot) const { return chunks_[slot >> kChunkBits][slot & ((1u << kChunkBits) - 1)]; }
 
-  std::deque<Motion<T>> slots_;  // stable addresses: callables may run while slots are added
+  std::vector<std::unique_ptr<Motion<T>[]>> chunks_;
+  uint32_t slotCount_ = 0;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pendingFree_;  // ended during a pass: cleared after it
   std::vector<Entry> active_;
   int live_ = 0;
+  bool killed_ = false;  // since the last pass closed up the active list
 };
 
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
@@ -75,6 +99,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   template <class T>
   Tween Make(std::function<T()> get, std::function<void(T)> set, T to, float duration);
+  template <class T>
+  Tween Make(MotionTarget<T> target, T to, float duration);
   MotionHeader* Find(const Tween& t);
   void Kill(const Tween& t);
   void Update(float dt, float unscaledDt);

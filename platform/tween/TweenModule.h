@@ -25,6 +25,11 @@ class TweenModule : public EngineModule {
   Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
   Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration);
   Tween To(std::function<Vector4()> get, std::function<void(Vector4)> set, Vector4 end, float duration);
+  // Typed targets (Tween.h); T is float, Color, Vector3 or Vector4.
+  template <class T>
+  Tween To(T* value, T end, float duration);
+  template <class T>
+  Tween To(T* current, void (*apply)(void* obj, T v), void* obj, T end, float duration);
 
   int ActiveCount() const;
   void KillAll();

@@ -86,6 +86,33 @@ double GiantZ(const stomp::Json& dump) {
   return -1;
 }
 
+// Standard output of a run of the game executable.
+std::string StompOutput(const std::string& args) {
+  std::string out;
+  FILE* p = popen((Bin() + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+TEST(Runner, ABatchPlaysEachRunAsItsOwnProcessWould) {
+  const std::string batch = StompOutput("--levels 1-2 --seeds 3-4 --autoplay");
+  std::string separate;
+  for (int level : {1, 2})
+    for (int seed : {3, 4})
+      separate +=
+          "level " + std::to_string(level) + " seed " + std::to_string(seed) + ": " +
+          StompOutput("--headless --autoplay --scene " + std::to_string(level) + " --seed " + std::to_string(seed));
+  EXPECT_EQ(batch, separate);
+  EXPECT_NE(batch.find("level 2 seed 4: outcome: won \"Level 2\""), std::string::npos) << batch;
+  // A lost run makes the batch's exit code.
+  std::string hold = ::testing::TempDir() + "/stomp_batch_hold.json";
+  std::ofstream(hold) << R"([{"frame": 0, "pointer": "down"}])";
+  EXPECT_EQ(RunStomp("--levels 1 --seeds 1-2 --input " + hold + " > /dev/null"), 1);
+}
+
 TEST(Runner, SceneNamesMatchWithoutRegardToCaseAndAMissListsThem) {
   struct Case {
     const char* scene;

@@ -68,11 +68,11 @@ int CountPixels(const Png& p, int x0, int y0, int x1, int y1, bool (*match)(cons
 }
 
 TEST(Inspector, ShowsTheHierarchyAndThePickedObjectsFieldsAndLeavesTheGameAlone) {
-  // F1, then a click on the street right of the panel (the follow camera keeps the giant at
-  // the lower left, under the panel): the ray cast picks the ground's collider.
+  // F1, then a click on the open street right of the panel, clear of the giant and the road
+  // markings: the ray cast picks the ground's collider.
   std::string input = Script("inspect_input", R"([
       {"frame": 5, "key": "F1", "state": "down"}, {"frame": 6, "key": "F1", "state": "up"},
-      {"frame": 12, "pointer": "down", "x": 0.56, "y": 0.4}, {"frame": 13, "pointer": "up", "x": 0.56, "y": 0.4}])");
+      {"frame": 12, "pointer": "down", "x": 0.7, "y": 0.45}, {"frame": 13, "pointer": "up", "x": 0.7, "y": 0.45}])");
   WindowRun open = RunWindow("inspect", " --input " + input);
   WindowRun plain = RunWindow("plain", "");
   ASSERT_EQ(open.code, 0) << open.out;

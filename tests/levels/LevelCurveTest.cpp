@@ -1,6 +1,6 @@
-// Every shipped level played headless through the runner: the bot wins it on each of ten
-// seeds, letting go at least once; a finger held from the start (or from any moment of the
-// first five seconds) to the end loses it. The
+// Every shipped level played headless through the runner (a batch per level): the bot wins
+// it on each of ten seeds, letting go at least once; a finger held from the start (or from
+// any moment of the first five seconds) to the end loses it. The
 // level's difficulty is the number of stops the street demands of the bot (its mean over
 // the seeds): a stop is a moment where walking on would have put a foot on a car or a
 // person. Each level writes its figures; the curve case then checks that difficulty rises
@@ -45,25 +45,33 @@ struct Outcome {
   std::string output;
 };
 
-Outcome Play(int level, const std::string& args, const std::string& tag) {
+// The runs of one level on seeds 1..seeds, in one batch of the runner (one process, one
+// outcome line per run), by seed.
+std::vector<Outcome> Play(int level, int seeds, const std::string& args, const std::string& tag) {
   const std::string out = Scratch() + "/level" + std::to_string(level) + "_" + tag + ".out";
-  const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --scene " + std::to_string(level) +
-                          " --frames " + std::to_string(kFrameLimit) + " " + args + " > " + out + " 2>&1";
+  const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --levels " + std::to_string(level) + " --seeds 1-" +
+                          std::to_string(seeds) + " --frames " + std::to_string(kFrameLimit) + " " + args + " > " +
+                          out + " 2>&1";
   std::system(cmd.c_str());
   std::ifstream in(out);
-  Outcome o;
-  o.output.assign(std::istreambuf_iterator<char>(in), {});
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  std::vector<Outcome> runs(static_cast<size_t>(seeds));
+  for (Outcome& o : runs) o.output = text;
   static const std::regex line(
-      R"(outcome: (\w+) "[^"]*" at frame (\d+) \(([0-9.]+) s of game time\), ([0-9.]+)% of the way(, (\d+) stops)?)");
-  std::smatch m;
-  if (std::regex_search(o.output, m, line)) {
-    o.word = m[1];
-    o.frame = std::stoll(m[2]);
-    o.seconds = std::stod(m[3]);
-    o.progress = std::stod(m[4]) / 100.0;
-    if (m[6].matched) o.stops = std::stoi(m[6]);
+      R"(level \d+ seed (\d+): outcome: (\w+) "[^"]*" at frame (\d+) \(([0-9.]+) s of game time\), ([0-9.]+)% of the way(, (\d+) stops)?)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    const int seed = std::stoi(m[1]);
+    if (seed < 1 || seed > seeds) continue;
+    Outcome& o = runs[static_cast<size_t>(seed - 1)];
+    o.word = m[2];
+    o.frame = std::stoll(m[3]);
+    o.seconds = std::stod(m[4]);
+    o.progress = std::stod(m[5]) / 100.0;
+    if (m[7].matched) o.stops = std::stoi(m[7]);
+    o.output = m.str();
   }
-  return o;
+  return runs;
 }
 
 std::string HoldScript() {
@@ -117,8 +125,9 @@ TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
   std::vector<double> botTimes;
   int stops = 0;
   f.fewestStops = 1 << 20;
+  const std::vector<Outcome> bot = Play(level, kSeeds, "--autoplay", "bot");
   for (int seed = 1; seed <= kSeeds; ++seed) {
-    Outcome o = Play(level, "--autoplay --seed " + std::to_string(seed), "bot" + std::to_string(seed));
+    const Outcome& o = bot[static_cast<size_t>(seed - 1)];
     EXPECT_EQ(o.word, "won") << "the bot on seed " << seed << ": " << o.output;
     EXPECT_GE(o.stops, 1) << "seed " << seed << ": the street never asked the bot to stop";
     botTimes.push_back(o.seconds);
@@ -126,9 +135,9 @@ TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
     f.fewestStops = std::min(f.fewestStops, o.stops);
   }
   const std::string hold = HoldScript();
+  const std::vector<Outcome> held = Play(level, kHoldSeeds, "--input " + hold, "hold");
   for (int seed = 1; seed <= kHoldSeeds; ++seed) {
-    Outcome o =
-        Play(level, "--outcome --input " + hold + " --seed " + std::to_string(seed), "hold" + std::to_string(seed));
+    const Outcome& o = held[static_cast<size_t>(seed - 1)];
     EXPECT_EQ(o.word, "lost") << "holding through on seed " << seed << ": " << o.output;
   }
   f.difficulty = static_cast<double>(stops) / kSeeds;
@@ -149,8 +158,9 @@ TEST_P(PlayedHeadless, ASingleHoldLosesWheneverItBegins) {
   for (int start = 0; start <= 300; start += 30) {  // 0, 0.5, ... 5 s at 60 frames a second
     const std::string script = Scratch() + "/late_hold_" + std::to_string(level) + ".json";
     std::ofstream(script) << R"([{"frame": )" << start << R"(, "pointer": "down"}])";
+    const std::vector<Outcome> late = Play(level, kLateSeeds, "--input " + script, "late");
     for (int seed = 1; seed <= kLateSeeds; ++seed) {
-      Outcome o = Play(level, "--outcome --input " + script + " --seed " + std::to_string(seed), "late");
+      const Outcome& o = late[static_cast<size_t>(seed - 1)];
       EXPECT_EQ(o.word, "lost") << "a hold from frame " << start << " on seed " << seed << ": " << o.output;
     }
   }

@@ -1,4 +1,5 @@
 """Effect templates: footprint, car crush bloom and fire, the crush mark, reaction bubbles."""
+import models
 from common import material, obj, write
 
 
@@ -73,8 +74,11 @@ def make_all():
     out["carDust"] = "templates/fx/car_dust.json"
     # Confetti over the giant at the finish: squares of paper in four colours, thrown up, tumbling
     # down.
+    # The pieces are the art's paper (about 0.12 m across), drawn 0.35 m across.
+    piece, _, scale = models.mesh_below("models/confetti.glb", "Confetti0")
     write("templates/fx/confetti.json", obj("Confetti", comps=[{
         "type": "PaperConfetti", "count": 90, "material": material("confetti", "#ffffff", "Unlit"),
+        "piece": {"asset": piece}, "pieceScale": round(scale[0] * 0.35 / 0.12, 9),
         "colors": [[0.95, 0.25, 0.3, 1], [1.0, 0.85, 0.2, 1], [0.25, 0.6, 1.0, 1], [0.35, 0.9, 0.45, 1]]}]))
     out["confetti"] = "templates/fx/confetti.json"
     for name, tex in (("Angry", "textures/angry.json"), ("JingKong", "textures/scared.json")):

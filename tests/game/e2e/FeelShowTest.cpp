@@ -66,7 +66,9 @@ TEST(SeeThrough, TheGiantFadesWhileHeStandsBetweenTheCameraAndACar) {
   GameObject* giant = level.engine().FindWithTag("Player");
   auto* see = giant->GetComponent<GiantSeeThrough>();
   ASSERT_NE(see, nullptr);
-  auto* part = see->body->GetChild(0)->gameObject()->GetComponent<Renderer>();
+  // The skinned body: the giant's drawn figure.
+  ASSERT_FALSE(see->renderers.empty());
+  Renderer* part = see->renderers.front().get();
   ASSERT_NE(part, nullptr);
   EXPECT_FALSE(see->covering());
   EXPECT_EQ(part->EffectiveColor().a, 1.0f);

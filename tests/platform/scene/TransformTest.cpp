@@ -125,6 +125,30 @@ TEST(TransformTest, TheWorldVersionStaysWhileNothingAboveChanges) {
   EXPECT_FLOAT_EQ(child->position().y, 2.0f);
 }
 
+// Moves nobody reads before the frame: the frame's placement pass works them out, parents
+// first, and a moved object destroyed before the pass is passed over.
+TEST(TransformTest, TheFramePlacesWhatMovedUnread) {
+  test::Fixture fx;
+  Engine& e = fx.engine();
+  Transform* root = e.CreateGameObject("Root")->transform();
+  Transform* mid = e.CreateGameObject("Mid", root)->transform();
+  Transform* leaf = e.CreateGameObject("Leaf", mid)->transform();
+  GameObject* doomed = e.CreateGameObject("Doomed", root);
+  e.Step(1.0f / 60);
+  // The leaf before its parents, the way an animation may write them.
+  leaf->SetLocalPosition({0, 1, 0});
+  mid->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  root->SetLocalScale({2, 2, 2});
+  root->SetLocalPosition({3, 0, 0});
+  doomed->transform()->SetLocalPosition({1, 1, 1});
+  e.Destroy(doomed);
+  EXPECT_GT(e.placements().size(), 0u);
+  e.Step(1.0f / 60);
+  EXPECT_EQ(e.placements().size(), 0u) << "the pass empties the queue";
+  for (Transform* t : {root, mid, leaf}) ExpectAgrees(t, "after the frame");
+  EXPECT_FLOAT_EQ(leaf->TransformPoint({}).x, leaf->position().x);
+}
+
 }  // namespace
 }  // namespace transform_test
 }  // namespace stomp

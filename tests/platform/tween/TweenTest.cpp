@@ -167,6 +167,63 @@ TEST(Tween, AMotionLinkedToADestroyedComponentStopsWithoutCalls) {
   EXPECT_EQ(Tweening::ActiveCount(), 0);
 }
 
+// A motion bound to a value or to a value and an apply function moves exactly as the one
+// with a getter and a setter: start read when the delay ends, every write, the exact end,
+// one completion; a kill from inside `apply` ends it there.
+TEST(Tween, TypedTargetsMoveAsGetterAndSetterMotionsDo) {
+  struct Applied {
+    float current = 0;
+    std::vector<float> writes;
+    Tween self;
+    float killAt = -1;
+    static void Apply(void* obj, float v) {
+      auto* a = static_cast<Applied*>(obj);
+      a->current = v, a->writes.push_back(v);
+      if (v == a->killAt) a->self.Kill();
+    }
+  };
+  enum class Form { Callables, Value, Apply };
+  for (float killAt : {-1.0f, 5.0f})
+    for (Form form : {Form::Callables, Form::Value, Form::Apply}) {
+      Fixture f;
+      Applied a;
+      a.killAt = killAt;
+      int done = 0;
+      const float end = 6;
+      Tween t = form == Form::Callables
+                    ? Tweening::To([&a] { return a.current; }, [&a](float v) { Applied::Apply(&a, v); }, end, 1.0f)
+                : form == Form::Value ? Tweening::To(&a.current, end, 1.0f)
+                                      : Tweening::To(&a.current, &Applied::Apply, &a, end, 1.0f);
+      a.self = t;
+      t.SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([&done] { ++done; });
+      f.Step(1, kQuarter);
+      a.current = 2;  // read when the delay ends, not when the motion was made
+      f.Step(8, kQuarter);
+      const char* name = form == Form::Callables ? "callables" : form == Form::Value ? "value" : "apply";
+      if (form == Form::Value) {
+        EXPECT_EQ(a.current, 6) << name;
+        EXPECT_EQ(done, 1) << name;
+        continue;
+      }
+      const std::vector<float> want = killAt < 0 ? std::vector<float>{2, 3, 4, 5, 6} : std::vector<float>{2, 3, 4, 5};
+      EXPECT_EQ(a.writes, want) << name << ", kill at " << killAt;
+      EXPECT_EQ(done, killAt < 0 ? 1 : 0) << name;
+      EXPECT_FALSE(t.IsActive()) << name;
+    }
+}
+
+TEST(Tween, AValueMotionLinkedToADestroyedComponentStopsWritingIt) {
+  Fixture f;
+  auto* go = f.engine().CreateGameObject("o");
+  auto* owner = go->AddComponent<Owner>();
+  Tweening::To(&owner->value, 1.0f, 1.0f).SetEase(Ease::Linear).SetLink(owner);
+  f.Step(1, kQuarter);
+  EXPECT_FLOAT_EQ(owner->value, 0.25f);
+  f.engine().Destroy(go);
+  f.Step(9, kQuarter);  // a write into the destroyed owner would be a fault under the sanitizers
+  EXPECT_EQ(Tweening::ActiveCount(), 0);
+}
+
 TEST(Tween, EveryValueKindMovesAllItsPartsAlongTheSameCurve) {
   Fixture f;
   Color c{0, 0, 0, 0};
