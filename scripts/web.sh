@@ -125,7 +125,7 @@ if [ "$mode" = playable ]; then
   emcmake cmake -S . -B "$out/playable-game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/playable-game/page" \
     -DSTOMP_WEB_SCENES="title.json,level1.json,level2.json,level3.json" >/dev/null
-  cmake --build "$out/playable-game" -j "$jobs" --target stomp
+  cmake --build "$out/playable-game" -j "$jobs"
   mkdir -p "$out/playable"
   /usr/bin/python3 tools/webpage.py playable "$out/playable-game/page" "$out/playable/stomp-playable.html" \
     --web app/web --link "$link"

@@ -11,9 +11,10 @@ caches) and the list of those files, so that a new build replaces the cached cop
 writes a .gz and a .br twin beside each file that compresses (the page server sends them to
 browsers that accept them).
 
-playable: one HTML file that holds the whole game: app/web/playable.html with stomp.js,
-stomp.wasm and stomp.data gzip-compressed and written in as base64 (the page unpacks them
-with the browser's DecompressionStream), and the store link.
+playable: one HTML file that holds the whole game: app/web/playable.html with the shell
+(shell.js) inline, stomp.js, stomp.wasm and stomp.data gzip-compressed and written in as
+base64 (the page unpacks them with the browser's DecompressionStream), the icon and the
+store link.
 """
 import argparse
 import base64
@@ -21,12 +22,13 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 
 # The page's own files, from app/web; the service worker (sw.js) is written last.
-PAGE_FILES = ["index.html", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png",
+PAGE_FILES = ["index.html", "shell.js", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png",
               "icons/icon-maskable-512.png"]
 BUILT_FILES = ["stomp.js", "stomp.wasm", "stomp.data"]
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
@@ -79,6 +81,13 @@ def finish(args):
             sys.exit("webpage: %s is missing from %s" % (name, page))
     for name in PAGE_FILES:
         write_if_changed(os.path.join(page, name), read(os.path.join(web, name)))
+    # The data package is named after where the linker wrote it: the page needs no more
+    # than its file name (and should not show the build machine's folders).
+    js_path = os.path.join(page, "stomp.js")
+    js = read(js_path)
+    where = (os.path.abspath(page) + "/stomp.data").encode()
+    if where in js:
+        write_if_changed(js_path, js.replace(where, b"stomp.data"))
     cached = sorted(PAGE_FILES + BUILT_FILES)
     digest = hashlib.sha256()
     for name in cached:
@@ -98,17 +107,27 @@ def finish(args):
 
 def playable(args):
     page, web = args.page, args.web
-    html = read(os.path.join(web, "playable.html")).decode()
-    parts = {}
+    # index.html without what it loads from the server (manifest, icons, preloads), with the
+    # playable's part and the shell inline in place of the shell's script tag.
+    html = read(os.path.join(web, "index.html")).decode()
+    html = re.sub(r"<!-- The game's files start.*?-->\n", "", html, flags=re.S)
+    html = re.sub(r'<link rel="(manifest|icon|apple-touch-icon|preload)"[^>]*>\n', "", html)
+    html = html.replace("<title>", '<link rel="icon" href="data:,">\n<title>', 1)
+    tag = '<script src="shell.js"></script>\n'
+    if html.count(tag) != 1:
+        sys.exit("webpage: index.html must load shell.js once")
+    shell = read(os.path.join(web, "shell.js")).decode().replace("</script", "<\\/script")
+    part = read(os.path.join(web, "playable.html")).decode()
+    html = html.replace(tag, part + "<script>\n" + shell + "</script>\n")
+    values = {
+        "@LINK@": json.dumps(args.link)[1:-1].replace("<", "\\u003c"),
+        "@ICON@": "data:image/png;base64," + base64.b64encode(read(os.path.join(web, "icons", "icon-192.png"))).decode(),
+    }
     for name, key in (("stomp.js", "@JS@"), ("stomp.wasm", "@WASM@"), ("stomp.data", "@DATA@")):
-        parts[key] = base64.b64encode(gzip.compress(read(os.path.join(page, name)), 9, mtime=0)).decode()
-    icon = base64.b64encode(read(os.path.join(web, "icons", "icon-192.png"))).decode()
-    for key in ("@JS@", "@WASM@", "@DATA@", "@LINK@", "@ICON@"):
+        values[key] = base64.b64encode(gzip.compress(read(os.path.join(page, name)), 9, mtime=0)).decode()
+    for key, value in values.items():
         if html.count(key) != 1:
-            sys.exit("webpage: playable.html must hold %s once" % key)
-    html = html.replace("@LINK@", json.dumps(args.link)[1:-1].replace("<", "\\u003c"))
-    html = html.replace("@ICON@", "data:image/png;base64," + icon)
-    for key, value in parts.items():
+            sys.exit("webpage: the playable page must hold %s once" % key)
         html = html.replace(key, value)
     data = html.encode()
     write_if_changed(args.out, data)
