@@ -209,6 +209,7 @@ void AutoPilot::UpdateOutcome() {
     outcome_ = Outcome::Lost;
   if (outcome_ != Outcome::Playing) {
     decidedFrame_ = Time::frameCount();
+    decidedTime_ = Time::time();
     progressAtEnd_ = progress();
   }
 }

@@ -33,6 +33,8 @@ class AutoPilot : public Component {
   void Update() override;
   Outcome outcome() const { return outcome_; }
   long long decidedFrame() const { return decidedFrame_; }
+  // Game time at the outcome; -1 while playing.
+  float decidedTime() const { return decidedTime_; }
   // Share of the street walked (the level's progress bar) when the level ended, or now.
   float progress() const;
   // Times the pilot let go while the level was being played: the stops the street demanded.
@@ -86,6 +88,7 @@ class AutoPilot : public Component {
   bool held_ = false;
   Outcome outcome_ = Outcome::Playing;
   long long decidedFrame_ = -1;
+  float decidedTime_ = -1;
   float progressAtEnd_ = -1;
   int stops_ = 0;
   float waited_ = 0;

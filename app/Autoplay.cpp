@@ -29,9 +29,12 @@ bool AutoPilotDone(const AutoPilot* pilot) {
 int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o) {
   AutoPilot::Outcome out = pilot ? pilot->outcome() : AutoPilot::Outcome::Playing;
   const char* word = out == AutoPilot::Outcome::Won ? "won" : out == AutoPilot::Outcome::Lost ? "lost" : "unfinished";
-  long long at = pilot && out != AutoPilot::Outcome::Playing ? pilot->decidedFrame() : Time::frameCount();
+  // Frame and game time of the outcome itself, not of the stop (the result page has come in since).
+  const bool decided = pilot && out != AutoPilot::Outcome::Playing;
+  long long at = decided ? pilot->decidedFrame() : Time::frameCount();
+  const double seconds = decided ? pilot->decidedTime() : Time::time();
   std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
-              engine.activeSceneName().c_str(), at, static_cast<double>(Time::time()),
+              engine.activeSceneName().c_str(), at, seconds,
               pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
   if (o.autoplay && pilot) std::printf(", %d stops", pilot->stops());
   std::printf("\n");

@@ -185,7 +185,7 @@ void BM_CloneAndDestroyTemplate(benchmark::State& st) {
   Engine e;
   Content c(STOMP_TEST_FIXTURES "/project");
   c.Attach(e);
-  auto t = std::make_shared<JsonTemplate>("", TwentyObjectTemplate());
+  auto t = std::make_shared<TemplateFile>("", TwentyObjectTemplate());
   for (auto _ : st) {
     GameObject* g = e.Instantiate(*t);
     e.Destroy(g);
@@ -200,7 +200,7 @@ void BM_InstantiateTemplate20(benchmark::State& st) {
   Engine e;
   Content c(STOMP_TEST_FIXTURES "/project");
   c.Attach(e);
-  auto t = std::make_shared<JsonTemplate>("", TwentyObjectTemplate());
+  auto t = std::make_shared<TemplateFile>("", TwentyObjectTemplate());
   std::vector<GameObject*> made;
   long long allocs = 0, calls = 0;
   const long long opened = DataFilesOpened();
@@ -228,7 +228,7 @@ void BM_CloneLiveObject20(benchmark::State& st) {
   Engine e;
   Content c(STOMP_TEST_FIXTURES "/project");
   c.Attach(e);
-  auto t = std::make_shared<JsonTemplate>("", TwentyObjectTemplate());
+  auto t = std::make_shared<TemplateFile>("", TwentyObjectTemplate());
   GameObject* live = e.Instantiate(*t);
   std::vector<GameObject*> made;
   for (auto _ : st) {

@@ -2,8 +2,9 @@
 """Checks the source tree before a build: layering and formatting.
 
 Layers point down only: app -> game -> kit -> platform. A file may include files of its own
-layer or of a lower one, never of a higher one. Within the layers every folder is a module, and
-the include graph between modules has no cycles. Every tracked C++ file is formatted with the
+layer or of a lower one, never of a higher one. Within the layers every folder is a module
+(platform/audio, game/actors; a folder inside one, such as platform/input/web, belongs to it),
+and the include graph between modules has no cycles. Every tracked C++ file is formatted with the
 repository's .clang-format. A test file's anonymous namespace sits in a namespace named after
 the file (RunnerTest.cpp: runner_test): the files of a test program share a compiler run in
 batch builds (cmake/Unity.cmake), and must not see each other's helpers there.
@@ -42,6 +43,12 @@ def tracked_files():
 def layer_of(path):
     top = path.split("/", 1)[0]
     return LAYERS.index(top) if top in LAYERS else None
+
+
+def module_of(path):
+    """The module a file belongs to: its layer and first folder below it (subfolders count
+    with their parent, so a circle through one is caught)."""
+    return "/".join(os.path.dirname(path).split("/")[:2])
 
 
 def resolve(src, inc):
@@ -91,7 +98,7 @@ def check_layers(files, faults):
         src_layer = layer_of(f)
         if src_layer is None:
             continue  # tests, benchmarks and tools may include any layer
-        src_mod = os.path.dirname(f)
+        src_mod = module_of(f)
         with open(os.path.join(ROOT, f), encoding="utf-8", errors="replace") as fh:
             for n, line in enumerate(fh, 1):
                 m = INCLUDE.match(line)
@@ -106,7 +113,7 @@ def check_layers(files, faults):
                     continue
                 if dst_layer > src_layer:
                     faults.append(f"{f}:{n}: upward include of {target} ({LAYERS[src_layer]} -> {LAYERS[dst_layer]})")
-                dst_mod = os.path.dirname(target)
+                dst_mod = module_of(target)
                 if dst_mod != src_mod and (src_mod, dst_mod) not in ALLOWED_EDGES:
                     graph.setdefault(src_mod, {}).setdefault(dst_mod, f"{f}:{n}")
     for comp in find_cycles(graph):

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/actors/Things.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ReflectFwd.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 

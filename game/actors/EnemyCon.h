@@ -8,7 +8,7 @@
 #include "game/actors/Things.h"
 #include "game/fsm/FSMSystem.h"
 #include "platform/core/Math.h"
-#include "platform/scene/Content.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

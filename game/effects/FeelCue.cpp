@@ -5,7 +5,7 @@
 
 #include "game/flow/HapticManager.h"
 #include "platform/core/Time.h"
-#include "platform/data/DumpSection.h"
+#include "platform/scene/DumpSection.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 #include "platform/vcam/ImpulseSource.h"

@@ -7,8 +7,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/ReflectFwd.h"
+#include "platform/scene/Template.h"
 #include "platform/services/Haptics.h"
 
 namespace stomp {

@@ -1,6 +1,7 @@
 #include "game/flow/BackKey.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelSelect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -38,6 +39,8 @@ void BackKey::Update() {
     Pause();
   else if (level)
     level->ReturnScene();
+  else if (auto* select = GetComponent<LevelSelect>(); select && select->pickerOpen())
+    select->ClosePicker();  // the title's picker: back to the title
   else
     Application::Quit();
 }

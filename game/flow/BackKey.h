@@ -1,7 +1,7 @@
 // BackKey: the Escape key (a phone's back button). In a level it pauses the game (game
 // time stands still) and resumes it on the next press; once the level is over it goes back
-// to the title; on the title screen (a scene without a level controller) it asks the
-// program to quit.
+// to the title; on the title screen (a scene without a level controller) it closes the
+// level picker when it is open, else asks the program to quit.
 #pragma once
 
 #include "platform/scene/Component.h"

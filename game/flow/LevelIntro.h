@@ -1,5 +1,5 @@
 // LevelIntro: at the start of a level, shows the "LEVEL N STARTS" pop-up tip and writes the
-// level's name into the HUD.
+// level's name into the HUD, both in the player's language.
 #pragma once
 
 #include <string>
@@ -19,7 +19,12 @@ class LevelIntro : public Component {
   Ref<Text> levelName;
 
   void Start() override;
+  void Update() override;  // the name follows a change of language (from the pause page)
   static void Reflect(TypeBuilder<LevelIntro>& r);
+
+ private:
+  void ShowName();
+  unsigned language_ = 0;
 };
 
 }  // namespace stomp

@@ -7,10 +7,12 @@
 #include "game/flow/GameManager.h"
 #include "kit/audio/AudioData.h"
 #include "kit/ui/UIPopTip.h"
+#include "kit/util/TextUtils.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Text.h"
 
 namespace stomp {
@@ -67,7 +69,9 @@ void LevelStats::OnFootfall() {
   }
   if (!(nearest > 0 && nearest < kNearMiss)) return;
   ++nearMisses_;
-  if (popTip) popTip->AddPureText(nearMisses_ > 1 ? "Close one! x" + std::to_string(nearMisses_) : "Close one!");
+  if (popTip)
+    popTip->AddPureText(nearMisses_ > 1 ? Localization::Format("Close one! x{0}", std::to_string(nearMisses_))
+                                        : TextUtils::Loc("Close one!"));
   if (nearMissSound) nearMissSound->Play();
 }
 
@@ -77,9 +81,10 @@ void LevelStats::OnGameOver() {
   GameManager* gm = GameManager::instance.get();
   // The game-over event opens the losing pause too; only a won level has a result line.
   if (!gm || !gm->isGameOver || !resultLine) return;
-  char line[96];
-  std::snprintf(line, sizeof line, "Time %.1f s   Near misses %d", static_cast<double>(elapsed_), nearMisses_);
-  resultLine->text = line;
+  char figures[48];
+  std::snprintf(figures, sizeof figures, "%.1f s", static_cast<double>(elapsed_));
+  resultLine->text = TextUtils::Loc("Time") + " " + figures + "   " + TextUtils::Loc("Near misses") + " " +
+                     std::to_string(nearMisses_);
 }
 
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include "game/flow/HapticManager.h"
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Storage.h"
 
 namespace stomp {
@@ -32,6 +33,7 @@ std::string Progress::Serialize() const {
     << "sound=" << settings.sound << "\n"
     << "music=" << settings.music << "\n"
     << "vibration=" << settings.vibration << "\n";
+  if (settings.language >= 0) o << "language=" << settings.language << "\n";
   return o.str();
 }
 
@@ -65,6 +67,8 @@ bool Progress::Parse(const std::string& text, Progress& out, std::string& error)
       p.settings.music = flag;
     else if (key == "vibration")
       p.settings.vibration = flag;
+    else if (key == "language")
+      p.settings.language = v >= 0 && v < kLanguageCount ? v : -1;
     // Names from a later version are skipped, so an older game still reads the record.
   }
   if (p.reached < 1 || p.last < 0) {
@@ -134,6 +138,8 @@ void Progress::ApplySettings() {
     audio->MusicVolume(s.music ? 1.0f : 0.0f);
   }
   if (HapticManager* haptics = HapticManager::Instance()) haptics->SetEnabled(s.vibration);
+  if (s.language >= 0 && Localization::CurrentLanguage() != kLanguages[s.language])
+    Localization::SetLanguage(kLanguages[s.language]);
 }
 
 }  // namespace stomp

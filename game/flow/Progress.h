@@ -8,10 +8,15 @@
 
 namespace stomp {
 
+// The languages the game speaks, by the settings' language number.
+inline constexpr const char* kLanguages[] = {"en", "de"};
+inline constexpr int kLanguageCount = 2;
+
 struct PlayerSettings {
   bool sound = true;
   bool music = true;
   bool vibration = true;
+  int language = -1;  // into kLanguages; -1: the system's language
   bool operator==(const PlayerSettings&) const = default;
 };
 

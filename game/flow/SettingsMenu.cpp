@@ -1,7 +1,9 @@
 #include "game/flow/SettingsMenu.h"
 
 #include "game/flow/Progress.h"
+#include "kit/util/TextUtils.h"
 #include "platform/scene/Reflect.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -17,15 +19,26 @@ void SettingsMenu::Reflect(TypeBuilder<SettingsMenu>& r) {
   r.Field("soundText", &SettingsMenu::soundText);
   r.Field("musicText", &SettingsMenu::musicText);
   r.Field("vibrationText", &SettingsMenu::vibrationText);
+  r.Field("languageText", &SettingsMenu::languageText);
   r.Op("Open", &SettingsMenu::Open);
   r.Op("Close", &SettingsMenu::Close);
   r.Op("Toggle", &SettingsMenu::Toggle);
 }
 
 namespace {
+// The saved choice, else the language being shown (the system's), else English.
+int CurrentLanguageIndex() {
+  const int saved = Progress::Get().settings.language;
+  if (saved >= 0) return saved;
+  const std::string& now = Localization::CurrentLanguage();
+  for (int i = 0; i < kLanguageCount; ++i)
+    if (now.rfind(kLanguages[i], 0) == 0) return i;
+  return 0;
+}
+
 void ShowSwitch(const Ref<Image>& button, const Ref<Text>& caption, bool on) {
   if (button) button->color = on ? Color{0.2f, 0.65f, 0.35f, 1} : Color{0.45f, 0.45f, 0.5f, 1};
-  if (caption) caption->text = on ? "ON" : "OFF";
+  if (caption) caption->text = TextUtils::Loc(on ? "ON" : "OFF");
 }
 }  // namespace
 
@@ -34,6 +47,9 @@ void SettingsMenu::Show() {
   ShowSwitch(soundButton, soundText, s.sound);
   ShowSwitch(musicButton, musicText, s.music);
   ShowSwitch(vibrationButton, vibrationText, s.vibration);
+  // Each language by its own name, whatever the language shown.
+  static constexpr const char* kNames[kLanguageCount] = {"ENGLISH", "DEUTSCH"};
+  if (languageText) languageText->text = kNames[CurrentLanguageIndex()];
 }
 
 void SettingsMenu::Open() {
@@ -58,6 +74,9 @@ void SettingsMenu::Toggle(int setting) {
       break;
     case kVibration:
       s.vibration = !s.vibration;
+      break;
+    case kLanguage:
+      s.language = (CurrentLanguageIndex() + 1) % kLanguageCount;
       break;
     default:
       return;

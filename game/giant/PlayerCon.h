@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/ReflectFwd.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 

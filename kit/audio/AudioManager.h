@@ -21,8 +21,8 @@
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/ReflectFwd.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
 
 namespace stomp {

@@ -10,8 +10,8 @@
 #include "kit/ui/PopTipPayload.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/ReflectFwd.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/data/Files.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/data/Content.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {

@@ -14,7 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/DumpSection.h"
+#include "platform/scene/DumpSection.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 

@@ -334,6 +334,8 @@ class Checker {
     for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
       if (!e.is_regular_file()) continue;
       std::string rel = fs::relative(e.path(), dir_).generic_string();
+      // Catalogues are found by language code, not by a path in the data.
+      if (rel.rfind("localization/", 0) == 0) continue;
       if (!used_.count(rel)) report_.warnings.push_back(rel + ": warning: nothing in the project refers to this file");
     }
     std::sort(report_.warnings.begin(), report_.warnings.end());

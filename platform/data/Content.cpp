@@ -8,8 +8,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Blueprint.h"
 #include "platform/data/JsonRead.h"
+#include "platform/scene/Blueprint.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {
@@ -402,7 +402,7 @@ void Content::ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, cons
 
 // [SECTION] templates, resources, assets
 
-std::shared_ptr<const JsonTemplate> Content::LoadTemplate(const std::string& rel, const std::string& file,
+std::shared_ptr<const TemplateFile> Content::LoadTemplate(const std::string& rel, const std::string& file,
                                                           const std::string& ptr) {
   auto it = templates_.find(rel);
   if (it != templates_.end()) return it->second;
@@ -414,13 +414,13 @@ std::shared_ptr<const JsonTemplate> Content::LoadTemplate(const std::string& rel
     ctx.file = rel;
     Codec<std::string>::Read(name, j["name"], ctx, "/name");
   }
-  auto t = std::make_shared<JsonTemplate>(rel, std::move(j));
+  auto t = std::make_shared<TemplateFile>(rel, std::move(j));
   t->SetName(name);
   templates_[rel] = t;
   return t;
 }
 
-TemplateRef Content::LoadResource(const std::string& name) {
+std::shared_ptr<const Template> Content::LoadResource(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
       name.find('\\') != std::string::npos) {
     Log::Error("Resources: invalid resource name \"" + name + "\" (no '..', '/' or '\\')");
@@ -525,8 +525,8 @@ void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadCo
 
 // [SECTION] compiling and cloning
 
-JsonTemplate::JsonTemplate(std::string path, Json json) : path_(std::move(path)), json_(std::move(json)) {}
-JsonTemplate::~JsonTemplate() = default;
+TemplateFile::TemplateFile(std::string path, Json json) : path_(std::move(path)), json_(std::move(json)) {}
+TemplateFile::~TemplateFile() = default;
 
 namespace {
 // A template compiles apart from whatever is being read when it is named: its own chain of
@@ -551,7 +551,7 @@ struct CompileScope {
 };
 }  // namespace
 
-const Blueprint* Content::Compile(const JsonTemplate& t, Engine& engine) {
+const Blueprint* Content::Compile(const TemplateFile& t, Engine& engine) {
   if (t.compiling_ || !t.error_.empty()) return nullptr;
   if (t.blueprint_ && t.blueprint_->ValidFor(engine)) return t.blueprint_.get();
   t.blueprint_.reset();
@@ -590,7 +590,7 @@ const Blueprint* Content::Compile(const JsonTemplate& t, Engine& engine) {
 // Clones are made by game code, which does not handle exceptions: a data error is logged
 // and the clone is not made.
 GameObject* Content::Instantiate(Engine& engine, const Template& tmpl, Transform* parent) {
-  const auto* jt = dynamic_cast<const JsonTemplate*>(&tmpl);
+  const auto* jt = dynamic_cast<const TemplateFile*>(&tmpl);
   if (!jt) return nullptr;
   if (!jt->error_.empty()) {
     Log::Error(jt->error_);
@@ -605,10 +605,11 @@ void Content::ReportRuntimeError(const std::string& message) {
   if (runtimeErrors_.size() < 100) runtimeErrors_.push_back(message);
 }
 
-GameObject* Content::Clone(Engine& engine, const GameObject& live, Transform* parent) {
-  Blueprint view(live);
-  const std::string name = live.name + "(Clone)";
-  return view.Build(engine, parent, &name);
+std::string Content::Setting(const std::string& section, const std::string& key) const {
+  auto it = project_.find(section);
+  if (it == project_.end() || !it->is_object()) return "";
+  auto v = it->find(key);
+  return v != it->end() && v->is_string() ? v->get<std::string>() : "";
 }
 
 }  // namespace stomp

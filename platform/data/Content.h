@@ -12,8 +12,8 @@
 #include "platform/data/Context.h"
 #include "platform/data/Json.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 
@@ -25,10 +25,10 @@ inline constexpr int kMaxObjectDepth = 256;
 
 // A template file: its JSON as read, and the blueprint it compiles into (when it loads for
 // an engine, or at its first instantiation there).
-class JsonTemplate : public Template {
+class TemplateFile : public Template {
  public:
-  JsonTemplate(std::string path, Json json);
-  ~JsonTemplate() override;
+  TemplateFile(std::string path, Json json);
+  ~TemplateFile() override;
   const std::string& path() const override { return path_; }
   const std::string& rootName() const override { return name_; }
   const Json& json() const { return json_; }
@@ -69,20 +69,21 @@ class Content : public ContentProvider {
   std::string SceneName(int buildIndex) const override;
   int SceneIndex(const std::string& name) const override;
   bool LoadScene(Engine& engine, int buildIndex) override;
-  TemplateRef LoadResource(const std::string& name) override;
+  std::shared_ptr<const Template> LoadResource(const std::string& name) override;
   GameObject* Instantiate(Engine& engine, const Template& t, Transform* parent) override;
-  GameObject* Clone(Engine& engine, const GameObject& live, Transform* parent) override;
+  std::string DataFolder() const override { return dataDir_; }
+  std::string Setting(const std::string& section, const std::string& key) const override;
 
   // Throwing forms (the runner and tests report the message).
   void LoadSceneOrThrow(Engine& engine, int buildIndex);
   // `file` and `ptr` name where the path was written, for errors about the path itself.
-  std::shared_ptr<const JsonTemplate> LoadTemplate(const std::string& relPath, const std::string& file = "",
+  std::shared_ptr<const TemplateFile> LoadTemplate(const std::string& relPath, const std::string& file = "",
                                                    const std::string& ptr = "");
   // The template compiled for `engine`: its objects read once (every template and asset they
   // name loaded then) into a blueprint that instantiation copies. A data error is reported
   // once (ReportRuntimeError) and the template is not made afterwards; null then, and while
   // the template is being compiled (a template that names itself).
-  const Blueprint* Compile(const JsonTemplate& t, Engine& engine);
+  const Blueprint* Compile(const TemplateFile& t, Engine& engine);
   std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected, const std::string& file = "",
                                    const std::string& ptr = "");
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
@@ -124,12 +125,12 @@ class Content : public ContentProvider {
   Json project_;
   std::vector<SceneEntry> scenes_;
   std::vector<std::string> tags_;
-  std::map<std::string, std::shared_ptr<const JsonTemplate>> templates_;
+  std::map<std::string, std::shared_ptr<const TemplateFile>> templates_;
   std::map<std::string, std::shared_ptr<Asset>> assets_;
   std::map<int, std::unique_ptr<Blueprint>> compiledScenes_;  // by build index
   // Always empty: templates may not name live assets or templates ({"liveAsset": n} reads as null).
   std::map<long long, std::shared_ptr<Asset>> liveAssets_;
-  std::map<long long, TemplateRef> liveTemplates_;
+  std::map<long long, std::shared_ptr<const Template>> liveTemplates_;
   std::string resourcesFolder_ = "resources";
   bool resourcesListed_ = false;
   std::map<std::string, std::string> resourceErrors_;  // load errors of listed resources, by path

@@ -12,7 +12,7 @@
 
 #include "platform/data/Json.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/Content.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 
@@ -44,7 +44,7 @@ class ReadContext : public AssetLoad {
   std::vector<std::function<void()>> fixups;  // run after every object exists
   // Clones of live objects share the very assets and templates of the original.
   std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
-  std::map<long long, TemplateRef>* liveTemplates = nullptr;
+  std::map<long long, std::shared_ptr<const Template>>* liveTemplates = nullptr;
   // Templates named by the objects read are compiled for `engine` as they load (objects
   // made to be kept; a check of the data only reads them).
   bool compile = false;
@@ -69,7 +69,7 @@ class WriteContext {
   // Clone mode: objects inside the copied hierarchy, by their local ids.
   std::map<const GameObject*, std::string> inside;
   std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
-  std::map<long long, TemplateRef>* liveTemplates = nullptr;
+  std::map<long long, std::shared_ptr<const Template>>* liveTemplates = nullptr;
 };
 
 }  // namespace stomp

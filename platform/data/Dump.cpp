@@ -1,7 +1,7 @@
 #include "platform/data/Dump.h"
 
 #include "platform/data/Codec.h"
-#include "platform/data/DumpSection.h"
+#include "platform/scene/DumpSection.h"
 
 #include <map>
 
@@ -12,31 +12,11 @@
 
 namespace stomp {
 
-namespace {
-std::vector<std::pair<std::string, std::function<Json()>>>& Sections() {
-  static std::vector<std::pair<std::string, std::function<Json()>>> s;
-  return s;
-}
-}  // namespace
-
-void RegisterDumpValue(const std::string& name, const DataKind& kind,
-                       std::function<void(const std::function<void(const void*)>&)> produce) {
-  RegisterDumpSection(name, [&kind, produce = std::move(produce)] {
-    Json out;
-    WriteContext ctx;
-    ctx.mode = WriteMode::Dump;
-    produce([&](const void* v) { out = WriteValue(kind, v, ctx); });
-    return out;
-  });
-}
-
 void RegisterDumpSection(const std::string& name, std::function<Json()> fn) {
-  for (auto& [n, f] : Sections())
-    if (n == name) {
-      f = std::move(fn);
-      return;
-    }
-  Sections().emplace_back(name, std::move(fn));
+  RegisterDumpValue(name, nullptr, [fn = std::move(fn)](const std::function<void(const void*)>& use) {
+    const Json value = fn();
+    use(&value);
+  });
 }
 
 Json DumpObject(const GameObject& g) {
@@ -99,7 +79,10 @@ Json DumpState(Engine& engine) {
   d["analytics"] = Json::array();
   d["haptics"] = Json::array();
   d["sounds"] = Json::array();
-  for (const auto& [name, fn] : Sections()) d[name] = fn();
+  WriteContext ctx;
+  ctx.mode = WriteMode::Dump;
+  for (const DumpSectionEntry& s : DumpSections())
+    s.produce([&](const void* v) { d[s.name] = s.kind ? WriteValue(*s.kind, v, ctx) : *static_cast<const Json*>(v); });
   return d;
 }
 

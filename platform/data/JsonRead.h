@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/Files.h"
+#include "platform/core/Files.h"
 #include "platform/data/Json.h"
 
 namespace stomp {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/data/Files.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {

@@ -20,8 +20,8 @@
 
 #include "platform/core/CallbackList.h"
 #include "platform/core/Object.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 

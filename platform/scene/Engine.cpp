@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Blueprint.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {
@@ -504,13 +505,15 @@ GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const GameObject& live, Transform* parent) {
-  if (!content_) {
-    Log::Error("Instantiate: no content is loaded");
-    return nullptr;
-  }
-  GameObject* g = content_->Clone(*this, live, parent);
+  GameObject* g = CloneUnderConstruction(live, parent);
   if (g) FinishConstruction(g);
   return g;
+}
+
+GameObject* Engine::CloneUnderConstruction(const GameObject& live, Transform* parent) {
+  Blueprint view(live);
+  const std::string name = live.name + "(Clone)";
+  return view.Build(*this, parent, &name);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
@@ -521,12 +524,12 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
-  if (!content_ || !prefab) {
-    Log::Error("Instantiate: the template is empty");
+  if (!prefab || (prefab.tmpl && !content_)) {
+    Log::Error(prefab ? "Instantiate: no content is loaded" : "Instantiate: the template is empty");
     return nullptr;
   }
   GameObject* g = prefab.tmpl ? content_->Instantiate(*this, *prefab.tmpl, parent)
-                              : content_->Clone(*this, *prefab.live.get(), parent);
+                              : CloneUnderConstruction(*prefab.live.get(), parent);
   if (!g) return nullptr;
   g->transform()->SetPositionAndRotation(position, rotation);
   FinishConstruction(g);
@@ -798,7 +801,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
   return content_->LoadScene(*this, buildIndex);
 }
 
-TemplateRef Engine::LoadResource(const std::string& name) {
+std::shared_ptr<const Template> Engine::LoadResource(const std::string& name) {
   if (!content_) return nullptr;
   return content_->LoadResource(name);
 }

@@ -24,10 +24,10 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/RunContext.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Module.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 
@@ -74,7 +74,7 @@ class Engine {
   // Removes a hierarchy that failed to build (no lifecycle had run on it).
   void DiscardUnderConstruction(GameObject* root) { DestroyNow(root); }
 
-  // Prototypes: the objects a compiled template keeps (platform/data's Blueprint). While a
+  // Prototypes: the objects a compiled template keeps (Blueprint.h). While a
   // PrototypeScope lives, CreateUnderConstruction makes them: they stay under construction
   // (no lifecycle ever runs) and outside the scene and every query.
   class PrototypeScope {
@@ -128,7 +128,7 @@ class Engine {
   const std::string& activeSceneName() const { return sceneName_; }
   int activeSceneIndex() const { return sceneIndex_; }
   void SetActiveScene(const std::string& name, int index) { sceneName_ = name, sceneIndex_ = index; }
-  TemplateRef LoadResource(const std::string& name);
+  std::shared_ptr<const Template> LoadResource(const std::string& name);
 
   ProjectSettings settings;
   int LayerFromName(const std::string& name) const;  // -1 when unknown
@@ -198,6 +198,7 @@ class Engine {
     return id;
   }
   bool ResumeOne(RoutineState& r);
+  GameObject* CloneUnderConstruction(const GameObject& live, Transform* parent);
 
   void RemoveFromTable(GameObject* g);
 

@@ -30,8 +30,8 @@
 #include "platform/core/Value.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/Copy.h"
+#include "platform/scene/Template.h"
 
 namespace stomp {
 

@@ -29,7 +29,7 @@ T* ServiceInstance(Ref<T>& instance, const char* resourceName) {
     instance = kept;
     return kept;
   }
-  TemplateRef tmpl = engine->LoadResource(resourceName);
+  std::shared_ptr<const Template> tmpl = engine->LoadResource(resourceName);
   GameObject* clone = tmpl ? engine->Instantiate(*tmpl) : nullptr;
   if (!clone) {
     Log::Error("Service: cannot make \"" + std::string(resourceName) + "\" (missing or malformed resource)");

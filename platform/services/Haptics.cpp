@@ -2,7 +2,7 @@
 
 #include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
-#include "platform/data/DumpSection.h"
+#include "platform/scene/DumpSection.h"
 #include "platform/services/Rumble.h"
 
 namespace stomp {

@@ -71,7 +71,7 @@ bool ReadCatalogue(Catalogue& c, const std::string& code) {
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string ptr = "/" + PointerToken(it.key());
-      if (it.key() == "language") {
+      if (it.key() == "language" || it.key() == "generated") {
         text_of(*it, ptr);
       } else if (it.key() == "decimalSeparator") {
         read.decimalSeparator = text_of(*it, ptr);
@@ -181,12 +181,28 @@ std::string Localization::ToUpper(const std::string& text) {
 std::string Localization::DecimalSeparator() { return Loaded().decimalSeparator; }
 const std::string& Localization::CurrentLanguage() { return Loaded().language; }
 
+namespace {
+unsigned g_generation = 0;
+}
+
+unsigned Localization::Generation() { return g_generation; }
+
+std::string Localization::Format(const std::string& term, const std::string& arg) {
+  std::string s = Translate(term);
+  if (auto at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, arg);
+  return s;
+}
+
 void Localization::SetLanguage(const std::string& language, const std::string& dataDir) {
+  ++g_generation;
   C() = Catalogue{};
   C().language = language;
   C().dataDir = dataDir;
 }
 
-void Localization::Reset() { C() = Catalogue{}; }
+void Localization::Reset() {
+  ++g_generation;
+  C() = Catalogue{};
+}
 
 }  // namespace stomp

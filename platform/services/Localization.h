@@ -27,6 +27,11 @@ class Localization {
   // data folder) on next use.
   static void SetLanguage(const std::string& language, const std::string& dataDir = "");
   static void Reset();
+  // Counts language changes (SetLanguage, Reset), so that shown texts know when to translate
+  // themselves again.
+  static unsigned Generation();
+  // Translate(term) with "{0}" replaced by `arg`: "LEVEL {0} STARTS" -> "LEVEL 3 STARTS".
+  static std::string Format(const std::string& term, const std::string& arg);
 };
 
 }  // namespace stomp

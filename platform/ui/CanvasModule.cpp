@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/Content.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -28,8 +27,8 @@ constexpr long long kTextCacheFrames = 120;  // texts unused this long are dropp
 
 std::unique_ptr<Font> OpenFont(const Engine& engine) {
   std::vector<std::string> paths;
-  if (const auto* c = dynamic_cast<const Content*>(engine.content()))
-    paths.push_back(c->dataDir() + "/" + kProjectFont);
+  if (const ContentProvider* c = engine.content(); c && !c->DataFolder().empty())
+    paths.push_back(c->DataFolder() + "/" + kProjectFont);
   paths.emplace_back(kSystemFont);
   std::string error, first;
   for (const std::string& p : paths) {
@@ -128,11 +127,21 @@ static void TextQuad(CanvasModule& cm, const Text& t, int sortKey, std::vector<O
   if (t.text.empty()) return;
   Canvas* canvas = t.canvas();
   float k = canvas ? canvas->scaleFactor() : 1.0f;
-  const Texture* tex = cm.TextTexture(t.text, static_cast<int>(std::lround(t.fontSize * k)));
+  const int px = static_cast<int>(std::lround(t.fontSize * k));
+  const Texture* tex = cm.TextTexture(t.text, px);
   if (!tex) return;
   RectTransform* rt = t.rectTransform();
   Rect r = rt->rect();
   float w = static_cast<float>(tex->width()) / k, h = static_cast<float>(tex->height()) / k;
+  // A text wider than its rectangle (a longer language, a long name) is drawn smaller to fit
+  // rather than spilling over its button.
+  if (w > r.width && r.width > 0) {
+    const int fit = static_cast<int>(std::floor(static_cast<float>(px) * r.width / w));
+    if (const Texture* smaller = fit >= 1 ? cm.TextTexture(t.text, fit) : nullptr) {
+      tex = smaller;
+      w = static_cast<float>(tex->width()) / k, h = static_cast<float>(tex->height()) / k;
+    }
+  }
   int a = static_cast<int>(t.alignment);
   float fx = (a % 3) * 0.5f, fy = 1.0f - (a / 3) * 0.5f;  // 0 left/bottom .. 1 right/top
   float x0 = r.x + (r.width - w) * fx, y0 = r.y + (r.height - h) * fy;

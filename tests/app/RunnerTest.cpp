@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 
 namespace runner_test {
 namespace {
@@ -20,7 +21,7 @@ std::string Fixtures() { return STOMP_TEST_FIXTURES; }
 // `env` goes before the program: variables to set or (env -u) take away.
 int RunStomp(const std::string& args, std::string* err = nullptr, const std::string& env = "") {
   // Per process: ctest runs the tests of this file side by side.
-  std::string errFile = ::testing::TempDir() + "/stomp_err_" + std::to_string(getpid()) + ".txt";
+  std::string errFile = stomp::test::Scratch() + "/stomp_err_" + std::to_string(getpid()) + ".txt";
   int rc = std::system((env + " " + Bin() + " " + args + " 2> " + errFile).c_str());
   if (err) {
     std::ifstream in(errFile);
@@ -30,8 +31,8 @@ int RunStomp(const std::string& args, std::string* err = nullptr, const std::str
 }
 
 TEST(Runner, WritesACompleteDumpOfAFixtureScene) {
-  std::string dump = ::testing::TempDir() + "/stomp_dump.json";
-  std::string input = ::testing::TempDir() + "/stomp_input.json";
+  std::string dump = stomp::test::Scratch() + "/stomp_dump.json";
+  std::string input = stomp::test::Scratch() + "/stomp_input.json";
   std::ofstream(input) << R"([{"frame": 2, "pointer": "down", "x": 0.5, "y": 0.5}, {"frame": 4, "pointer": "up"}])";
   ASSERT_EQ(RunStomp("--headless --data " + Fixtures() + "/project --frames 5 --input " + input + " --dump " + dump),
             0);
@@ -53,7 +54,7 @@ TEST(Runner, ExitCodesForBadCommandLinesAndBadData) {
   EXPECT_NE(err.find("scenes/broken.json: /objects/0/position: expected an array of 3 numbers, got \"far\""),
             std::string::npos)
       << err;
-  std::string input = ::testing::TempDir() + "/stomp_bad_input.json";
+  std::string input = stomp::test::Scratch() + "/stomp_bad_input.json";
   std::ofstream(input) << R"([{"frame": 1, "pointer": "sideways"}])";
   EXPECT_EQ(RunStomp("--headless --data " + Fixtures() + "/project --input " + input, &err), 3);
   EXPECT_NE(err.find("/0/pointer: expected \"down\", \"up\" or \"move\""), std::string::npos) << err;
@@ -61,7 +62,7 @@ TEST(Runner, ExitCodesForBadCommandLinesAndBadData) {
 }
 
 stomp::Json RunForDump(const std::string& args, int* rc = nullptr, std::string* err = nullptr) {
-  std::string dump = ::testing::TempDir() + "/stomp_keys_dump_" + std::to_string(getpid()) + ".json";
+  std::string dump = stomp::test::Scratch() + "/stomp_keys_dump_" + std::to_string(getpid()) + ".json";
   std::remove(dump.c_str());
   int code = RunStomp(args + " --dump " + dump, err);
   if (rc) *rc = code;
@@ -102,7 +103,7 @@ TEST(Runner, SceneNamesMatchWithoutRegardToCaseAndAMissListsThem) {
 
 TEST(Runner, HeadlessWarningsAndErrorsReachStderrAndInfoDoesNot) {
   // A scene that plays a sound definition without clips warns once it starts.
-  std::string dir = ::testing::TempDir() + "/stomp_warn";
+  std::string dir = stomp::test::Scratch() + "/stomp_warn";
   std::system(("rm -rf " + dir + " && cp -r " + Fixtures() + "/audio " + dir).c_str());
   std::ofstream(dir + "/scenes/one.json") << R"({"name": "One", "objects": [{"name": "Cue", "components": [
       {"type": "SoundCue", "sound": {"asset": "audio/sounds/Empty.json"}}]}]})";
@@ -114,7 +115,7 @@ TEST(Runner, HeadlessWarningsAndErrorsReachStderrAndInfoDoesNot) {
 }
 
 TEST(Runner, SpaceWalksLikeThePointerAndEscapePausesTheLevel) {
-  std::string input = ::testing::TempDir() + "/stomp_keys_" + std::to_string(getpid()) + ".json";
+  std::string input = stomp::test::Scratch() + "/stomp_keys_" + std::to_string(getpid()) + ".json";
   struct Case {
     const char* what;
     const char* script;
@@ -141,8 +142,27 @@ TEST(Runner, SpaceWalksLikeThePointerAndEscapePausesTheLevel) {
   }
 }
 
+// The outcome line's time is the game time at the outcome, not when the run stopped (the
+// result page comes in for a while after the outcome before the run ends).
+TEST(Runner, TheOutcomeLineGivesTheGameTimeOfTheOutcome) {
+  const std::string out = stomp::test::Scratch() + "/stomp_outcome_" + std::to_string(getpid()) + ".txt";
+  ASSERT_EQ(RunStomp("--headless --autoplay --scene 1 > " + out), 0);
+  std::ifstream in(out);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  long long frame = 0;
+  double seconds = 0;
+  const size_t at = text.find("outcome: won");
+  ASSERT_NE(at, std::string::npos) << text;
+  ASSERT_EQ(
+      std::sscanf(text.c_str() + at, "outcome: won \"%*[^\"]\" at frame %lld (%lf s of game time)", &frame, &seconds),
+      2)
+      << text;
+  // A won walk runs at full speed to its end: one frame is 1/60 s of game time.
+  EXPECT_NEAR(seconds, static_cast<double>(frame) / 60.0, 1.0 / 60.0 + 0.005) << text;
+}
+
 TEST(Runner, EscapeOnTheTitleEndsTheRun) {
-  std::string input = ::testing::TempDir() + "/stomp_quit.json";
+  std::string input = stomp::test::Scratch() + "/stomp_quit.json";
   std::ofstream(input) << R"([{"frame": 10, "key": "Escape"}])";
   stomp::Json d = RunForDump("--headless --scene 0 --frames 600 --input " + input);
   EXPECT_EQ(d["frame"], 10);
@@ -162,7 +182,7 @@ TEST(Runner, AWindowWithoutADisplayExitsWithNoDisplay) {
 std::string QuietLevel(const std::string& tag, bool parkedCar) {
   namespace fs = std::filesystem;
   const fs::path shipped = STOMP_DATA_DIR;
-  const fs::path dir = fs::path(::testing::TempDir()) / ("stomp_quiet_" + tag + std::to_string(getpid()));
+  const fs::path dir = fs::path(stomp::test::Scratch()) / ("stomp_quiet_" + tag + std::to_string(getpid()));
   fs::remove_all(dir);
   // A copy: links leading out of a data folder are refused.
   fs::copy(shipped, dir, fs::copy_options::recursive);
@@ -185,7 +205,7 @@ std::string QuietLevel(const std::string& tag, bool parkedCar) {
 }
 
 TEST(Runner, FootfallsCrushesAndTheEndsAreFeltInTheDump) {
-  std::string input = ::testing::TempDir() + "/stomp_feel_" + std::to_string(getpid()) + ".json";
+  std::string input = stomp::test::Scratch() + "/stomp_feel_" + std::to_string(getpid()) + ".json";
   std::ofstream(input) << R"([{"frame": 2, "pointer": "down"}])";
   struct Case {
     const char* what;

@@ -1,5 +1,5 @@
 // The pages around the levels in a window under Xvfb, kept in the build tree
-// (build/screenshots): the title with seven levels reached, its settings page, the pause
+// (build/screenshots): the title's level picker with seven levels reached, its settings page, the pause
 // page of level 11 and level 11 itself, the middle of the curve. Each is checked where its
 // page shows what it says.
 #include <gtest/gtest.h>
@@ -58,22 +58,26 @@ bool Green(const unsigned char* px) { return px[1] > 130 && px[1] > px[0] + 50 &
 bool Navy(const unsigned char* px) { return px[2] > px[0] + 20 && px[0] < 70 && px[2] < 120; }
 
 // Points in the default 540 x 960 window (y from the top) beside the captions: level 1's
-// button at (70, 535), level 7's and 8's in the next row; the settings switches at x 330.
+// button at (70, 310) on the picker's first page, level 7's and 8's in the next row; the
+// settings switches at x 360.
 TEST(MenuShots, TitleSettingsPauseAndAMidCurveLevel) {
-  Png title = Shoot("title_reached7", "", 60, "");
+  // LEVELS below the title's PLAY opens the picker.
+  Png title = Shoot("title_reached7", "", 60,
+                    R"([{"frame": 30, "pointer": "down", "x": 0.301, "y": 0.104},
+                       {"frame": 32, "pointer": "up", "x": 0.301, "y": 0.104}])");
   ASSERT_TRUE(title.data);
-  EXPECT_TRUE(Blue(title.At(70, 535))) << "level 1 is reached";
-  EXPECT_TRUE(Yellow(title.At(290, 610))) << "level 7 is the next one";
-  EXPECT_TRUE(Grey(title.At(400, 610))) << "level 8 is locked";
+  EXPECT_TRUE(Blue(title.At(70, 310))) << "level 1 is reached";
+  EXPECT_TRUE(Yellow(title.At(290, 385))) << "level 7 is the next one";
+  EXPECT_TRUE(Grey(title.At(400, 385))) << "level 8 is locked";
 
-  // The SETTINGS button at the bottom of the title.
+  // SETTINGS beside LEVELS.
   Png settings = Shoot("settings", "", 60,
-                       R"([{"frame": 30, "pointer": "down", "x": 0.5, "y": 0.047},
-                          {"frame": 32, "pointer": "up", "x": 0.5, "y": 0.047}])");
+                       R"([{"frame": 30, "pointer": "down", "x": 0.699, "y": 0.104},
+                          {"frame": 32, "pointer": "up", "x": 0.699, "y": 0.104}])");
   ASSERT_TRUE(settings.data);
-  EXPECT_TRUE(Green(settings.At(330, 305))) << "sound on";
-  EXPECT_TRUE(Grey(settings.At(330, 400))) << "music off, as saved";
-  EXPECT_TRUE(Green(settings.At(330, 495))) << "vibration on";
+  EXPECT_TRUE(Green(settings.At(360, 285))) << "sound on";
+  EXPECT_TRUE(Grey(settings.At(360, 370))) << "music off, as saved";
+  EXPECT_TRUE(Green(settings.At(360, 455))) << "vibration on";
 
   // Walk level 11 for a while, let go, then the pause button in the top right corner.
   Png pause = Shoot("pause_level11", "--scene 11", 240,

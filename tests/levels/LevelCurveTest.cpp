@@ -1,5 +1,6 @@
 // Every shipped level played headless through the runner: the bot wins it on each of ten
-// seeds, letting go at least once; a finger held from the start to the end loses it. The
+// seeds, letting go at least once; a finger held from the start (or from any moment of the
+// first five seconds) to the end loses it. The
 // level's difficulty is the number of stops the street demands of the bot (its mean over
 // the seeds): a stop is a moment where walking on would have put a foot on a car or a
 // person. Each level writes its figures; the curve case then checks that difficulty rises
@@ -138,6 +139,21 @@ TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
   std::ofstream(FiguresDir() / ("level" + std::to_string(level) + ".txt"))
       << f.level << " " << f.length << " " << f.botMean << " " << f.botMax << " " << f.fewestStops << " "
       << f.difficulty << "\n";
+}
+
+// A level's first lesson cannot be skipped by starting late: a single hold, never released,
+// loses whenever it begins (the lesson is set off by the giant's first step, not the clock).
+TEST_P(PlayedHeadless, ASingleHoldLosesWheneverItBegins) {
+  const int level = GetParam();
+  constexpr int kLateSeeds = 5;
+  for (int start = 0; start <= 300; start += 30) {  // 0, 0.5, ... 5 s at 60 frames a second
+    const std::string script = Scratch() + "/late_hold_" + std::to_string(level) + ".json";
+    std::ofstream(script) << R"([{"frame": )" << start << R"(, "pointer": "down"}])";
+    for (int seed = 1; seed <= kLateSeeds; ++seed) {
+      Outcome o = Play(level, "--outcome --input " + script + " --seed " + std::to_string(seed), "late");
+      EXPECT_EQ(o.word, "lost") << "a hold from frame " << start << " on seed " << seed << ": " << o.output;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayedHeadless, ::testing::ValuesIn(Levels()),

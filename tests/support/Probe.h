@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
-#include "platform/scene/Content.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ReflectFwd.h"
+#include "platform/scene/Template.h"
 
 namespace stomp::test {
 

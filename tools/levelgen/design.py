@@ -42,7 +42,8 @@ def foot_x(k):
 
 def timed_first(k, east):
     """The wait before a lane's first car so that it stands under footfall k of a giant
-    walked without a stop from the start: holding through meets it."""
+    walked without a stop from his first step: holding through meets it, whenever the hold
+    begins (the spawner waits for that step)."""
     t = FIRST_FALL + STEP_TIME * k
     travel = (foot_x(k) - EAST_START if east else WEST_START - foot_x(k)) / CAR_SPEED
     wait = t - travel
@@ -193,8 +194,10 @@ def _street(design, rng):
     for ln in design["lanes"]:
         z = between(ln["k"]) if ln["calm"] else hazard(ln["k"])
         first = timed_first(ln["k"], ln["east"]) if ln["first"] is True else rng.uniform(0.3, ln["interval"])
-        lanes.append((z, ln["east"], {"interval": ln["interval"], "jitter": ln["jitter"],
-                                      "firstDelay": round(first, 3), "waitForRoom": True}))
+        timing = {"interval": ln["interval"], "jitter": ln["jitter"], "firstDelay": round(first, 3), "waitForRoom": True}
+        if ln["first"] is True:
+            timing["onWalk"] = True  # the first car's wait counts from the giant's first step
+        lanes.append((z, ln["east"], timing))
     out = {"lanes": lanes}
     crowds = design.get("crowds", [])
     if crowds:

@@ -12,6 +12,7 @@ import actors  # noqa: E402
 import fx  # noqa: E402
 import giant  # noqa: E402
 import street  # noqa: E402
+import strings  # noqa: E402
 import textures  # noqa: E402
 from common import obj, write  # noqa: E402
 
@@ -85,6 +86,7 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui):
 
 def main(ui_module=None):
     textures.make_all()
+    strings.write_catalogues()
     fxs = fx.make_all()
     giant.walk_clip()
     giant.giant_template(fxs)

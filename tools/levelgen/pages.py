@@ -2,6 +2,7 @@
 picker (pages of level buttons, the reached ones playable), the settings and pause pages,
 the pause button and the stop hint of the first levels."""
 from common import obj
+from strings import term
 
 SND = lambda name: {"asset": "audio/sounds/%s.json" % name}
 WHITE = [1, 1, 1, 1]
@@ -9,6 +10,9 @@ YELLOW = [0.98, 0.76, 0.18, 1]
 SLATE = [0.25, 0.3, 0.4, 1]
 BLUE = [0.3, 0.55, 0.85, 1]
 PER_PAGE = 20  # level buttons on one page of the title's picker (5 rows of 4)
+# The settings page's rows: key, caption, the setting's number in SettingsMenu, switch width.
+SETTINGS_ROWS = [("sound", "SOUND", 0, 260), ("music", "MUSIC", 1, 260), ("vibration", "VIBRATION", 2, 260),
+                 ("language", "LANGUAGE", 3, 330)]
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -25,12 +29,20 @@ def text(s, size, color=WHITE):
             "raycastTarget": False}
 
 
-def label(name, s, pos, size, font, color=WHITE, **kw):
-    return obj(name, comps=[centered(pos, size), text(s, font, color)], **kw)
+def localized(s):
+    """The string table's term `s` on a fixed text, shown in the player's language."""
+    return {"type": "UILocalizedText", "term": term(s)}
+
+
+def label(name, s, pos, size, font, color=WHITE, loc=True, **kw):
+    comps = [centered(pos, size), text(s, font, color)] + ([localized(s)] if loc else [])
+    return obj(name, comps=comps, **kw)
 
 
 def small_button(name, caption, pos, size, color, clicks, font=56, bid=None, caption_id=None):
-    cap = obj("Caption", comps=[centered((0, 0), (size[0] - 10, size[1] - 10)), text(caption, font)])
+    # A caption that code writes (caption_id) translates itself there.
+    cap = obj("Caption", comps=[centered((0, 0), (size[0] - 10, size[1] - 10)), text(caption, font)] +
+              ([] if caption_id or not any(ch.isalpha() for ch in caption) else [localized(caption)]))
     if caption_id:
         cap["id"] = caption_id
     return obj(name, id=bid or name, comps=[
@@ -78,7 +90,7 @@ def level_extras(index, hint):
     kids = [pause_button(), pause_page(), settings_page()]
     if hint:
         kids.append(obj("StopHint", id="stopHint", comps=[
-            rect((0.5, 0), (0.5, 0), (0, 420), (1000, 120)), text("Let go to stop!", 72, [1, 0.85, 0.2, 1]),
+            rect((0.5, 0), (0.5, 0), (0, 420), (1000, 120)), text("Let go to stop!", 72, [1, 0.85, 0.2, 1]), localized("Let go to stop!"),
             {"type": "CanvasGroup", "alpha": 0},
             {"type": "StopHint", "group": {"ref": "stopHint", "component": "CanvasGroup"}}]))
     return comps, kids
@@ -88,12 +100,12 @@ def pause_button():
     return obj("PauseButton", id="pauseButton", comps=[
         rect((1, 1), (1, 1), (-90, -90), (130, 130)), {"type": "Image", "color": [0.1, 0.1, 0.15, 0.7], "raycastTarget": True},
         {"type": "UIButton", "PointerClick": [call("canvas", "PauseMenu", "Pause")], "audioClick": SND("UIClick"),
-         "hapticType": 4}], children=[label("Caption", "II", (0, 0), (120, 120), 60)])
+         "hapticType": 4}], children=[label("Caption", "II", (0, 0), (120, 120), 60, loc=False)])
 
 
-def backdrop(pid, name, title, kids):
-    panel = obj("Panel", comps=[centered((0, 100), (900, 1100)), {"type": "Image", "color": [0.12, 0.16, 0.26, 0.96]}],
-                children=[label("Title", title, (0, 420), (860, 150), 96)] + kids)
+def backdrop(pid, name, title, kids, height=1100):
+    panel = obj("Panel", comps=[centered((0, 100), (900, height)), {"type": "Image", "color": [0.12, 0.16, 0.26, 0.96]}],
+                children=[label("Title", title, (0, height / 2 - 130), (860, 150), 96)] + kids)
     return obj(name, id=pid, active=False, comps=[rect((0, 0), (1, 1)),
                                                    {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": True}],
                children=[panel])
@@ -111,27 +123,28 @@ def pause_page():
 
 def settings_page(back=None):
     rows = []
-    # The toggle's argument is the setting's number in SettingsMenu (sound 0, music 1, vibration 2).
-    for i, (key, caption) in enumerate((("sound", "SOUND"), ("music", "MUSIC"), ("vibration", "VIBRATION"))):
-        y = 200 - 190 * i
-        rows.append(label(caption.title(), caption, (-170, y), (420, 120), 64))
-        rows.append(small_button("Toggle" + caption.title(), "ON", (230, y), (260, 130), [0.2, 0.65, 0.35, 1],
-                                 [call("canvas", "SettingsMenu", "Toggle", i)], 60, bid="toggle_" + key,
-                                 caption_id="toggleText_" + key))
-    rows.append(small_button("Back", "BACK", (0, -400), (620, 150), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
-    page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows)
+    # The toggle's argument is the setting's number in SettingsMenu.
+    for i, (key, caption, arg, width) in enumerate(SETTINGS_ROWS):
+        y = 290 - 170 * i
+        rows.append(label(caption.title(), caption, (-170, y), (420, 120), 60))
+        rows.append(small_button("Toggle" + caption.title(), "ON", (250 - (width - 260) / 2, y), (width, 130),
+                                 [0.2, 0.65, 0.35, 1], [call("canvas", "SettingsMenu", "Toggle", arg)], 56,
+                                 bid="toggle_" + key, caption_id="toggleText_" + key))
+    rows.append(small_button("Back", "BACK", (0, -430), (620, 140), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
+    page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows, height=1300)
     return page
 
 
 def settings_menu_component(back):
     toggles = {}
-    for key in ("sound", "music", "vibration"):
+    for key, _, _, _ in SETTINGS_ROWS:
         toggles[key] = {"button": {"ref": "toggle_" + key, "component": "Image"},
                         "caption": {"ref": "toggleText_" + key, "component": "Text"}}
     c = {"type": "SettingsMenu", "page": {"ref": "pageSettings"},
             "soundButton": toggles["sound"]["button"], "soundText": toggles["sound"]["caption"],
             "musicButton": toggles["music"]["button"], "musicText": toggles["music"]["caption"],
-            "vibrationButton": toggles["vibration"]["button"], "vibrationText": toggles["vibration"]["caption"]}
+            "vibrationButton": toggles["vibration"]["button"], "vibrationText": toggles["vibration"]["caption"],
+            "languageText": toggles["language"]["caption"]}
     if back:
         c["back"] = {"ref": back}
     return c
@@ -145,8 +158,17 @@ def pause_menu_component():
 # [SECTION] title: level picker
 
 
+def lock_icon(i):
+    """The padlock in a level button's corner, shown by LevelSelect while the level is locked."""
+    return obj("Lock", id="lock%d" % i, comps=[centered((60, 28), (64, 64)),
+                                               {"type": "Image", "sprite": {"asset": "textures/lock.json"},
+                                                "color": [0.95, 0.95, 1, 0.95], "raycastTarget": False}])
+
+
 def level_picker(count):
-    """Pages of level buttons; a page turner when there are more than fit on one page."""
+    """The title's home group (one big PLAY, then LEVELS and SETTINGS below the giant) and
+    the picker, a page of its own: pages of level buttons, a page turner when there are
+    more than fit on one page, and BACK."""
     pages = []
     n_pages = (count + PER_PAGE - 1) // PER_PAGE
     for p in range(n_pages):
@@ -156,21 +178,33 @@ def level_picker(count):
             if i > count:
                 break
             row, col = divmod(j, 4)
-            kids.append(small_button("Level%d" % i, str(i), (-330 + 220 * col, 290 - 150 * row), (190, 125), BLUE,
-                                     [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i))
+            b = small_button("Level%d" % i, str(i), (-330 + 220 * col, 300 - 150 * row), (190, 125), BLUE,
+                             [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i)
+            b["children"].append(lock_icon(i))
+            kids.append(b)
         pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
-                         comps=[centered((0, -440), (1000, 800))], children=kids))
+                         comps=[centered((0, 0), (1000, 800))], children=kids))
     turners = []
     if n_pages > 1:
-        turners = [small_button("PrevPage", "<", (-480, -440), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", -1)], 70),
-                   small_button("NextPage", ">", (480, -440), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", 1)], 70)]
-    play = small_button("Play", "PLAY LEVEL 1", (0, 85), (760, 170), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
-                        70, bid="playNext", caption_id="playNextText")
-    gear = small_button("SettingsButton", "SETTINGS", (0, -870), (420, 110), SLATE,
-                        [call("canvas", "SettingsMenu", "Open")], 52)
-    picker = obj("Levels", comps=[centered((0, 0), (1080, 1920))],
-                 children=[play, label("Pick", "or pick a level", (0, -40), (800, 70), 46)] + pages + turners + [gear])
+        turners = [small_button("PrevPage", "<", (-480, 0), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", -1)], 70),
+                   small_button("NextPage", ">", (480, 0), (110, 140), SLATE, [call("canvas", "LevelSelect", "Turn", 1)], 70)]
+    back = small_button("Back", "BACK", (0, -620), (520, 140), SLATE, [call("canvas", "LevelSelect", "ClosePicker")], 60,
+                        bid="pickerBack")
+    picker = obj("PagePicker", id="pagePicker", active=False,
+                 comps=[rect((0, 0), (1, 1)), {"type": "Image", "color": [0.08, 0.1, 0.18, 0.9], "raycastTarget": True}],
+                 children=[label("Title", "LEVELS", (0, 620), (900, 150), 110)] + pages + turners + [back])
+    play = small_button("Play", "PLAY LEVEL 1", (0, -520), (800, 220), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+                        84, bid="playNext", caption_id="playNextText")
+    levels = small_button("LevelsButton", "LEVELS", (-215, -760), (370, 130), BLUE,
+                          [call("canvas", "LevelSelect", "OpenPicker")], 56)
+    gear = small_button("SettingsButton", "SETTINGS", (215, -760), (370, 130), SLATE,
+                        [call("canvas", "SettingsMenu", "Open")], 56)
+    name = label("Name", "STOMP", (0, 720), (1000, 260), 220, [1, 0.85, 0.2, 1], loc=False)
+    tagline = label("Tagline", "Hold to walk. Don't squash anyone.", (0, 560), (1000, 100), 50)
+    home = obj("Levels", id="home", comps=[centered((0, 0), (1080, 1920))], children=[name, tagline, play, levels, gear])
     select = {"type": "LevelSelect", "play": {"ref": "playNextText", "component": "Text"},
               "pages": [{"ref": "pickPage%d" % (p + 1)} for p in range(n_pages)],
-              "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)]}
-    return picker, select
+              "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)],
+              "locks": [{"ref": "lock%d" % i} for i in range(1, count + 1)],
+              "picker": {"ref": "pagePicker"}, "home": {"ref": "home"}}
+    return home, picker, select

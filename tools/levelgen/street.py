@@ -150,11 +150,18 @@ def car_spawners(streets, car_templates):
     for st in streets:
         for lane in st["lanes"]:
             z, east = lane[0], lane[1]
-            timing = lane[2] if len(lane) > 2 else {}  # the level's traffic for this lane
+            timing = dict(lane[2]) if len(lane) > 2 else {}  # the level's traffic for this lane
+            on_walk = timing.pop("onWalk", False)
             pos, rot = ((-24, 1.0, z), (0, 90, 0)) if east else ((9.5, 1.0, z), (0, -90, 0))
-            kids.append(obj("CarSpawner", pos=pos, rot=rot, comps=[
-                {"type": "BoxCollider", "isTrigger": True, "size": [2, 1, 1]},
-                dict({"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}, **timing)]))
+            comps = [{"type": "BoxCollider", "isTrigger": True, "size": [2, 1, 1]},
+                     dict({"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}, **timing)]
+            extra = {}
+            if on_walk:
+                # A lesson lane: its spawner waits for the giant's first step.
+                sid = extra["id"] = "lessonSpawner%d" % len(kids)
+                comps[1]["enabled"] = False
+                comps.append({"type": "StartOnWalk", "spawner": {"ref": sid, "component": "CreatNpc"}})
+            kids.append(obj("CarSpawner", pos=pos, rot=rot, comps=comps, **extra))
     return kids
 
 

@@ -81,13 +81,29 @@ def splat(rel):
     write_png(rel, 128, 128, px)
 
 
+def padlock(rel):
+    """A white padlock (tinted by the image's colour): a rounded body and its shackle."""
+    def px(x, y):
+        y = 63 - y  # rows run bottom-up in the texture
+        bx, by = abs(x - 31.5) - 18, abs(y - 42) - 14  # body, rounded by 5 px
+        body = smooth(math.hypot(max(bx + 5, 0), max(by + 5, 0)) + min(max(bx + 5, by + 5), 0) - 5, 1.5)
+        ring = abs(math.hypot(x - 31.5, y - 26) - 12) - 4  # the shackle, upper half only
+        shackle = smooth(ring, 1.5) if y <= 30 else 0
+        legs = smooth(abs(abs(x - 31.5) - 12) - 4, 1.5) if 26 <= y <= 32 else 0
+        hole = smooth(math.hypot(x - 31.5, y - 42) - 4, 1.0)
+        return (255, 255, 255, 255 * max(body * (1 - hole), shackle, legs))
+    write_png(rel, 64, 64, px)
+
+
 def make_all():
     bubble("textures/angry.png", (235, 80, 60), angry_face)
     bubble("textures/scared.png", (255, 220, 70), scared_face)
     soft_dot("textures/dot.png")
     footprint("textures/footprint.png")
     splat("textures/splat.png")
+    padlock("textures/lock.png")
     for name, rel in [("angry", "textures/angry.png"), ("scared", "textures/scared.png"), ("dot", "textures/dot.png"),
-                      ("footprint", "textures/footprint.png"), ("splat", "textures/splat.png")]:
+                      ("footprint", "textures/footprint.png"), ("splat", "textures/splat.png"),
+                      ("lock", "textures/lock.png")]:
         from common import write
         write("textures/%s.json" % name, {"type": "Texture", "file": rel})

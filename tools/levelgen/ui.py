@@ -1,6 +1,7 @@
 """Interface of the levels (HUD, level tip, result pages with buttons) and the title screen,
 on a 1080 x 1920 reference canvas."""
 from common import obj, write
+from pages import localized
 
 SND = lambda name: {"asset": "audio/sounds/%s.json" % name}
 WHITE = [1, 1, 1, 1]
@@ -24,7 +25,7 @@ def text(s, size, color=WHITE, align="MiddleCenter"):
 
 
 def label(name, s, pos, size, font, color=WHITE, **kw):
-    return obj(name, comps=[centered(pos, size), text(s, font, color)], **kw)
+    return obj(name, comps=[centered(pos, size), text(s, font, color), localized(s)], **kw)
 
 
 def button(name, caption, pos, color, clicks, bid=None):
@@ -72,7 +73,7 @@ def hud(index, name):
     level_name = obj("LevelName", id="levelName", comps=[rect((0.5, 1), (0.5, 1), (0, -120), (800, 90)),
                                                           text(name, 64, WHITE)])
     hint = obj("Hint", id="hint", comps=[
-        rect((0.5, 0), (0.5, 0), (0, 240), (900, 110)), text("Hold to walk", 62, [1, 1, 1, 1]),
+        rect((0.5, 0), (0.5, 0), (0, 240), (900, 110)), text("Hold to walk", 62, [1, 1, 1, 1]), localized("Hold to walk"),
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0.25, "timeIn": 0.7, "timeOut": 0.7, "easeIn": "InOutSine",
          "easeOut": "InOutSine", "startState": True, "triggerOutWhenInComplete": True,
          "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])
@@ -131,26 +132,17 @@ def level_ui(index, name, last=False):
 
 def title_scene(levels):
     import pages
-    picker, select = pages.level_picker(len(levels))
+    home, picker, select = pages.level_picker(len(levels))
     tap = obj("TapToPlay", id="tap", comps=[
         rect((0, 0), (1, 1)), image([0, 0, 0, 0], True),
         {"type": "UIButton", "PointerClick": [{"ref": "canvas", "component": "LevelSelect", "method": "PlayNext"}],
          "audioClick": SND("UIClick"), "hapticType": 4}])
-    hint = obj("Hint", id="hint", comps=[
-        centered((0, 250), (900, 120)), text("Tap to play", 80, WHITE),
-        {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0.2, "timeIn": 0.8, "timeOut": 0.8, "easeIn": "InOutSine",
-         "easeOut": "InOutSine", "startState": True, "triggerOutWhenInComplete": True,
-         "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])
     canvas = obj("Canvas", id="canvas", layer="UI", comps=[
         rect((0, 0), (1, 1)),
         {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5,
          "fitReference": True},
-        {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component(None)], children=[
-        tap,
-        label("Name", "STOMP", (0, 560), (1000, 260), 220, [1, 0.85, 0.2, 1]),
-        label("Tagline", "Hold to walk. Don't squash anyone.", (0, 380), (1000, 100), 50),
-        hint,
-        picker, pages.settings_page()])
+        {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component("home")], children=[
+        tap, home, picker, pages.settings_page()])
     import street
     from common import material
     world = [

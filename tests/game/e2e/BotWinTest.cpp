@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 
 namespace bot_win_test {
 namespace {
@@ -21,7 +22,7 @@ struct BotRun {
 };
 
 BotRun PlayWithBot(int scene) {
-  const std::string base = ::testing::TempDir() + "/e2e_bot_" + std::to_string(scene);
+  const std::string base = stomp::test::Scratch() + "/e2e_bot_" + std::to_string(scene);
   const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --autoplay --scene " + std::to_string(scene) +
                           " --dump " + base + ".json > " + base + ".out 2>&1";
   BotRun r;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/data/Json.h"
+#include "support/Scratch.h"
 
 namespace level_run_test {
 namespace {
@@ -15,7 +16,7 @@ using stomp::Json;
 
 Json RunLevel(int frames) {
   const std::string data = std::string(STOMP_TEST_FIXTURES) + "/giant";
-  const std::string dump = ::testing::TempDir() + "/giant_dump_" + std::to_string(frames) + ".json";
+  const std::string dump = stomp::test::Scratch() + "/giant_dump_" + std::to_string(frames) + ".json";
   const std::string cmd = std::string(STOMP_BIN_DIR) + "/stomp --headless --data " + data + " --input " + data +
                           "/hold.json --frames " + std::to_string(frames) + " --dump " + dump + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -30,7 +30,7 @@ constexpr const char* kPair = R"({"name": "Pair", "id": "pair", "components": [
 
 TEST(Blueprint, InstancesAndClonesOfLiveObjectsPointAtTheirOwnObjects) {
   Fixture f;
-  auto t = std::make_shared<JsonTemplate>("pair.json", Json::parse(kPair));
+  auto t = std::make_shared<TemplateFile>("pair.json", Json::parse(kPair));
   GameObject* first = f.engine().Instantiate(Prefab{t, {}});
   ASSERT_NE(first, nullptr);
   GameObject* second = f.engine().Instantiate(Prefab{t, {}});
@@ -65,7 +65,7 @@ TEST(Blueprint, InstancesAndClonesOfLiveObjectsPointAtTheirOwnObjects) {
 TEST(Blueprint, PrototypesNeverWakeAndStayOutOfTheScene) {
   Fixture f;
   Probe::Journal().clear();
-  auto t = std::make_shared<JsonTemplate>(
+  auto t = std::make_shared<TemplateFile>(
       "one.json", Json::parse(R"({"name": "One", "components": [{"type": "Probe", "label": "one"}]})"));
   GameObject* g = f.engine().Instantiate(Prefab{t, {}});
   ASSERT_NE(g, nullptr);
@@ -101,7 +101,7 @@ TEST(Blueprint, InstantiatingAndCloningOpenNoFile) {
 
 TEST(Blueprint, AMalformedTemplateIsReportedOnceAndLoggedAtEachUse) {
   Fixture f;
-  auto t = std::make_shared<JsonTemplate>("broken.json",
+  auto t = std::make_shared<TemplateFile>("broken.json",
                                           Json::parse(R"({"name": "B", "components": [{"type": "NoSuchType"}]})"));
   const std::string error = "broken.json: /components/0/type: unknown component type 'NoSuchType'";
   for (int i = 1; i <= 2; ++i) {

@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "support/Fixture.h"
+#include "support/Scratch.h"
 
 namespace stomp {
 namespace texture_test {
@@ -15,7 +16,7 @@ TEST(TextureTest, PngRoundTripKeepsPixelsAndOrientation) {
   t->SetPixel(0, 0, Color(1, 0, 0, 1));     // bottom-left
   t->SetPixel(2, 1, Color(0, 0, 1, 0.5f));  // top-right
   t->SetPixel(9, 9, Color::White());        // outside: ignored
-  std::string file = ::testing::TempDir() + "/texture_roundtrip.png";
+  std::string file = stomp::test::Scratch() + "/texture_roundtrip.png";
   ASSERT_TRUE(t->SavePNG(file));
   auto back = Texture::LoadPNG(file);
   ASSERT_TRUE(back);

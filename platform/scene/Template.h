@@ -1,5 +1,10 @@
-// What the engine needs from level data, provided by the data module: scenes by build
-// index, named resources, and cloning of templates and live objects.
+// Templates and what the engine needs from level data, provided by the data module: scenes
+// by build index, named resources, templates made into objects, the data folder and the
+// project's settings.
+//
+// One name per idea: a Template is a stored object description (the data module's is a
+// TemplateFile); it compiles into a Blueprint that building copies; a Prefab is what a field
+// names to be cloned, a template or a live object of the scene.
 #pragma once
 
 #include <memory>
@@ -20,7 +25,6 @@ class Template : public Object {
   virtual const std::string& path() const = 0;
   virtual const std::string& rootName() const = 0;
 };
-using TemplateRef = std::shared_ptr<const Template>;
 
 class ContentProvider {
  public:
@@ -31,15 +35,22 @@ class ContentProvider {
   // Builds the scene's objects into the engine; false (and a logged error) on bad data.
   virtual bool LoadScene(Engine& engine, int buildIndex) = 0;
   // Named resource ("SYS Audio Manager"); empty when absent (logged).
-  virtual TemplateRef LoadResource(const std::string& name) = 0;
-  // Builds a clone (fields set, references resolved) but does not run its lifecycle.
+  virtual std::shared_ptr<const Template> LoadResource(const std::string& name) = 0;
+  // Builds a copy of the template (fields set, references resolved) but does not run its
+  // lifecycle.
   virtual GameObject* Instantiate(Engine& engine, const Template& t, Transform* parent) = 0;
-  virtual GameObject* Clone(Engine& engine, const GameObject& live, Transform* parent) = 0;
+  // The folder the data comes from; "" when it comes from none.
+  virtual std::string DataFolder() const { return ""; }
+  // The string `key` of the project's settings section `section`; "" when there is none.
+  virtual std::string Setting(const std::string& section, const std::string& key) const {
+    (void)section, (void)key;
+    return "";
+  }
 };
 
 // What can be cloned: a template or a live object of the scene.
 struct Prefab {
-  TemplateRef tmpl;
+  std::shared_ptr<const Template> tmpl;
   Ref<GameObject> live;
   explicit operator bool() const;
 };

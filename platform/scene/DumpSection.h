@@ -9,15 +9,31 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Kind.h"
 
 namespace stomp {
 
+// Hands the section's value to its argument.
+using DumpProducer = std::function<void(const std::function<void(const void*)>&)>;
+
+struct DumpSectionEntry {
+  std::string name;
+  // The value's kind; null for a section the data module writes itself (its value is a
+  // document already written).
+  const DataKind* kind;
+  DumpProducer produce;
+};
+
 // Adds a top-level section (`produce` is called at every dump and hands the value to its
-// argument; the last registration of a name wins).
-void RegisterDumpValue(const std::string& name, const DataKind& kind,
-                       std::function<void(const std::function<void(const void*)>&)> produce);
+// argument; the last registration of a name wins, in the place of the first).
+void RegisterDumpValue(const std::string& name, const DataKind* kind, DumpProducer produce);
+inline void RegisterDumpValue(const std::string& name, const DataKind& kind, DumpProducer produce) {
+  RegisterDumpValue(name, &kind, std::move(produce));
+}
+// The sections in order of their first registration.
+const std::vector<DumpSectionEntry>& DumpSections();
 
 template <class S>
 void RegisterDumpRecord(const std::string& name, std::function<S()> fn) {

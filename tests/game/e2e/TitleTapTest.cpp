@@ -1,21 +1,25 @@
-// The settings page as a player uses it: on the title, a finger taps SETTINGS, then one of
-// the switches; each tap changes its own setting and no other, and the choice is there
-// again after a restart (a new engine reading the same saved record).
+// The title as a player uses it. The settings page: a finger taps SETTINGS, then one of the
+// switches; each tap changes its own setting and no other, and the choice is there again
+// after a restart (a new engine reading the same saved record). The level picker opens on
+// the page that holds the next level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "game/flow/LevelSelect.h"
 #include "game/flow/Progress.h"
 #include "platform/input/Input.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Storage.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/Fixture.h"
 #include "support/Scratch.h"
 
 namespace stomp::test {
-namespace settings_tap_test {
+namespace title_tap_test {
 namespace {
 
 constexpr int kTitle = 0;
@@ -60,15 +64,14 @@ class Title {
     }
   }
 
-  std::string Caption(const std::string& toggle) {
-    return ByPath("Canvas/PageSettings/Panel/" + toggle + "/Caption")->GetComponent<Text>()->text;
-  }
+  std::string TextAt(const std::string& path) { return ByPath(path)->GetComponent<Text>()->text; }
+  std::string Caption(const std::string& toggle) { return TextAt("Canvas/PageSettings/Panel/" + toggle + "/Caption"); }
 
  private:
   Fixture fx_;
 };
 
-class SettingsTap : public ::testing::Test {
+class TitleTap : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::path(Scratch()) / "settings_tap";
@@ -82,7 +85,7 @@ class SettingsTap : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(SettingsTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
+TEST_F(TitleTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
   const struct {
     const char* toggle;
     PlayerSettings after;  // from all on, after one tap of this switch
@@ -116,6 +119,60 @@ TEST_F(SettingsTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
   }
 }
 
+// The language switch: the title's texts change at once and the choice is kept.
+TEST_F(TitleTap, TheLanguageSwitchTranslatesThePagesAndIsKept) {
+  {
+    Title title;
+    EXPECT_EQ(title.TextAt("Canvas/Levels/Play/Caption"), "PLAY LEVEL 1");
+    title.Tap("Canvas/Levels/SettingsButton");
+    title.Tap("Canvas/PageSettings/Panel/ToggleLanguage");
+    EXPECT_EQ(Progress::Get().settings.language, 1);
+    EXPECT_EQ(title.Caption("ToggleLanguage"), "DEUTSCH");
+    EXPECT_EQ(title.Caption("ToggleSound"), "AN");
+    EXPECT_EQ(title.Caption("Back"), "ZURÜCK");
+  }
+  Progress::Get() = Progress{};
+  Title again;
+  EXPECT_EQ(Progress::Get().settings.language, 1);
+  EXPECT_EQ(again.TextAt("Canvas/Levels/Play/Caption"), "LEVEL 1 SPIELEN");
+  again.Tap("Canvas/Levels/SettingsButton");
+  again.Tap("Canvas/PageSettings/Panel/ToggleLanguage");
+  EXPECT_EQ(again.Caption("ToggleLanguage"), "ENGLISH");
+  EXPECT_EQ(again.Caption("Back"), "BACK");
+  Localization::Reset();
+}
+
+TEST_F(TitleTap, ThePickerOpensOnThePageHoldingTheNextLevelWithTheLockedOnesLocked) {
+  const struct {
+    int reached;
+    int page;
+  } cases[] = {{1, 0}, {12, 0}, {20, 0}, {21, 1}, {22, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reached);
+    Progress saved;
+    saved.reached = c.reached;
+    std::string error;
+    ASSERT_TRUE(Storage::Current()->Write(Progress::kRecord, saved.Serialize(), error)) << error;
+    Title title;
+    LevelSelect* picker = title.ByPath("Canvas")->GetComponent<LevelSelect>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->pickerOpen()) << "the title opens on its PLAY, not on the picker";
+    title.Tap("Canvas/Levels/LevelsButton");
+    ASSERT_TRUE(picker->pickerOpen());
+    EXPECT_FALSE(title.ByPath("Canvas/Levels")->activeSelf()) << "the title's buttons stay under the picker";
+    EXPECT_EQ(picker->page(), c.page);
+    // The shown page holds the next level's button, and only locked levels show a lock.
+    const size_t next = static_cast<size_t>(picker->nextLevel() - 1);
+    ASSERT_LT(next, picker->buttons.size());
+    EXPECT_TRUE(picker->buttons[next]->gameObject()->activeInHierarchy());
+    for (size_t i = 0; i < picker->locks.size(); ++i)
+      EXPECT_EQ(picker->locks[i]->activeSelf(), static_cast<int>(i) + 1 > c.reached) << "level " << i + 1;
+    title.Tap("Canvas/PagePicker/Back");
+    EXPECT_FALSE(picker->pickerOpen());
+    EXPECT_TRUE(title.ByPath("Canvas/Levels")->activeSelf());
+  }
+}
+
 }  // namespace
-}  // namespace settings_tap_test
+}  // namespace title_tap_test
 }  // namespace stomp::test

@@ -1,4 +1,4 @@
-#include "platform/data/Blueprint.h"
+#include "platform/scene/Blueprint.h"
 
 #include <algorithm>
 

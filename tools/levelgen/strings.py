@@ -1,0 +1,52 @@
+"""The string table: every player-facing term of the interface in English (the term itself)
+and its German translation, written as the catalogue data/localization/de.json. Terms with
+"{0}" are filled in by the game (a level number, a count). The generator asks term() for
+every fixed text it places, so a term without a translation stops the build."""
+from common import write
+
+GERMAN = {
+    "Hold to walk. Don't squash anyone.": "Halten zum Gehen. Zertritt niemanden.",
+    "PLAY LEVEL {0}": "LEVEL {0} SPIELEN",
+    "LEVELS": "LEVEL",
+    "SETTINGS": "EINSTELLUNGEN",
+    "BACK": "ZURÜCK",
+    "SOUND": "TON",
+    "MUSIC": "MUSIK",
+    "VIBRATION": "VIBRATION",
+    "LANGUAGE": "SPRACHE",
+    "ON": "AN",
+    "OFF": "AUS",
+    "PAUSED": "PAUSE",
+    "RESUME": "WEITER",
+    "RETRY": "NOCHMAL",
+    "MENU": "MENÜ",
+    "PLAY AGAIN": "NOCHMAL SPIELEN",
+    "NEXT LEVEL": "NÄCHSTES LEVEL",
+    "SQUASHED!": "ZERQUETSCHT!",
+    "Watch your step": "Pass auf, wohin du trittst",
+    "LEVEL COMPLETE!": "LEVEL GESCHAFFT!",
+    "The street survived you": "Die Straße hat dich überlebt",
+    "Hold to walk": "Halten zum Gehen",
+    "Let go to stop!": "Loslassen zum Anhalten!",
+    "Close one!": "Knapp!",
+    "Close one! x{0}": "Knapp! x{0}",
+    "Time": "Zeit",
+    "Near misses": "Beinahe-Unfälle",
+    "Level {0}": "Level {0}",
+    "LEVEL {0} STARTS": "LEVEL {0} BEGINNT",
+}
+
+# The languages the settings offer, in the order of the settings' language number; each
+# shows its own name.
+LANGUAGES = [("en", "ENGLISH"), ("de", "DEUTSCH")]
+
+
+def term(s):
+    """A fixed interface text: checked against the table, then placed as it is."""
+    assert s in GERMAN, "no German translation of the term %r (tools/levelgen/strings.py)" % s
+    return s
+
+
+def write_catalogues():
+    write("localization/de.json", {"language": "de", "decimalSeparator": ",", "upperCase": "default",
+                                   "terms": GERMAN})
