@@ -92,6 +92,17 @@ const char* Outcome(long long& frame) {
   return word;
 }
 
+// Marks a moment of the start on the page (window.stomp.startMs.<what>): the browser test
+// reports where the time to the first frame goes.
+void MarkStart(const char* what) {
+  EM_ASM(
+      {
+        var s = window.stomp || (window.stomp = {});
+        (s.startMs || (s.startMs = {}))[UTF8ToString($0)] = Math.round(performance.now());
+      },
+      what);
+}
+
 void Publish(WebApp& app, int w, int h) {
   Engine& e = *app.engine;
   long long outcomeFrame = -1;
@@ -147,7 +158,9 @@ void Frame(void* user) {
     }
     const bool last = i == steps - 1 || (bounded && app.frames + 1 >= app.o.frames);
     app.renderer->draw = last;
+    if (app.frames == 0) MarkStart("firstStep");
     e.Step(dt);
+    if (app.frames == 0) MarkStart("firstStepDone");
     ++app.frames;
     if (bounded && app.frames >= app.o.frames) {
       app.finished = true;
@@ -157,6 +170,7 @@ void Frame(void* user) {
   app.renderer->draw = true;
   app.lastMs = now;
   if (!app.renderer->lost) app.renderer->gl->Present(w, h);
+  if (app.frames == 1) MarkStart("firstFrameDrawn");
   if (app.finished) {
     long long at = -1;
     const char* word = Outcome(at);
@@ -203,6 +217,7 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 }
 
 int Start(int argc, char** argv) {
+  MarkStart("main");
   // The page's frames go on after main returns: everything they use lives on the heap.
   static WebApp* app = new WebApp();
   g_app = app;
@@ -223,6 +238,7 @@ int Start(int argc, char** argv) {
   app->engine = std::make_unique<Engine>();
   Content* content = nullptr;
   if (int rc = Prepare(app->o, *app->engine, content); rc != kRan) return rc;
+  MarkStart("prepared");
   auto renderer = std::make_unique<PageRenderer>();
   if (!renderer->gl->Init(error)) {
     std::cerr << "stomp: the WebGL back end cannot start: " << error << "\n";

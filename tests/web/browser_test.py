@@ -20,9 +20,6 @@ Needs Debian's chromium and python3-websockets (scripts/setup.sh installs both).
 import argparse
 import asyncio
 import base64
-import functools
-import gzip
-import http.server
 import json
 import os
 import shutil
@@ -30,7 +27,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 import urllib.request
@@ -38,7 +34,11 @@ import zlib
 
 import websockets
 
+import phone_checks
+
 WIDTH, HEIGHT = 540, 960  # the game's portrait size, in CSS pixels at a ratio of 1
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SERVER = os.path.join(ROOT, "tools", "webserve.py")
 
 
 # [SECTION] pixels
@@ -113,20 +113,26 @@ def expect(ok, message):
 
 # [SECTION] the page's server and the browser
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+class PageServer:
+    """The page server players use (tools/webserve.py), on a free port of 127.0.0.1."""
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+    def __init__(self, folder):
+        self.proc = subprocess.Popen([sys.executable, SERVER, folder, "--port", "0", "--quiet"],
+                                     stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        port = line.rsplit(":", 1)[-1].split("/")[0] if "http://" in line else ""
+        if not port.isdigit():
+            self.proc.kill()
+            sys.exit("browser_test: the page server did not start: %r" % line)
+        self.base = "http://127.0.0.1:" + port
 
-
-def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)  # port 0: a free one
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    return httpd
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        self.proc.stdout.close()
 
 
 def start_chromium(profile):
@@ -156,8 +162,9 @@ def start_chromium(profile):
 class Page:
     """One tab, spoken to over the DevTools protocol."""
 
-    def __init__(self, ws):
-        self.ws, self.next_id, self.console = ws, 0, []
+    def __init__(self, ws, target=None):
+        self.ws, self.next_id, self.console, self.target = ws, 0, [], target
+        self.requests = None  # the addresses asked for while Network is enabled, when a list
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -167,6 +174,8 @@ class Page:
             msg = json.loads(await self.ws.recv())
             if msg.get("method") == "Runtime.consoleAPICalled":
                 self.console.append(" ".join(str(a.get("value", "")) for a in msg["params"]["args"]))
+            if msg.get("method") == "Network.requestWillBeSent" and self.requests is not None:
+                self.requests.append(msg["params"]["request"]["url"])
             if msg.get("id") == my:
                 if "error" in msg:
                     raise RuntimeError("%s: %s" % (method, msg["error"]))
@@ -260,6 +269,8 @@ async def check_title_and_play(page, base, out):
     await page.touch("touchEnd")
     s = await page.wait_for("level 1 after the tap", lambda s: s.get("scene") == "Level 1", 30)
     expect(s.get("scene") == "Level 1", "a tap on PLAY after a damaged record leads to %r" % s.get("scene"))
+    s = await page.frames_later(3)
+    expect(await page.eval("!!document.fullscreenElement"), "the first tap does not take the page to fullscreen")
     s = await page.frames_later(60)
     record = await stored_progress(page) or ""
     expect(record.startswith("stomp progress 1\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
@@ -414,6 +425,9 @@ async def check_keys(page):
     expect(await game_time_runs(), "Escape does not resume the level paused by the back button")
     expect((await page.state()).get("scene") == "Level 2", "the back button in a level leaves the page")
     fullscreen = "!!document.fullscreenElement"
+    # From the page's own window (the first tap of the page took it to fullscreen).
+    await page.eval("document.fullscreenElement ? document.exitFullscreen() : null")
+    await page.frames_later(3)
     await page.key("F11", 122)
     await page.frames_later(3)
     on = await page.eval(fullscreen)
@@ -451,20 +465,29 @@ def measure_native_fps(native, frames=(60, 660)):
 
 
 def report_sizes(page_dir):
-    total_raw = total_gz = 0
-    for name in ("index.html", "stomp.js", "stomp.wasm", "stomp.data"):
-        data = open(os.path.join(page_dir, name), "rb").read()
-        gz = len(gzip.compress(data, 9))
-        total_raw, total_gz = total_raw + len(data), total_gz + gz
-        print("size: %-10s %9d bytes, %9d gzip" % (name, len(data), gz))
-    print("size: total      %9d bytes, %9d gzip" % (total_raw, total_gz), flush=True)
+    """Each file of the page as the server sends it: raw, and its gzip and brotli twins."""
+    total = [0, 0, 0]
+    for root, _, files in sorted(os.walk(page_dir)):
+        for name in sorted(files):
+            if name.endswith((".gz", ".br")):
+                continue
+            path = os.path.join(root, name)
+            sizes = [os.path.getsize(path)]
+            for twin in (".gz", ".br"):
+                sizes.append(os.path.getsize(path + twin) if os.path.exists(path + twin) else sizes[0])
+            total = [a + b for a, b in zip(total, sizes)]
+            print("size: %-26s %9d bytes, %9d gzip, %9d brotli" % ((os.path.relpath(path, page_dir),) + tuple(sizes)))
+    print("size: %-26s %9d bytes, %9d gzip, %9d brotli" % (("total",) + tuple(total)), flush=True)
+    expect(total[1] <= 1000 * 1000, "the page is %d bytes with gzip" % total[1])
 
 
 async def run(args, base, devtools_port, tmp):
     targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % devtools_port))
-    ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
-    async with websockets.connect(ws_url, max_size=64 * 1024 * 1024, ping_interval=None) as ws:
-        page = Page(ws)
+    target = next(t for t in targets if t["type"] == "page")
+    browser_url = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/version" % devtools_port))
+    async with websockets.connect(target["webSocketDebuggerUrl"], max_size=64 * 1024 * 1024, ping_interval=None) as ws, \
+            websockets.connect(browser_url["webSocketDebuggerUrl"], ping_interval=None) as bws:
+        page, browser = Page(ws, target["id"]), Page(bws)
         for m in ("Page.enable", "Runtime.enable"):
             await page.call(m)
         await set_size(page, WIDTH, HEIGHT)
@@ -478,8 +501,16 @@ async def run(args, base, devtools_port, tmp):
                   ("held touch", lambda: check_held_touch(page, base)),
                   ("bad data", lambda: check_bad_data(page, base)),
                   ("same as native", lambda: check_same_as_native(page, base, args.native, tmp)),
-                  ("progress kept", lambda: check_progress_kept(page, base))]
+                  ("progress kept", lambda: check_progress_kept(page, base)),
+                  ("hidden", lambda: phone_checks.check_hidden(page, browser)),
+                  ("context lost", lambda: phone_checks.check_context_loss(page, args.out)),
+                  ("offline", lambda: phone_checks.check_offline(page, base)),
+                  ("ratio, heap", lambda: phone_checks.check_ratio_insets_heap(page, base))]
+        if args.playable:
+            checks.append(("playable", lambda: phone_checks.check_playable(page, args.playable, args.link, tmp)))
         for name, check in checks:
+            if args.only and name not in args.only:
+                continue
             t0 = time.monotonic()
             await check()
             print("time: %-15s %5.1f s" % (name, time.monotonic() - t0), flush=True)
@@ -492,11 +523,14 @@ def main():
     ap.add_argument("--out", default="out/web", help="folder for the screenshots")
     ap.add_argument("--fps", action="store_true",
                     help="only measure the frame rate of level 1, in the page and in the native window")
+    ap.add_argument("--playable", help="the playable ad file (scripts/web.sh playable) to check as well")
+    ap.add_argument("--link", default="", help="the store link the playable was built with")
+    ap.add_argument("--only", action="append", help="run only this check (by its name; may be repeated)")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     report_sizes(args.page)
-    httpd = serve(os.path.abspath(args.page))
-    base = "http://127.0.0.1:%d" % httpd.server_address[1]
+    server = PageServer(os.path.abspath(args.page))
+    base = server.base
     tmp = tempfile.mkdtemp(prefix="stomp-web-")
     proc, port = start_chromium(os.path.join(tmp, "profile"))
     try:
@@ -507,13 +541,15 @@ def main():
             proc.wait(timeout=10)
         except subprocess.TimeoutExpired:
             proc.kill()
-        httpd.shutdown()
+        server.stop()
         shutil.rmtree(tmp, ignore_errors=True)
     if failures:
         print("browser_test: %d check(s) failed" % len(failures))
         sys.exit(1)
     print("browser_test: all checks passed")
 
+
+phone_checks.bt = sys.modules[__name__]
 
 if __name__ == "__main__":
     main()
