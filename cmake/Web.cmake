@@ -92,57 +92,72 @@ list(REMOVE_ITEM layer_srcs ${desktop_only})
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Window.cpp)
 
-add_executable(stomp ${layer_srcs} ${app_srcs})
-target_link_libraries(stomp PRIVATE stomp_deps)
-target_compile_definitions(stomp PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
-target_precompile_headers(stomp PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory> <functional>)
+# The game's code compiled once, linked twice: the page (stomp) and the playable ad
+# (stomp_playable, with only the title and levels 1 to 3 in its data).
+add_library(stomp_objs OBJECT ${layer_srcs} ${app_srcs})
+target_link_libraries(stomp_objs PUBLIC stomp_deps)
+target_compile_definitions(stomp_objs PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
+target_precompile_headers(stomp_objs PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory> <functional>)
 # Compiled in batches, as the test command's desktop trees are.
 include(cmake/Unity.cmake)
-stomp_unity(stomp)
-set_target_properties(stomp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STOMP_WEB_OUT} SUFFIX ".js")
+stomp_unity(stomp_objs)
+
 # The page's data folder: data/ made compact by tools/pagedata.py (JSON without the white
 # space between tokens, the interface font cut down to the Latin script; every other file as
-# it is), packed into stomp.data.
+# it is), packed into stomp.data beside stomp.js.
 find_program(STOMP_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-set(page_data ${CMAKE_BINARY_DIR}/pagedata)
+find_program(STOMP_WASM_OPT wasm-opt REQUIRED)
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-# STOMP_WEB_SCENES (scene file names, comma-separated) keeps only those scenes: the playable ad.
-set(STOMP_WEB_SCENES "" CACHE STRING "Only these scene files in the page's data (empty: every scene)")
-set(scene_args "")
-if(STOMP_WEB_SCENES)
-  set(scene_args --scenes ${STOMP_WEB_SCENES})
-endif()
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/pagedata.stamp
-  COMMAND ${STOMP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/pagedata.py ${CMAKE_SOURCE_DIR}/data ${page_data} --font ${STOMP_FONT}
-          ${scene_args}
-  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/pagedata.stamp
-  DEPENDS ${data_files} ${STOMP_FONT} ${CMAKE_SOURCE_DIR}/tools/pagedata.py
-  COMMENT "Packing the page's data")
-add_custom_target(stomp_pagedata DEPENDS ${CMAKE_BINARY_DIR}/pagedata.stamp)
-add_dependencies(stomp stomp_pagedata)
-
 # A fixed heap, never grown (a phone's browser may end a page that asks for more; growing
 # also copies the whole heap while a level plays).
 set(STOMP_WEB_HEAP 134217728 CACHE STRING "The page's fixed heap in bytes (at most 256 MiB)")
-target_link_options(stomp PRIVATE
-  ${web_flags} ${web_opt}
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -lopenal
-  -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=${STOMP_WEB_HEAP}
-  -sENVIRONMENT=web
-  -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
-  "SHELL:--preload-file ${page_data}@/data")
-set_property(TARGET stomp APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/pagedata.stamp)
 
-# binaryen's optimiser once more over the linked module, for size, then the page's own files
-# (index.html, the manifest, the icons, the service worker stamped with the build's version)
-# and a .gz and .br twin of each file the server may send compressed (tools/webpage.py).
-find_program(STOMP_WASM_OPT wasm-opt REQUIRED)
-add_custom_command(TARGET stomp POST_BUILD
-  COMMAND ${STOMP_WASM_OPT} -Oz --strip-debug --strip-producers ${STOMP_WEB_OUT}/stomp.wasm -o ${STOMP_WEB_OUT}/stomp.wasm
-  COMMENT "Optimising stomp.wasm for size")
+# stomp_web_program(TARGET OUT_DIR [scene files...]): the program, its packed data (only the
+# scenes named, if any) and its files in OUT_DIR; binaryen's optimiser runs once more over the
+# linked module, for size.
+function(stomp_web_program target out)
+  set(data_dir ${CMAKE_BINARY_DIR}/${target}.data)
+  set(stamp ${CMAKE_BINARY_DIR}/${target}.data.stamp)
+  set(scene_args "")
+  if(ARGN)
+    string(REPLACE ";" "," scenes "${ARGN}")
+    set(scene_args --scenes ${scenes})
+  endif()
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${STOMP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/pagedata.py ${CMAKE_SOURCE_DIR}/data ${data_dir} --font ${STOMP_FONT}
+            ${scene_args}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${data_files} ${STOMP_FONT} ${CMAKE_SOURCE_DIR}/tools/pagedata.py
+    COMMENT "Packing the data of ${target}")
+  add_custom_target(${target}_data DEPENDS ${stamp})
+  add_executable(${target} $<TARGET_OBJECTS:stomp_objs>)
+  add_dependencies(${target} ${target}_data)
+  target_link_libraries(${target} PRIVATE stomp_deps)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME stomp RUNTIME_OUTPUT_DIRECTORY ${out} SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    ${web_flags} ${web_opt}
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -lopenal
+    -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=${STOMP_WEB_HEAP}
+    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+    "SHELL:--preload-file ${data_dir}@/data")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${STOMP_WASM_OPT} -Oz --strip-debug --strip-producers ${out}/stomp.wasm -o ${out}/stomp.wasm
+    COMMENT "Optimising ${target}'s wasm for size")
+endfunction()
+
+stomp_web_program(stomp ${STOMP_WEB_OUT})
+set(STOMP_PLAYABLE_OUT "${CMAKE_BINARY_DIR}/playable" CACHE PATH "Folder that receives the playable ad's parts")
+stomp_web_program(stomp_playable ${STOMP_PLAYABLE_OUT} title.json level1.json level2.json level3.json)
+set_target_properties(stomp_playable stomp_playable_data PROPERTIES EXCLUDE_FROM_ALL ON)
+
+# The page's own files (index.html, the shell, the manifest, the icons, the service worker
+# stamped with the build's version) and a .gz and .br twin of each file the server may send
+# compressed (tools/webpage.py).
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.html ${CMAKE_SOURCE_DIR}/app/web/*.js
      ${CMAKE_SOURCE_DIR}/app/web/*.webmanifest ${CMAKE_SOURCE_DIR}/app/web/icons/*)
 add_custom_command(

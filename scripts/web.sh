@@ -120,19 +120,16 @@ build_bullet() {
 }
 
 build_bullet
+emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/page" >/dev/null
 if [ "$mode" = playable ]; then
-  # The playable's own tree: the title and levels 1 to 3 only.
-  emcmake cmake -S . -B "$out/playable-game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/playable-game/page" \
-    -DSTOMP_WEB_SCENES="title.json,level1.json,level2.json,level3.json" >/dev/null
-  cmake --build "$out/playable-game" -j "$jobs"
+  # The same compiled code as the page, linked with the title and levels 1 to 3 only.
+  cmake --build "$out/game" -j "$jobs" --target stomp_playable
   mkdir -p "$out/playable"
-  /usr/bin/python3 tools/webpage.py playable "$out/playable-game/page" "$out/playable/stomp-playable.html" \
+  /usr/bin/python3 tools/webpage.py playable "$out/game/playable" "$out/playable/stomp-playable.html" \
     --web app/web --link "$link"
   exit 0
 fi
-emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/page" >/dev/null
 cmake --build "$out/game" -j "$jobs"
 echo "web.sh: the page is in build-web/page/ (any static host serves it as it is)"
 [ "$mode" = build ] && exit 0

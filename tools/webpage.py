@@ -74,6 +74,13 @@ def compress_twins(page, names):
                 os.utime(twin)
 
 
+def page_js(page):
+    """stomp.js with its data package named by its file name alone: the linker names it
+    after where it wrote it, and the page should not show the build machine's folders."""
+    js = read(os.path.join(page, "stomp.js"))
+    return js.replace((os.path.abspath(page) + "/stomp.data").encode(), b"stomp.data")
+
+
 def finish(args):
     page, web = args.page, args.web
     for name in BUILT_FILES:
@@ -81,13 +88,7 @@ def finish(args):
             sys.exit("webpage: %s is missing from %s" % (name, page))
     for name in PAGE_FILES:
         write_if_changed(os.path.join(page, name), read(os.path.join(web, name)))
-    # The data package is named after where the linker wrote it: the page needs no more
-    # than its file name (and should not show the build machine's folders).
-    js_path = os.path.join(page, "stomp.js")
-    js = read(js_path)
-    where = (os.path.abspath(page) + "/stomp.data").encode()
-    if where in js:
-        write_if_changed(js_path, js.replace(where, b"stomp.data"))
+    write_if_changed(os.path.join(page, "stomp.js"), page_js(page))
     cached = sorted(PAGE_FILES + BUILT_FILES)
     digest = hashlib.sha256()
     for name in cached:
@@ -123,8 +124,10 @@ def playable(args):
         "@LINK@": json.dumps(args.link)[1:-1].replace("<", "\\u003c"),
         "@ICON@": "data:image/png;base64," + base64.b64encode(read(os.path.join(web, "icons", "icon-192.png"))).decode(),
     }
-    for name, key in (("stomp.js", "@JS@"), ("stomp.wasm", "@WASM@"), ("stomp.data", "@DATA@")):
-        values[key] = base64.b64encode(gzip.compress(read(os.path.join(page, name)), 9, mtime=0)).decode()
+    parts = {"@JS@": page_js(page), "@WASM@": read(os.path.join(page, "stomp.wasm")),
+             "@DATA@": read(os.path.join(page, "stomp.data"))}
+    for key, data in parts.items():
+        values[key] = base64.b64encode(gzip.compress(data, 9, mtime=0)).decode()
     for key, value in values.items():
         if html.count(key) != 1:
             sys.exit("webpage: the playable page must hold %s once" % key)

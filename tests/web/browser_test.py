@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """The browser test: the web build in headless Chromium, driven through its DevTools protocol.
 
-It serves build-web/ on a free local port, opens the page, and checks, as a player would:
-the title is drawn (not a blank canvas) with no error on the page; a tap on the LEVEL 1 button
+It serves build-web/page/ with tools/webserve.py on a free local port, opens the page, and
+checks, as a player would: the title is drawn (not a blank canvas) with no error on the page; a tap on the LEVEL 1 button
 starts level 1; a held touch walks the giant and lifting or cancelling it freezes him; the
 page's audio stays suspended until the first touch and then runs and plays; bad input data
 shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
 at the same frame, as a native headless run of the same script and seed; and progress is
 kept in the page's local storage across a reload, a damaged record is a fresh start and a
 storage that throws leaves the game playing; in a level, Escape and the browser's back
-button pause and resume, and F11 toggles the page's fullscreen. It prints the page's load
-times and file sizes, and with --fps the frame rate of level 1 in the page and in the
-native window under Xvfb; timings are reported, never checked.
+button pause and resume, and F11 toggles the page's fullscreen; then the page as a phone app
+(tests/web/phone_checks.py: installable and offline, hidden, a lost WebGL context, the pixel
+ratio, safe-area insets, the fixed heap, and with --playable the playable ad). It prints the
+page's load times and file sizes (raw, gzip, brotli; the gzip total must stay within 1 MB),
+and with --fps the frame rate of level 1 in the page and in the native window under Xvfb;
+timings are reported, never checked.
 
-    python3 tests/web/browser_test.py --page build-web --native build/bin/stomp [--out DIR]
+    python3 tests/web/browser_test.py --page build-web/page --native build/bin/stomp [--out DIR]
+        [--playable build-web/playable/stomp-playable.html --link URL] [--only CHECK]
 
 Needs Debian's chromium and python3-websockets (scripts/setup.sh installs both).
 """
@@ -23,60 +27,26 @@ import base64
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.parse
 import urllib.request
-import zlib
 
 import websockets
 
 import phone_checks
 
-WIDTH, HEIGHT = 540, 960  # the game's portrait size, in CSS pixels at a ratio of 1
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from webicons import decode_png  # noqa: E402  (the PNG reader the icons' writer uses)
+
+WIDTH, HEIGHT = 540, 960  # the game's portrait size, in CSS pixels at a ratio of 1
 SERVER = os.path.join(ROOT, "tools", "webserve.py")
 
 
 # [SECTION] pixels
-
-def decode_png(data):
-    """Width, height, channels and rows of an 8-bit, non-interlaced PNG (what Chromium writes)."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, w = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and interlace == 0 and colour in (2, 6), "unexpected PNG format"
-            ch = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw, stride, rows, prev = zlib.decompress(idat), w * ch, [], bytearray(w * ch)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - ch] if i >= ch else 0
-            b, c = prev[i], prev[i - ch] if i >= ch else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, ch, rows
-
 
 def pixel_stats(png):
     """Colours in use, luminance spread and the share of the most common colour, sampled."""
@@ -259,8 +229,8 @@ async def check_title_and_play(page, base, out):
     expect(s.get("scene") == "Title", "the page starts on scene %r, not the title" % s.get("scene"))
     stats = pixel_stats(await page.screenshot(os.path.join(out, "web_title.png")))
     check_not_blank(stats, "the title")
-    print("title: %s; first frame at %.0f ms, interactive at %.0f ms after navigation" %
-          (stats, s.get("firstFrameMs", -1), s.get("interactiveMs", -1)), flush=True)
+    print("title: %s; first frame at %.0f ms, interactive at %.0f ms after navigation (start: %s)" %
+          (stats, s.get("firstFrameMs", -1), s.get("interactiveMs", -1), s.get("startMs")), flush=True)
     audio_before = await page.eval(AUDIO_STATE)
     expect(audio_before["state"] == "suspended", "the audio context is %r before the first touch" % audio_before)
 
@@ -518,7 +488,7 @@ async def run(args, base, devtools_port, tmp):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--page", default="build-web", help="folder with index.html, stomp.js, .wasm, .data")
+    ap.add_argument("--page", default="build-web/page", help="the page's folder (index.html, stomp.js, ...)")
     ap.add_argument("--native", default="build/bin/stomp", help="the desktop runner, for the comparison")
     ap.add_argument("--out", default="out/web", help="folder for the screenshots")
     ap.add_argument("--fps", action="store_true",

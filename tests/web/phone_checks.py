@@ -225,8 +225,9 @@ async def check_playable(page, playable, link, tmp):
         bt.expect(s.get("scene") == "Title" and not s.get("error"), "the playable starts on %s" % s)
         bt.check_not_blank(bt.pixel_stats(await page.screenshot(None)), "the playable's title")
 
-        # Level 3 (the last one in the file), played by the bot on the fixed step.
-        await page.call("Page.navigate", url=server.base + "/index.html?scene=3&autoplay&seed=1&steps=32")
+        # Level 3 (the last one in the file), played by the bot on the fixed step (as the
+        # desktop runner plays it: won at frame 1156).
+        await page.call("Page.navigate", url=server.base + "/index.html?scene=3&autoplay&seed=1&frames=1500&steps=32")
         await page.wait_for("the playable page", lambda s: True, 5)
         await page.eval("mraid.testReady(); mraid.testViewable(true)")
         s = await page.wait_for("level 3 won", lambda s: s.get("outcome") in ("won", "lost"), 300)
