@@ -92,7 +92,7 @@ const char* Outcome(long long& frame) {
   return word;
 }
 
-// Marks a moment of the start on the page (window.stomp.startMs.<what>): the browser test
+// Marks a moment of the run on the page (window.stomp.startMs.<what>): the browser test
 // reports where the time to the first frame goes.
 void MarkStart(const char* what) {
   EM_ASM(
@@ -172,6 +172,7 @@ void Frame(void* user) {
   if (!app.renderer->lost) app.renderer->gl->Present(w, h);
   if (app.frames == 1) MarkStart("firstFrameDrawn");
   if (app.finished) {
+    MarkStart("finished");  // a bounded run's end: how long its frames took
     long long at = -1;
     const char* word = Outcome(at);
     std::printf("outcome: %s \"%s\" at frame %lld (%lld frames run)\n", word, e.activeSceneName().c_str(), at,

@@ -103,7 +103,7 @@
   // [SECTION] a phone's browser
 
   // Render scale: frames slower than 40 a second (over half a second) draw fewer pixels, by
-  // steps down to a quarter; frames faster than 55 a second (over three seconds) step back up.
+  // steps; frames faster than 55 a second (over three seconds) step back up.
   // Never while a finger or the mouse button is down: the interface lays itself out for a new
   // size a frame late, and a button's press or release in that frame would miss it.
   Module.stompRenderScale = 1;
@@ -121,8 +121,10 @@
     var fps = paceFrames * 1000 / (now - paceFrom);
     paceFrom = now; paceFrames = 0;
     var scale = Module.stompRenderScale;
-    if (fps < 40 && scale > 0.25) {
-      Module.stompRenderScale = Math.max(0.25, Math.round((scale - 0.125) * 8) / 8);
+    // Not below half, nor below three drawn pixels for four of the page's (text would blur).
+    var least = Math.max(0.5, 0.75 / Math.min(Math.max(window.devicePixelRatio || 1, 1), 2));
+    if (fps < 40 && scale > least) {
+      Module.stompRenderScale = Math.max(least, Math.round((scale - 0.125) * 8) / 8);
       paceFast = 0;
     } else if (fps > 55 && scale < 1 && ++paceFast >= 6) {
       Module.stompRenderScale = Math.min(1, scale + 0.125);
