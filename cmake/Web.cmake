@@ -25,43 +25,12 @@ string(REPLACE ";" " " web_opt_flags "${web_opt}")
 set(CMAKE_CXX_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 
-set(STOMP_BULLET_ROOT "" CACHE PATH "Bullet built for WebAssembly (holds include/bullet and lib/)")
 set(STOMP_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder that receives the page's files")
-if(NOT EXISTS "${STOMP_BULLET_ROOT}/lib/libBulletDynamics.a")
-  message(FATAL_ERROR "STOMP_BULLET_ROOT (${STOMP_BULLET_ROOT}) holds no WebAssembly Bullet; scripts/web.sh builds it")
-endif()
 
 set(STOMP_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 if(NOT EXISTS ${STOMP_FONT})
   message(FATAL_ERROR "${STOMP_FONT} is missing: install fonts-dejavu-core (scripts/setup.sh)")
 endif()
-
-# Header-only Debian packages, seen through a folder that holds nothing else (the system
-# include folder itself would bring the desktop's C library headers along).
-set(deb_inc ${CMAKE_BINARY_DIR}/deb-include)
-file(MAKE_DIRECTORY ${deb_inc})
-foreach(pkg nlohmann stb)
-  if(NOT EXISTS ${deb_inc}/${pkg})
-    file(CREATE_LINK /usr/include/${pkg} ${deb_inc}/${pkg} SYMBOLIC)
-  endif()
-endforeach()
-# The sound back end names OpenAL Soft's extension constants and types (its loopback device
-# is for headless runs; the browser's OpenAL has none and the back end then uses the
-# device). emscripten ships only the core headers: Debian's extension headers are put
-# beside them, so that their "al.h" and "alc.h" are emscripten's.
-file(MAKE_DIRECTORY ${deb_inc}/AL)
-foreach(h al.h alc.h)
-  if(NOT EXISTS ${deb_inc}/AL/${h})
-    file(CREATE_LINK ${EMSCRIPTEN_SYSROOT}/include/AL/${h} ${deb_inc}/AL/${h} SYMBOLIC)
-  endif()
-endforeach()
-foreach(h alext.h efx.h)
-  # emscripten's core headers leave out the calling-convention macros these use.
-  file(WRITE ${deb_inc}/AL/${h}.in "#pragma once\n#include \"al.h\"\n#include \"alc.h\"\n"
-       "#ifndef AL_APIENTRY\n#define AL_APIENTRY\n#endif\n#ifndef ALC_APIENTRY\n#define ALC_APIENTRY\n#endif\n"
-       "#include \"/usr/include/AL/${h}\"\n")
-  configure_file(${deb_inc}/AL/${h}.in ${deb_inc}/AL/${h} COPYONLY)
-endforeach()
 
 # -fexceptions: the data reader reports bad data by throwing; the toolchain's frozen library
 # cache has the libraries built for it.
@@ -71,36 +40,27 @@ set(web_flags -fexceptions)
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-dollar-in-identifier-extension
                     -Wno-deprecated-experimental-coroutine ${web_flags})
 
-add_library(stomp_deps INTERFACE)
-target_include_directories(stomp_deps INTERFACE ${CMAKE_SOURCE_DIR})
-target_include_directories(stomp_deps SYSTEM INTERFACE ${deb_inc} ${deb_inc}/stb ${STOMP_BULLET_ROOT}/include/bullet)
-target_link_libraries(stomp_deps INTERFACE ${STOMP_BULLET_ROOT}/lib/libBulletDynamics.a
-                      ${STOMP_BULLET_ROOT}/lib/libBulletCollision.a ${STOMP_BULLET_ROOT}/lib/libLinearMath.a)
-
 # Desktop-only sources: SDL's window, input and controller rumble, the user's data folder.
-set(desktop_only platform/render/GlWindow.cpp platform/input/SdlInput.cpp platform/services/SdlRumble.cpp
-                 platform/services/UserStorage.cpp)
-list(TRANSFORM desktop_only PREPEND ${CMAKE_SOURCE_DIR}/)
-
-set(layer_srcs "")
-foreach(dir platform kit game)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND layer_srcs ${srcs})
-endforeach()
-list(REMOVE_ITEM layer_srcs ${desktop_only})
+set(STOMP_LAYER_EXCLUDE platform/render/GlWindow.cpp platform/input/SdlInput.cpp platform/services/SdlRumble.cpp
+                        platform/services/UserStorage.cpp)
+list(TRANSFORM STOMP_LAYER_EXCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
+set(STOMP_LAYER_WEB ON)  # the browser's back ends (the web/ folders)
+include(${CMAKE_CURRENT_LIST_DIR}/Deps.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+# Compiled in batches, as the test command's desktop trees are.
+include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
+stomp_unity(${stomp_layer_object_targets})
 
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Window.cpp)
 
 # The game's code compiled once, linked twice: the page (stomp) and the playable ad
 # (stomp_playable, with only the title and levels 1 to 3 in its data).
-add_library(stomp_objs OBJECT ${layer_srcs} ${app_srcs})
-target_link_libraries(stomp_objs PUBLIC stomp_deps)
-target_compile_definitions(stomp_objs PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
-target_precompile_headers(stomp_objs PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory> <functional>)
-# Compiled in batches, as the test command's desktop trees are.
-include(cmake/Unity.cmake)
-stomp_unity(stomp_objs)
+add_library(stomp_app OBJECT ${app_srcs})
+target_link_libraries(stomp_app PUBLIC stomp_game)
+target_compile_definitions(stomp_app PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
+target_precompile_headers(stomp_app REUSE_FROM stomp_platform_data)
+stomp_unity(stomp_app)
 
 # The page's data folder: data/ made compact by tools/pagedata.py (JSON without the white
 # space between tokens, the interface font cut down to the Latin script; every other file as
@@ -131,14 +91,12 @@ function(stomp_web_program target out)
     DEPENDS ${data_files} ${STOMP_FONT} ${CMAKE_SOURCE_DIR}/tools/pagedata.py
     COMMENT "Packing the data of ${target}")
   add_custom_target(${target}_data DEPENDS ${stamp})
-  add_executable(${target} $<TARGET_OBJECTS:stomp_objs>)
+  add_executable(${target} $<TARGET_OBJECTS:stomp_app>)
   add_dependencies(${target} ${target}_data)
-  target_link_libraries(${target} PRIVATE stomp_deps)
+  target_link_libraries(${target} PRIVATE stomp_game)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME stomp RUNTIME_OUTPUT_DIRECTORY ${out} SUFFIX ".js")
   target_link_options(${target} PRIVATE
     ${web_flags} ${web_opt}
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -lopenal
     -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=${STOMP_WEB_HEAP}
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0

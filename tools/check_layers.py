@@ -3,7 +3,8 @@
 
 Layers point down only: app -> game -> kit -> platform. A file may include files of its own
 layer or of a lower one, never of a higher one. Within the layers every folder is a module
-(platform/audio, game/actors; a folder inside one, such as platform/input/web, belongs to it),
+(platform/audio, game/actors; a folder inside one, such as platform/input/web, belongs to it;
+app, which holds sources of its own, is one module with app/web),
 and the include graph between modules has no cycles. Every tracked C++ file is formatted with the
 repository's .clang-format. A test file's anonymous namespace sits in a namespace named after
 the file (RunnerTest.cpp: runner_test): the files of a test program share a compiler run in
@@ -46,9 +47,13 @@ def layer_of(path):
 
 
 def module_of(path):
-    """The module a file belongs to: its layer and first folder below it (subfolders count
-    with their parent, so a circle through one is caught)."""
-    return "/".join(os.path.dirname(path).split("/")[:2])
+    """The module a file belongs to: its layer's first folder below the layer (platform/audio),
+    or the layer itself for a layer that holds sources of its own (app). Subfolders count with
+    their module (platform/input/web, app/web), so a circle through one is caught."""
+    parts = os.path.dirname(path).split("/")
+    if parts[0] in LAYERS and any(n.endswith(CXX) for n in os.listdir(os.path.join(ROOT, parts[0]))):
+        return parts[0]
+    return "/".join(parts[:2])
 
 
 def resolve(src, inc):

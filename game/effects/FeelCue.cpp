@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/flow/HapticManager.h"
+#include "platform/core/RunContext.h"
 #include "platform/core/Time.h"
 #include "platform/scene/DumpSection.h"
 #include "platform/scene/Engine.h"
@@ -22,10 +23,11 @@ struct Started {
     b.Field("frame", &Started::frame).Field("what", &Started::what).Field("detail", &Started::detail);
   }
 };
-std::vector<Started>& Tally() {
-  static std::vector<Started> list;
-  return list;
-}
+// Kept by the run, as every record the dump shows: each engine lists its own cues.
+struct FeelRecord {
+  std::vector<Started> list;
+};
+std::vector<Started>& Tally() { return RunContext::Current().Get<FeelRecord>().list; }
 constexpr size_t kKept = 1024;
 
 void Note(const std::string& what, std::map<std::string, Value> detail) {

@@ -9,13 +9,11 @@
 namespace stomp {
 namespace {
 
-// A group reference names the mixer asset and the group inside it; clones share the very
-// group object through the live-asset table, as other assets do.
+// A group reference names the mixer asset and the group inside it.
 void ReadGroup(std::shared_ptr<AudioMixerGroup>& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
   out.reset();
   if (j.is_null()) return;
-  // Without a "group" it is a group written out in full (the mixer's own tree) or a clone's
-  // shared reference.
+  // Without a "group" it is a group written out in full (the mixer's own tree).
   if (!j.is_object() || !j.contains("asset") || !j.contains("group")) {
     out = std::dynamic_pointer_cast<AudioMixerGroup>(ReadAssetValue(j, ctx, ptr, typeid(AudioMixerGroup)));
     return;
@@ -30,8 +28,7 @@ void ReadGroup(std::shared_ptr<AudioMixerGroup>& out, const Json& j, ReadContext
 
 Json WriteGroup(const std::shared_ptr<AudioMixerGroup>& g, WriteContext& ctx) {
   if (!g) return nullptr;
-  if (ctx.mode == WriteMode::Clone || !g->audioMixer() || g->audioMixer()->assetPath.empty())
-    return WriteAssetValue(g, ctx);
+  if (!g->audioMixer() || g->audioMixer()->assetPath.empty()) return WriteAssetValue(g, ctx);
   return Json{{"asset", g->audioMixer()->assetPath}, {"group", g->name}};
 }
 

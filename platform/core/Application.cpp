@@ -1,13 +1,19 @@
 #include "platform/core/Application.h"
 
+#include "platform/core/RunContext.h"
+
 namespace stomp {
 
 namespace {
-bool g_quit = false;
-}
+// A request of the run that made it: another engine in the process runs on.
+struct QuitRequest {
+  bool requested = false;
+};
+bool& Requested() { return RunContext::Current().Get<QuitRequest>().requested; }
+}  // namespace
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
+void Application::Quit() { Requested() = true; }
+bool Application::quitRequested() { return Requested(); }
+void Application::ResetQuit() { Requested() = false; }
 
 }  // namespace stomp

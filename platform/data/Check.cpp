@@ -313,9 +313,7 @@ class Checker {
         content_->BuildObject(engine, doc, rel, nullptr, false);
         break;
       case FileKind::Asset: {
-        ReadContext ctx;
-        ctx.file = rel;
-        ctx.content = content_.get();
+        ReadContext ctx = content_->Reader(ReadPurpose::Check, rel);
         if (!doc["type"].is_string()) ctx.Expected("/type", "a type name", doc["type"]);
         const TypeInfo* t = TypeRegistry::Get().Find(doc["type"].get<std::string>());
         if (!t || !t->isAsset || !t->create)

@@ -200,15 +200,8 @@ void ReadPrefab(Prefab& out, const Json& j, ReadContext& ctx, const std::string&
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
     if (!ctx.content) ctx.Fail(ptr, "templates cannot be loaded here");
     auto t = ctx.content->LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
-    if (ctx.compile && ctx.engine) ctx.content->Compile(*t, *ctx.engine);
+    if (ctx.CompilesTemplates()) ctx.content->Compile(*t, *ctx.engine);
     out.tmpl = std::move(t);
-    return;
-  }
-  if (j.is_object() && j.contains("liveTemplate") && ctx.liveTemplates) {
-    if (!j["liveTemplate"].is_number_integer())
-      ctx.Expected(ptr + "/liveTemplate", "a whole number", j["liveTemplate"]);
-    auto it = ctx.liveTemplates->find(j["liveTemplate"].get<long long>());
-    if (it != ctx.liveTemplates->end()) out.tmpl = it->second;
     return;
   }
   ReadValue(KindOf<Ref<GameObject>>::Get(), &out.live, j, ctx, ptr);
@@ -217,10 +210,6 @@ void ReadPrefab(Prefab& out, const Json& j, ReadContext& ctx, const std::string&
 Json WritePrefab(const Prefab& p, WriteContext& ctx) {
   if (p.tmpl) {
     if (!p.tmpl->path().empty()) return Json{{"template", p.tmpl->path()}};
-    if (ctx.liveTemplates) {
-      (*ctx.liveTemplates)[p.tmpl->GetInstanceID()] = p.tmpl;
-      return Json{{"liveTemplate", p.tmpl->GetInstanceID()}};
-    }
     return nullptr;
   }
   return WriteObjectRef(p.live.get(), ctx);
@@ -469,8 +458,6 @@ RefSpec ParseRefSpec(const Json& j, ReadContext& ctx, const std::string& ptr) {
     const std::string& k = it.key();
     if (k == "ref" && it->is_string())
       s.id = it->get<std::string>();
-    else if (k == "instance" && it->is_number_integer())
-      s.instance = it->get<long long>();
     else if (k == "component" && it->is_string())
       s.component = it->get<std::string>();
     else if (k == "id" || k == "path")
@@ -478,16 +465,11 @@ RefSpec ParseRefSpec(const Json& j, ReadContext& ctx, const std::string& ptr) {
     else
       ctx.Fail(ptr + "/" + k, "unexpected key '" + k + "' in a reference");
   }
-  if (s.id.empty() && s.instance == 0) ctx.Expected(ptr, "a reference {\"ref\": \"id\"} or null", j);
+  if (s.id.empty()) ctx.Expected(ptr, "a reference {\"ref\": \"id\"} or null", j);
   return s;
 }
 
 GameObject* ResolveRefObject(const RefSpec& s, ReadContext& ctx, const std::string& ptr) {
-  if (s.instance != 0) {
-    GameObject* g = ctx.engine ? ctx.engine->FindByInstanceID(s.instance) : nullptr;
-    if (!g) ctx.Fail(ptr, "the referenced object no longer exists");
-    return g;
-  }
   auto it = ctx.ids.find(s.id);
   if (it == ctx.ids.end()) ctx.Fail(ptr, "dangling reference: no object with id \"" + s.id + "\" in this file");
   return it->second;
@@ -512,25 +494,13 @@ Component* ResolveRefComponent(GameObject& g, const RefSpec& s, ReadContext& ctx
            "object \"" + (s.id.empty() ? g.name : s.id) + "\" has no component of the expected type (" + what + ")");
 }
 
-Json WriteObjectRef(const Object* o, WriteContext& ctx) {
+Json WriteObjectRef(const Object* o, WriteContext&) {
   if (!o) return nullptr;
   const GameObject* g = dynamic_cast<const GameObject*>(o);
   const Component* c = dynamic_cast<const Component*>(o);
   if (!g && c) g = c->gameObject();
   if (!g) return nullptr;
-  Json r = Json::object();
-  if (ctx.mode == WriteMode::Dump) {
-    r["id"] = g->GetInstanceID();
-    r["path"] = g->transform()->Path();
-    return r;
-  }
-  auto it = ctx.inside.find(g);
-  if (it != ctx.inside.end())
-    r["ref"] = it->second;
-  else
-    r["instance"] = g->GetInstanceID();
-  if (c) r["component"] = TypeNameOf(*c);
-  return r;
+  return Json{{"id", g->GetInstanceID()}, {"path", g->transform()->Path()}};
 }
 
 // [SECTION] assets
@@ -539,11 +509,6 @@ std::shared_ptr<Asset> ReadAssetValue(const Json& j, ReadContext& ctx, const std
   const TypeInfo* want = TypeRegistry::Get().Of(wanted);
   if (j.is_null()) return nullptr;
   if (!j.is_object()) ctx.Expected(ptr, "an asset {\"asset\": \"path\"}, an inline asset or null", j);
-  if (j.contains("liveAsset") && ctx.liveAssets) {
-    if (!j["liveAsset"].is_number_integer()) ctx.Expected(ptr + "/liveAsset", "a whole number", j["liveAsset"]);
-    auto it = ctx.liveAssets->find(j["liveAsset"].get<long long>());
-    return it == ctx.liveAssets->end() ? nullptr : it->second;
-  }
   std::shared_ptr<Asset> a;
   if (j.contains("asset")) {
     if (!j["asset"].is_string()) ctx.Expected(ptr + "/asset", "a path string", j["asset"]);
@@ -569,10 +534,6 @@ std::shared_ptr<Asset> ReadAssetValue(const Json& j, ReadContext& ctx, const std
 
 Json WriteAssetValue(const std::shared_ptr<Asset>& a, WriteContext& ctx) {
   if (!a) return nullptr;
-  if (ctx.mode == WriteMode::Clone) {
-    if (ctx.liveAssets) (*ctx.liveAssets)[a->GetInstanceID()] = a;
-    return Json{{"liveAsset", a->GetInstanceID()}};
-  }
   if (!a->assetPath.empty()) return Json{{"asset", a->assetPath}};
   Json o = Json::object();
   const TypeInfo* t = TypeRegistry::Get().Of(*a);
@@ -646,14 +607,13 @@ Json WriteCallbacks(const CallbackList& l, WriteContext& ctx) {
   Json a = Json::array();
   for (const auto& e : l.Entries()) {
     if (!e.fromData) {
-      if (ctx.mode == WriteMode::Dump)
-        a.push_back(Json{{"code", true}, {"target", WriteObjectRef(e.target.get(), ctx)}});
+      a.push_back(Json{{"code", true}, {"target", WriteObjectRef(e.target.get(), ctx)}});
       continue;
     }
     Object* t = e.target.get();
     Json r = WriteObjectRef(t, ctx);
     if (r.is_null()) continue;
-    if (ctx.mode == WriteMode::Dump && dynamic_cast<Component*>(t)) r["component"] = TypeNameOf(*t);
+    if (dynamic_cast<Component*>(t)) r["component"] = TypeNameOf(*t);
     r["method"] = static_cast<const OpInfo*>(e.op)->name;
     if (auto* b = std::get_if<bool>(&e.arg)) r["arg"] = *b;
     if (auto* i = std::get_if<int>(&e.arg)) r["arg"] = *i;

@@ -63,9 +63,8 @@ void ReadFloats(float* out, int minCount, int maxCount, const Json& j, ReadConte
                 const char* expected);
 
 struct RefSpec {
-  std::string id;          // "ref": an object of the same file
-  long long instance = 0;  // "instance": a live object (clones of live objects)
-  std::string component;   // optional component type name
+  std::string id;         // "ref": an object of the same file
+  std::string component;  // optional component type name
 };
 RefSpec ParseRefSpec(const Json& j, ReadContext& ctx, const std::string& ptr);
 GameObject* ResolveRefObject(const RefSpec& s, ReadContext& ctx, const std::string& ptr);

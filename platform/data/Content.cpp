@@ -45,17 +45,6 @@ void DropGeneratedMark(Json& j, const std::string& file) {
 
 std::string At(const std::string& file, const std::string& ptr) { return file + ": " + (ptr.empty() ? "/" : ptr); }
 
-// Counts one level of objects (children and template instances) while building one.
-struct DepthGuard {
-  explicit DepthGuard(int& d) : depth(d) { ++depth; }
-  ~DepthGuard() { --depth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-  int& depth;
-};
-
-const char* kObjectKeys[] = {"id",       "name",  "tag",        "layer",    "active",   "position",
-                             "rotation", "scale", "components", "children", "template", "generated"};
 }  // namespace
 
 std::string Content::Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const {
@@ -198,7 +187,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
     std::vector<GameObject*> prototypes;
     {
       Engine::PrototypeScope scope(engine);
-      prototypes = ReadScene(engine, doc, s.path, true);
+      prototypes = ReadScene(engine, doc, s.path, ReadPurpose::SceneLoad);
     }
     compiled = std::make_unique<Blueprint>(engine, prototypes);
   } else {
@@ -211,7 +200,7 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
 }
 
 std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start) {
-  std::vector<GameObject*> roots = ReadScene(engine, doc, file, start);
+  std::vector<GameObject*> roots = ReadScene(engine, doc, file, start ? ReadPurpose::SceneLoad : ReadPurpose::Check);
   if (!start) {
     for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
     return {};
@@ -220,12 +209,9 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
   return roots;
 }
 
-std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file, bool compile) {
-  ReadContext ctx;
-  ctx.file = file;
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.compile = compile;
+std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file,
+                                            ReadPurpose purpose) {
+  ReadContext ctx = Reader(purpose, file, &engine);
   std::vector<GameObject*> roots;
   const Json* objects = &doc;
   std::string base;
@@ -238,7 +224,7 @@ std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, con
   if (!objects->is_array()) ctx.Expected(base.empty() ? "/" : base, "an array of objects", *objects);
   try {
     for (size_t i = 0; i < objects->size(); ++i)
-      roots.push_back(BuildNode(engine, (*objects)[i], ctx, base + "/" + std::to_string(i), nullptr));
+      roots.push_back(objects_.Read(engine, (*objects)[i], ctx, base + "/" + std::to_string(i), nullptr));
     ctx.RunFixups();
   } catch (...) {
     for (GameObject* r : roots) engine.DiscardUnderConstruction(r);
@@ -249,14 +235,10 @@ std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, con
 
 GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent,
                                  bool start) {
-  ReadContext ctx;
-  ctx.file = file;
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.compile = start;
+  ReadContext ctx = Reader(start ? ReadPurpose::SceneLoad : ReadPurpose::Check, file, &engine);
   GameObject* g = nullptr;
   try {
-    g = BuildNode(engine, obj, ctx, "", parent);
+    g = objects_.Read(engine, obj, ctx, "", parent);
     ctx.RunFixups();
   } catch (...) {
     if (g) engine.DiscardUnderConstruction(g);
@@ -270,137 +252,16 @@ GameObject* Content::BuildObject(Engine& engine, const Json& obj, const std::str
   return g;
 }
 
-GameObject* Content::BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr,
-                               Transform* parent) {
-  if (!j.is_object()) ctx.Expected(ptr, "an object", j);
-  DepthGuard depth(buildDepth_);
-  if (buildDepth_ > kMaxObjectDepth)
-    ctx.Fail(ptr, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : kObjectKeys) known = known || it.key() == k;
-    if (!known) ctx.Fail(ptr + "/" + it.key(), "unknown key '" + it.key() + "' of an object");
-  }
-  if (j.contains("generated") && !j["generated"].is_string())
-    ctx.Expected(ptr + "/generated", "the name of the tool that wrote the file", j["generated"]);
-  GameObject* g = nullptr;
-  if (j.contains("template")) {
-    // An instance of a template file placed here; keys beside it override the template's.
-    if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
-    auto t = LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
-    if (std::find(building_.begin(), building_.end(), t->path()) != building_.end()) {
-      std::string chain;
-      for (const std::string& b : building_) chain += b + " -> ";
-      ctx.Fail(ptr + "/template", "template \"" + t->path() + "\" includes itself (" + chain + t->path() + ")");
-    }
-    building_.push_back(t->path());
-    ReadContext inner;
-    inner.file = t->path();
-    inner.engine = &engine;
-    inner.content = this;
-    inner.liveAssets = ctx.liveAssets;
-    inner.liveTemplates = ctx.liveTemplates;
-    inner.compile = ctx.compile;
-    try {
-      g = BuildNode(engine, t->json(), inner, "", parent);
-      inner.RunFixups();
-    } catch (...) {
-      if (g) engine.DiscardUnderConstruction(g);
-      building_.pop_back();
-      throw;
-    }
-    building_.pop_back();
-  } else {
-    std::string name = "GameObject";
-    if (j.contains("name")) Codec<std::string>::Read(name, j["name"], ctx, ptr + "/name");
-    g = engine.CreateUnderConstruction(name, parent);
-  }
-  try {
-    if (j.contains("template") && j.contains("name")) Codec<std::string>::Read(g->name, j["name"], ctx, ptr + "/name");
-    if (j.contains("id")) {
-      std::string id;
-      Codec<std::string>::Read(id, j["id"], ctx, ptr + "/id");
-      if (!ctx.ids.emplace(id, g).second) ctx.Fail(ptr + "/id", "duplicate id \"" + id + "\"");
-    }
-    if (j.contains("tag")) {
-      Codec<std::string>::Read(g->tag, j["tag"], ctx, ptr + "/tag");
-      const auto& tags = engine.settings.tags;
-      if (std::find(tags.begin(), tags.end(), g->tag) == tags.end())
-        ctx.Fail(ptr + "/tag", "unknown tag \"" + g->tag + "\" (project.json lists the tags)");
-    }
-    if (j.contains("layer")) {
-      const Json& l = j["layer"];
-      if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32)
-        g->layer = static_cast<int>(l.get<long long>());
-      else if (l.is_string() && engine.LayerFromName(l.get<std::string>()) >= 0)
-        g->layer = engine.LayerFromName(l.get<std::string>());
-      else
-        ctx.Expected(ptr + "/layer", "a layer name of project.json or a number 0..31", l);
-    }
-    if (j.contains("active")) {
-      bool a = true;
-      Codec<bool>::Read(a, j["active"], ctx, ptr + "/active");
-      g->SetActive(a);
-    }
-    Transform* t = g->transform();
-    if (j.contains("position")) {
-      Vector3 p;
-      Codec<Vector3>::Read(p, j["position"], ctx, ptr + "/position");
-      t->SetLocalPosition(p);
-    }
-    if (j.contains("rotation")) {
-      Quaternion q;
-      Codec<Quaternion>::Read(q, j["rotation"], ctx, ptr + "/rotation");
-      t->SetLocalRotation(q);
-    }
-    if (j.contains("scale")) {
-      Vector3 s;
-      Codec<Vector3>::Read(s, j["scale"], ctx, ptr + "/scale");
-      t->SetLocalScale(s);
-    }
-    if (j.contains("components")) {
-      const Json& cs = j["components"];
-      if (!cs.is_array()) ctx.Expected(ptr + "/components", "an array of components", cs);
-      for (size_t i = 0; i < cs.size(); ++i) ReadComponent(*g, cs[i], ctx, ptr + "/components/" + std::to_string(i));
-    }
-    if (j.contains("children")) {
-      const Json& ch = j["children"];
-      if (!ch.is_array()) ctx.Expected(ptr + "/children", "an array of objects", ch);
-      for (size_t i = 0; i < ch.size(); ++i) BuildNode(engine, ch[i], ctx, ptr + "/children/" + std::to_string(i), t);
-    }
-  } catch (...) {
-    engine.DiscardUnderConstruction(g);
-    throw;
-  }
-  return g;
-}
-
-void Content::ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    ctx.Expected(ptr, "a component {\"type\": \"Name\", ...fields}", j);
-  std::string typeName = j["type"].get<std::string>();
-  const TypeInfo* t = TypeRegistry::Get().Find(typeName);
-  if (!t || !t->isComponent) ctx.Fail(ptr + "/type", "unknown component type '" + typeName + "'");
-  if (!t->addTo) ctx.Fail(ptr + "/type", "component type '" + typeName + "' cannot be added from level data");
-  Component* c = t->addTo(g);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    std::string fp = ptr + "/" + k;
-    if (k == "type") continue;
-    if (k == "enabled") {
-      bool on = true;
-      Codec<bool>::Read(on, *it, ctx, fp);
-      c->SetEnabled(on);
-      continue;
-    }
-    const FieldInfo* f = t->FindField(k);
-    if (!f) ctx.Fail(fp, "unknown field '" + k + "' of " + typeName);
-    if (!f->serialised) ctx.Fail(fp, "field '" + k + "' of " + typeName + " is run-time state and cannot be set");
-    ReadField(*f, *c, *it, ctx, fp);
-  }
-}
-
 // [SECTION] templates, resources, assets
+
+ReadContext Content::Reader(ReadPurpose purpose, const std::string& file, Engine* engine) {
+  ReadContext ctx;
+  ctx.file = file;
+  ctx.engine = engine;
+  ctx.content = this;
+  ctx.purpose = purpose;
+  return ctx;
+}
 
 std::shared_ptr<const TemplateFile> Content::LoadTemplate(const std::string& rel, const std::string& file,
                                                           const std::string& ptr) {
@@ -481,9 +342,7 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo
   auto it = assets_.find(rel);
   if (it != assets_.end()) return it->second;
   Json j = ReadJsonFile(rel, file.empty() ? rel : file, ptr);
-  ReadContext ctx;
-  ctx.file = rel;
-  ctx.content = this;
+  ReadContext ctx = Reader(ReadPurpose::Asset, rel);
   if (!j.is_object()) ctx.Expected("", "an asset object {\"type\": ...}", j);
   DropGeneratedMark(j, rel);
   const TypeInfo* t = expected;
@@ -528,46 +387,17 @@ void Content::ReadAssetFields(Asset& a, const TypeInfo& t, const Json& j, ReadCo
 TemplateFile::TemplateFile(std::string path, Json json) : path_(std::move(path)), json_(std::move(json)) {}
 TemplateFile::~TemplateFile() = default;
 
-namespace {
-// A template compiles apart from whatever is being read when it is named: its own chain of
-// included templates and its own nesting depth.
-struct CompileScope {
-  CompileScope(std::vector<std::string>& building, int& depth, const std::string& path)
-      : building_(building), depth_(depth), savedDepth_(depth) {
-    saved_.swap(building_);
-    building_.push_back(path);
-    depth_ = 0;
-  }
-  ~CompileScope() {
-    building_.swap(saved_);
-    depth_ = savedDepth_;
-  }
-  CompileScope(const CompileScope&) = delete;
-  CompileScope& operator=(const CompileScope&) = delete;
-  std::vector<std::string>& building_;
-  std::vector<std::string> saved_;
-  int& depth_;
-  int savedDepth_;
-};
-}  // namespace
-
 const Blueprint* Content::Compile(const TemplateFile& t, Engine& engine) {
   if (t.compiling_ || !t.error_.empty()) return nullptr;
   if (t.blueprint_ && t.blueprint_->ValidFor(engine)) return t.blueprint_.get();
   t.blueprint_.reset();
-  ReadContext ctx;
-  ctx.file = t.path();
-  ctx.engine = &engine;
-  ctx.content = this;
-  ctx.liveAssets = &liveAssets_;
-  ctx.liveTemplates = &liveTemplates_;
-  ctx.compile = true;
+  ReadContext ctx = Reader(ReadPurpose::TemplateCompile, t.path(), &engine);
   GameObject* root = nullptr;
   t.compiling_ = true;
   try {
-    CompileScope scope(building_, buildDepth_, t.path());
+    ObjectReader::ApartScope scope(objects_, t.path());
     Engine::PrototypeScope prototypes(engine);
-    root = BuildNode(engine, t.json(), ctx, "", nullptr);
+    root = objects_.Read(engine, t.json(), ctx, "", nullptr);
     ctx.RunFixups();
   } catch (const DataError& e) {
     if (root) engine.DiscardUnderConstruction(root);

@@ -11,6 +11,7 @@
 
 #include "platform/data/Context.h"
 #include "platform/data/Json.h"
+#include "platform/data/ObjectReader.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
@@ -19,9 +20,6 @@ namespace stomp {
 
 class Blueprint;
 class TypeInfo;
-
-// Objects nested inside objects (children, template instances) at most this deep.
-inline constexpr int kMaxObjectDepth = 256;
 
 // A template file: its JSON as read, and the blueprint it compiles into (when it loads for
 // an engine, or at its first instantiation there).
@@ -104,23 +102,23 @@ class Content : public ContentProvider {
   const std::vector<std::string>& RuntimeErrors() const { return runtimeErrors_; }
   void ReportRuntimeError(const std::string& message);
 
+  // The reader of this data folder for `purpose`, naming `file` in its errors: scenes,
+  // templates, assets and the checker all read through one made here.
+  ReadContext Reader(ReadPurpose purpose, const std::string& file, Engine* engine = nullptr);
+
   // Reads an asset's fields from an object (used for inline assets too).
   void ReadAssetFields(Asset& asset, const TypeInfo& type, const Json& j, ReadContext& ctx, const std::string& ptr);
 
  private:
-  GameObject* BuildNode(Engine& engine, const Json& j, ReadContext& ctx, const std::string& ptr, Transform* parent);
-  void ReadComponent(GameObject& g, const Json& j, ReadContext& ctx, const std::string& ptr);
   // Loads and compiles every template of the resources folder (once its files are listed,
   // a resource is found without going to the disk).
   void PrepareResources(Engine& engine);
-  // Reads a scene document's objects, under construction (or prototypes); `compile`: the
-  // templates their fields name are compiled as they load.
-  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, bool compile);
+  // Reads a scene document's objects, under construction (or prototypes).
+  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, ReadPurpose purpose);
 
   std::string dataDir_;
-  std::filesystem::path root_;         // the data folder with links resolved
-  std::vector<std::string> building_;  // templates being built, outermost first
-  int buildDepth_ = 0;
+  std::filesystem::path root_;  // the data folder with links resolved
+  ObjectReader objects_{*this};
   std::vector<std::string> runtimeErrors_;
   Json project_;
   std::vector<SceneEntry> scenes_;
@@ -128,9 +126,6 @@ class Content : public ContentProvider {
   std::map<std::string, std::shared_ptr<const TemplateFile>> templates_;
   std::map<std::string, std::shared_ptr<Asset>> assets_;
   std::map<int, std::unique_ptr<Blueprint>> compiledScenes_;  // by build index
-  // Always empty: templates may not name live assets or templates ({"liveAsset": n} reads as null).
-  std::map<long long, std::shared_ptr<Asset>> liveAssets_;
-  std::map<long long, std::shared_ptr<const Template>> liveTemplates_;
   std::string resourcesFolder_ = "resources";
   bool resourcesListed_ = false;
   std::map<std::string, std::string> resourceErrors_;  // load errors of listed resources, by path

@@ -30,6 +30,15 @@ class DataError : public std::runtime_error {
 std::string JsonKindName(const Json& j);  // "a number", "a string", ...
 std::string Describe(const Json& j);      // short rendering of a value for messages
 
+// What a read of level data is for. Every reader of a data folder is made by
+// Content::Reader from one of these, so the game and the checker read alike.
+enum class ReadPurpose {
+  SceneLoad,        // a scene's objects, to be kept: templates they name compile as they load
+  TemplateCompile,  // a template's objects, made once as prototypes: the same
+  Check,            // objects read in full and thrown away (stomp --check)
+  Asset,            // an asset file's fields
+};
+
 class ReadContext : public AssetLoad {
  public:
   ReadContext() = default;
@@ -39,16 +48,16 @@ class ReadContext : public AssetLoad {
 
   std::string file;
   Engine* engine = nullptr;
-  Content* content = nullptr;
+  Content* content = nullptr;  // null: a plain document (project settings, input scripts)
+  ReadPurpose purpose = ReadPurpose::Check;
   std::map<std::string, GameObject*> ids;     // the file's object ids
   std::vector<std::function<void()>> fixups;  // run after every object exists
-  // Clones of live objects share the very assets and templates of the original.
-  std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
-  std::map<long long, std::shared_ptr<const Template>>* liveTemplates = nullptr;
+
   // Templates named by the objects read are compiled for `engine` as they load (objects
   // made to be kept; a check of the data only reads them).
-  bool compile = false;
-
+  bool CompilesTemplates() const {
+    return engine && (purpose == ReadPurpose::SceneLoad || purpose == ReadPurpose::TemplateCompile);
+  }
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const;
   bool HasDataFolder() const override { return content != nullptr; }
   std::string ResolvePath(const std::string& rel, const std::string& pointer) const override;
@@ -61,15 +70,8 @@ class ReadContext : public AssetLoad {
   void Raise(const std::string& pointer, const std::string& what) const override { Fail(pointer, what); }
 };
 
-enum class WriteMode { Dump, Clone };
-
-class WriteContext {
- public:
-  WriteMode mode = WriteMode::Dump;
-  // Clone mode: objects inside the copied hierarchy, by their local ids.
-  std::map<const GameObject*, std::string> inside;
-  std::map<long long, std::shared_ptr<Asset>>* liveAssets = nullptr;
-  std::map<long long, std::shared_ptr<const Template>>* liveTemplates = nullptr;
-};
+// The writer writes the dump's form: references as the object's id and path, assets by
+// path or in full, code-made callbacks marked as such.
+class WriteContext {};
 
 }  // namespace stomp

@@ -21,7 +21,6 @@ void RegisterDumpSection(const std::string& name, std::function<Json()> fn) {
 
 Json DumpObject(const GameObject& g) {
   WriteContext ctx;
-  ctx.mode = WriteMode::Dump;
   const Transform* t = g.transform();
   Json o = Json::object();
   o["id"] = g.GetInstanceID();
@@ -80,7 +79,6 @@ Json DumpState(Engine& engine) {
   d["haptics"] = Json::array();
   d["sounds"] = Json::array();
   WriteContext ctx;
-  ctx.mode = WriteMode::Dump;
   for (const DumpSectionEntry& s : DumpSections())
     s.produce([&](const void* v) { d[s.name] = s.kind ? WriteValue(*s.kind, v, ctx) : *static_cast<const Json*>(v); });
   return d;

@@ -80,14 +80,17 @@ PassBuilder::PassBuilder(CameraPass& p, const Matrix4x4& camToWorld, bool ortho,
   position = camToWorld.MultiplyPoint3x4({0, 0, 0});
 }
 
-MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows) {
+MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows,
+                              float rim) {
   // Few batches per pass: a look along them beats a map that allocates its nodes.
   if (!transparent)
     for (MeshBatch& b : pass.batches)
-      if (!b.transparent && b.mesh == mesh && b.shader == shader && b.texture == tex && b.castShadows == shadows)
+      if (!b.transparent && b.mesh == mesh && b.shader == shader && b.texture == tex && b.castShadows == shadows &&
+          b.rim == rim)
         return b;
   MeshBatch& b = pass.batches.emplace_back();
   b.mesh = mesh, b.shader = shader, b.texture = tex, b.transparent = transparent, b.castShadows = shadows;
+  b.rim = rim;
   if (storage_ && !storage_->spareInstances.empty()) {
     b.instances = std::move(storage_->spareInstances.back());
     storage_->spareInstances.pop_back();

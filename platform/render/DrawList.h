@@ -35,6 +35,7 @@ struct MeshBatch {
   const Texture* texture = nullptr;
   bool transparent = false;
   bool castShadows = true;
+  float rim = 0;  // the material's silhouette light
   std::vector<MeshInstance> instances;
   // Draw order within the pass, ascending: opaque batches first, grouped by material and
   // then front to back; transparent ones after them, back to front.
@@ -120,7 +121,8 @@ struct DrawList {
 class PassBuilder {
  public:
   PassBuilder(CameraPass& pass, const Matrix4x4& cameraToWorld, bool orthographic, DrawList* storage = nullptr);
-  MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows);
+  MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows,
+                   float rim = 0);
   QuadBatch& Quads(const Texture* texture, bool additive = false);
   // A quad around `center` spanning +-halfRight and +-halfUp.
   static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c, Vector2 uv0 = {0, 0},

@@ -69,6 +69,9 @@ struct GpuTexture {
 };
 
 constexpr int kShadowSize = 2048;
+constexpr int kSamples = 4;              // anti-aliasing of the scene
+constexpr float kShadowReach = 70.0f;    // metres of the camera's view that cast shadows
+constexpr float kHazeDensity = 0.0035f;  // per metre: a street 200 m away is half haze
 // Untextured boxes longer than kSliceAbove metres go to the GPU as slices of at most
 // kSliceLength (see SliceLongBoxes); textured ones keep their texture's mapping whole.
 constexpr float kSliceAbove = 24.0f, kSliceLength = 8.0f;
@@ -77,7 +80,11 @@ constexpr int kInstanceFloats = 20;  // mat4 + colour
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProg = 0, depthProg = 0, quadProg = 0, postProg = 0;
+  GLuint meshProg = 0, depthProg = 0, quadProg = 0, postProg = 0, skyProg = 0;
+  // The scene drawn with several samples a pixel where the GL offers them, then resolved into
+  // `scene` for the post pass; 0 samples: straight into `scene`.
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  int samples = 0, msW = 0, msH = 0;
   std::map<int, GpuMesh> meshes;
   GLuint instanceVbo = 0, quadVao = 0, quadVbo = 0, quadIbo = 0, emptyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
@@ -92,6 +99,8 @@ struct GlRenderer::Impl {
   bool Init(std::string& error);
   void MakeMesh(MeshKind k);
   void Resize(Target& t, int w, int h, bool depth);
+  void ResizeMultisample(int w, int h);
+  GLuint SceneFbo() const { return msFbo ? msFbo : scene.fbo; }
   GLuint TextureOf(const Texture* t);
   // Uniform locations, looked up once per program and name (names are string literals, so
   // a name is known by its address; the same text at another address costs one more look-up).
@@ -137,7 +146,8 @@ GlRenderer::Impl::~Impl() {
   glDeleteTextures(1, &white);
   glDeleteBuffers(1, &instanceVbo), glDeleteBuffers(1, &quadVbo), glDeleteBuffers(1, &quadIbo);
   glDeleteVertexArrays(1, &quadVao), glDeleteVertexArrays(1, &emptyVao);
-  for (GLuint p : {meshProg, depthProg, quadProg, postProg}) glDeleteProgram(p);
+  for (GLuint p : {meshProg, depthProg, quadProg, postProg, skyProg}) glDeleteProgram(p);
+  glDeleteFramebuffers(1, &msFbo), glDeleteRenderbuffers(1, &msColor), glDeleteRenderbuffers(1, &msDepth);
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -145,7 +155,11 @@ bool GlRenderer::Impl::Init(std::string& error) {
   depthProg = Program(gl::kMeshVS, gl::kDepthFS, error);
   quadProg = Program(gl::kQuadVS, gl::kQuadFS, error);
   postProg = Program(gl::kPostVS, gl::kPostFS, error);
-  if (!meshProg || !depthProg || !quadProg || !postProg) return false;
+  skyProg = Program(gl::kPostVS, gl::kSkyFS, error);
+  if (!meshProg || !depthProg || !quadProg || !postProg || !skyProg) return false;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = maxSamples >= kSamples ? kSamples : 0;
   glGenBuffers(1, &instanceVbo);
   for (MeshKind k :
        {MeshKind::Cube, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad})
@@ -242,6 +256,29 @@ void GlRenderer::Impl::Resize(Target& t, int w, int h, bool depth) {
   }
 }
 
+void GlRenderer::Impl::ResizeMultisample(int w, int h) {
+  if (samples == 0 || (msFbo && msW == w && msH == h)) return;
+  if (msFbo) glDeleteFramebuffers(1, &msFbo), glDeleteRenderbuffers(1, &msColor), glDeleteRenderbuffers(1, &msDepth);
+  msW = w, msH = h;
+  glGenFramebuffers(1, &msFbo);
+  glGenRenderbuffers(1, &msColor);
+  glGenRenderbuffers(1, &msDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Drawn without anti-aliasing from now on rather than not at all.
+    glDeleteFramebuffers(1, &msFbo), glDeleteRenderbuffers(1, &msColor), glDeleteRenderbuffers(1, &msDepth);
+    msFbo = msColor = msDepth = 0;
+    samples = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 GLuint GlRenderer::Impl::TextureOf(const Texture* t) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white;
   GpuTexture& g = textures[t];
@@ -287,17 +324,34 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   const LightInfo* sun = Sun(list);
   hasShadow = sun && sun->shadows && !list.passes.empty();
   if (!hasShadow) return;
-  // An orthographic box around the first camera's near field, seen along the light.
+  // An orthographic box around what the first camera sees up to kShadowReach metres, seen
+  // along the light: the sphere around that part of the view fixes its size, and its centre
+  // moves in whole shadow-map texels so that shadow edges stay still while the camera moves.
   const CameraPass& cam = list.passes.front();
-  Matrix4x4 camToWorld = cam.view.Inverse();
-  Vector3 focus = cam.position + camToWorld.MultiplyVector({0, 0, 1}).Normalized() * 20.0f;
+  Matrix4x4 clipToWorld = (cam.projection * cam.view).Inverse();
+  Vector3 corners[8];
+  Vector3 centre{0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    Vector3 ndc{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
+    Vector3 p = clipToWorld.MultiplyPoint(ndc);
+    Vector3 ray = p - cam.position;
+    // The far corners are pulled in to the reach (a camera may see to 300 m).
+    if ((i & 4) && ray.Magnitude() > kShadowReach) p = cam.position + ray.Normalized() * kShadowReach;
+    corners[i] = p;
+    centre = centre + p * 0.125f;
+  }
+  float radius = 1.0f;
+  for (const Vector3& p : corners) radius = std::max(radius, (p - centre).Magnitude());
+  radius = std::ceil(radius);
   Vector3 dir = sun->direction.Normalized();
-  Matrix4x4 lightView =
-      Matrix4x4::TRS(focus - dir * 60.0f,
-                     Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::Up()),
-                     Vector3::One())
-          .Inverse();
-  lightVP = Matrix4x4::Ortho(-40, 40, -40, 40, 0.5f, 150) * lightView;
+  Quaternion facing = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::Up());
+  const Matrix4x4 lightToWorld = Matrix4x4::TRS({0, 0, 0}, facing, Vector3::One());
+  const float texel = 2.0f * radius / static_cast<float>(kShadowSize);
+  Vector3 c = lightToWorld.Inverse().MultiplyPoint3x4(centre);
+  c.x = std::floor(c.x / texel) * texel, c.y = std::floor(c.y / texel) * texel;
+  const Vector3 snapped = lightToWorld.MultiplyPoint3x4(c);
+  Matrix4x4 lightView = Matrix4x4::TRS(snapped - dir * (radius + 60.0f), facing, Vector3::One()).Inverse();
+  lightVP = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.5f, 2.0f * radius + 120.0f) * lightView;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glEnable(GL_DEPTH_TEST);  // without the test GL writes no depth at all
@@ -312,8 +366,11 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   glDisable(GL_DEPTH_TEST);
 }
 
+// Linear light from sRGB-authored colours, as the mesh shader works in.
+static Vector3 Linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
+
 void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo());
   glViewport(static_cast<GLint>(pass.viewport.x), static_cast<GLint>(pass.viewport.y),
              static_cast<GLsizei>(pass.viewport.width), static_cast<GLsizei>(pass.viewport.height));
   glEnable(GL_SCISSOR_TEST);
@@ -322,6 +379,18 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
   glClear(pass.clearDepthOnly ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+  // The haze: the background colour, paler. The sky behind the scene fades into it.
+  const Color bg = pass.background;
+  const Color haze{bg.r * 0.5f + 0.4f, bg.g * 0.5f + 0.4f, bg.b * 0.5f + 0.41f, 1};
+  if (!pass.clearDepthOnly) {
+    glUseProgram(skyProg);
+    glUniform3f(Loc(skyProg, "uTop"), bg.r, bg.g, bg.b);
+    glUniform3f(Loc(skyProg, "uHorizon"), haze.r, haze.g, haze.b);
+    glUniform4f(Loc(skyProg, "uViewport"), pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draws;
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   Matrix4x4 vp = pass.projection * pass.view;
@@ -336,7 +405,14 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   Color lc = sun ? sun->color * sun->intensity : Color::Black();
   glUniform3f(Loc(meshProg, "uLightDir"), ld.x, ld.y, ld.z);
   glUniform3f(Loc(meshProg, "uLightColor"), lc.r, lc.g, lc.b);
-  glUniform3f(Loc(meshProg, "uAmbient"), 0.35f, 0.37f, 0.42f);
+  // Hemisphere light: a cool sky above, a warm bounce from the street below.
+  const Vector3 sky = Linear({0.62f, 0.66f, 0.74f, 1}) * 0.7f, ground = Linear({0.55f, 0.50f, 0.45f, 1}) * 0.35f;
+  glUniform3f(Loc(meshProg, "uSky"), sky.x, sky.y, sky.z);
+  glUniform3f(Loc(meshProg, "uGround"), ground.x, ground.y, ground.z);
+  glUniform3f(Loc(meshProg, "uEye"), pass.position.x, pass.position.y, pass.position.z);
+  const Vector3 hazeLinear = Linear(haze);
+  glUniform4f(Loc(meshProg, "uHaze"), hazeLinear.x, hazeLinear.y, hazeLinear.z, kHazeDensity);
+  glUniform1f(Loc(meshProg, "uRim"), 0);
   int points = 0;
   for (const LightInfo& l : list.lights) {
     if (l.directional || points == 4) continue;
@@ -360,6 +436,7 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
       if (b.transparent != (transparent == 1)) continue;
       glUniform1i(Loc(meshProg, "uLit"), b.shader == ShaderKind::Unlit ? 0 : 1);
       glUniform1i(Loc(meshProg, "uHasTex"), b.texture ? 1 : 0);
+      glUniform1f(Loc(meshProg, "uRim"), b.rim);
       glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture));
       DrawBatch(b);
     }
@@ -370,7 +447,7 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
       for (const OutlineDraw& o : pass.outlines) {
         glUniform1f(Loc(meshProg, "uOutline"), o.width);
         glUniform4f(Loc(meshProg, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
-        MeshBatch one{o.mesh, ShaderKind::Unlit, nullptr, false, false, {{o.model, o.color}}};
+        MeshBatch one{o.mesh, ShaderKind::Unlit, nullptr, false, false, 0.0f, {{o.model, o.color}}};
         DrawBatch(one);
       }
       glDisable(GL_CULL_FACE);
@@ -474,12 +551,20 @@ void GlRenderer::Render(const DrawList& list) {
   int w = std::max(1, list.width), h = std::max(1, list.height);
   m.Resize(m.scene, w, h, true);
   m.Resize(m.out, w, h, false);
+  m.ResizeMultisample(w, h);
   m.ShadowPass(list);
-  glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.SceneFbo());
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraPass& p : list.passes) m.ScenePass(list, p);
+  if (m.msFbo) {
+    // Resolve the samples into the texture the post pass reads.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.scene.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   m.PostPass(list);
   m.OverlayPass(list);
   glBindVertexArray(0);

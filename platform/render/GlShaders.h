@@ -35,6 +35,11 @@ void main() {
 }
 )";
 
+// Lit surfaces are shaded in linear light: colours and textures (authored in sRGB) are
+// decoded, lit by the sun (its shadow softened by filtering, never black: the sky's
+// hemisphere light still reaches shade), the point lights and a rim on actors, hazed with
+// distance, then brought to the screen through a filmic curve and encoded as sRGB again.
+// Unlit surfaces keep their authored colour.
 inline constexpr const char* kMeshFS = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -47,36 +52,66 @@ uniform int uHasShadow;
 uniform sampler2D uShadow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uSky;            // hemisphere light from above, linear
+uniform vec3 uGround;         // and from below
+uniform vec3 uEye;            // camera position
+uniform vec4 uHaze;           // linear rgb, density per metre
+uniform float uRim;           // strength of the rim light on this batch
 uniform int uPointCount;
 uniform vec4 uPointPos[4];    // xyz, range
 uniform vec3 uPointColor[4];
 uniform vec4 uFlat;           // rgb, use (outline colour)
 out vec4 fragColor;
+vec3 ToLinear(vec3 c) { return pow(max(c, 0.0), vec3(2.2)); }
+vec3 ToSrgb(vec3 c) { return pow(max(c, 0.0), vec3(1.0 / 2.2)); }
+// A filmic shoulder (Narkowicz's fit of the ACES curve), scaled so that white stays white.
+vec3 Filmic(vec3 x) {
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 float Shadow() {
   if (uHasShadow == 0) return 1.0;
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
   float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += p.z - 0.002 > texture(uShadow, p.xy + vec2(x, y) * texel).r ? 0.0 : 1.0;
-  return lit / 9.0;
+  for (int x = -2; x <= 2; ++x)
+    for (int y = -2; y <= 2; ++y)
+      lit += p.z - 0.0015 > texture(uShadow, p.xy + vec2(x, y) * texel * 0.75).r ? 0.0 : 1.0;
+  return lit / 25.0;
 }
 void main() {
   if (uFlat.a > 0.0) { fragColor = vec4(uFlat.rgb, 1.0); return; }
   vec4 c = vColor;
   if (uHasTex != 0) c *= texture(uTex, vUv);
   if (uLit == 0) { fragColor = c; return; }
+  vec3 albedo = ToLinear(c.rgb);
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0) * Shadow();
+  vec3 toEye = uEye - vWorld;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  vec3 light = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  light += uLightColor * max(dot(n, -uLightDir), 0.0) * mix(0.2, 1.0, Shadow());
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float att = clamp(1.0 - length(d) / uPointPos[i].w, 0.0, 1.0);
-    light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * att * att;
+    light += ToLinear(uPointColor[i]) * max(dot(n, normalize(d)), 0.0) * att * att;
   }
-  fragColor = vec4(c.rgb * light, c.a);
+  vec3 lit = albedo * light;
+  lit += uRim * pow(1.0 - max(dot(n, v), 0.0), 3.0) * vec3(1.0, 0.95, 0.85);
+  lit = mix(lit, uHaze.rgb, 1.0 - exp(-uHaze.a * dist));
+  fragColor = vec4(ToSrgb(Filmic(lit)), c.a);
+}
+)";
+
+// The sky behind everything: the camera's background colour overhead, paling to the haze
+// at the horizon line of the screen.
+inline constexpr const char* kSkyFS = R"(uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec4 uViewport;  // x, y, width, height in pixels
+out vec4 fragColor;
+void main() {
+  float t = clamp((gl_FragCoord.y - uViewport.y) / uViewport.w, 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 1.0, t)), 1.0);
 }
 )";
 

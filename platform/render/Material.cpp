@@ -18,6 +18,7 @@ void Material::Reflect(TypeBuilder<Material>& r) {
   r.Field("shader", &Material::shader);
   r.Field("color", &Material::color);
   r.Field("mainTexture", &Material::mainTexture);
+  r.Field("rim", &Material::rim);
   r.Field("floats", &Material::floats);
   r.Field("vectors", &Material::vectors);
   r.Field("colors", &Material::colors);
@@ -32,7 +33,7 @@ AssetRef<Material> Material::Create(ShaderKind shader, Color color) {
 AssetRef<Material> Material::Clone() const {
   auto m = std::make_shared<Material>();
   m->name = name + " (Instance)";
-  m->shader = shader, m->color = color, m->mainTexture = mainTexture;
+  m->shader = shader, m->color = color, m->mainTexture = mainTexture, m->rim = rim;
   m->floats = floats, m->vectors = vectors, m->colors = colors;
   return m;
 }

@@ -19,6 +19,7 @@ class Material : public Asset {
   ShaderKind shader = ShaderKind::Lit;
   Color color = Color::White();
   AssetRef<Texture> mainTexture;
+  float rim = 0;  // a light along the silhouette (actors the player must see), 0 .. 1
   std::map<std::string, float> floats;
   std::map<std::string, Vector4> vectors;
   std::map<std::string, Color> colors;

@@ -45,7 +45,7 @@ void MeshRenderer::Submit(PassBuilder& out) const {
   const Texture* tex = m && m->mainTexture ? m->mainTexture.get() : nullptr;
   Color c = EffectiveColor();
   bool transparent = shader == ShaderKind::Transparent || c.a < 1.0f;
-  MeshBatch& b = out.Batch(mesh, shader, tex, transparent, castShadows);
+  MeshBatch& b = out.Batch(mesh, shader, tex, transparent, castShadows, m ? m->rim : 0.0f);
   b.instances.push_back({transform()->localToWorldMatrix(), c});
 }
 

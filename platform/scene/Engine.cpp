@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -17,20 +16,6 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-struct Engine::RoutineState {
-  RoutineId id = 0;
-  Ref<Component> owner;
-  std::vector<Routine::Handle> stack;  // root first; the top is the one waiting
-  bool stopped = false;
-  bool running = false;
-  void DestroyFrames() {
-    while (!stack.empty()) {
-      stack.back().destroy();
-      stack.pop_back();
-    }
-  }
-};
-
 Engine::Engine() : run_(std::make_unique<RunContext>()) {
   run_->engine = this;
   previous_ = run_->MakeCurrent();
@@ -42,8 +27,7 @@ Engine::~Engine() {
   // The objects go inside this run (their handles and ids are its own).
   RunContext* was = run_->MakeCurrent();
   tearingDown_ = true;
-  for (auto& r : routines_) r->DestroyFrames();
-  routines_.clear();
+  scheduler_.Clear();
   for (auto& o : objects_)
     if (o) {
       for (auto& c : o->components_)
@@ -63,8 +47,7 @@ Engine::~Engine() {
   objects_.clear();
   prototypes_.clear();  // never woken: nothing to call
   // Modules go in the reverse of their making: a module may use those made before it.
-  for (auto it = moduleCreation_.rbegin(); it != moduleCreation_.rend(); ++it) modules_[*it].reset();
-  modules_.clear();
+  modules_.Clear();
   services_.clear();
   RunContext::Restore(was == run_.get() ? previous_ : was);
 }
@@ -101,7 +84,7 @@ void Engine::Step(float realDelta) {
   RunFixedSteps(gameDelta);                                // 3
   RunHook<&Component::Update>(update_);                    // 4
   RunDelayed();                                            // 5
-  ResumeRoutines();
+  scheduler_.ResumeDue();
   ForEachModule([&](EngineModule& m) { m.AnimationUpdate(Time::deltaTime()); });  // 6
   RunHook<&Component::LateUpdate>(lateUpdate_);                                   // 7
   ForEachModule([&](EngineModule& m) { m.LateUpdate(Time::deltaTime(), t.unscaledDeltaTime); });
@@ -169,36 +152,15 @@ void Engine::RunHook(HookList& list) {
 }
 
 void Engine::RunDelayed() {
-  double now = Time::Mutable().time;
-  if (!invokes_.empty()) {
-    // The due calls leave the list in order (into a kept vector), the others close up.
-    std::vector<Invocation>& due = dueInvokes_;
-    due.clear();
-    size_t kept = 0;
-    for (size_t i = 0; i < invokes_.size(); ++i) {
-      if (invokes_[i].due > now + kTimeEpsilon)
-        invokes_[kept++] = invokes_[i];
-      else
-        due.push_back(invokes_[i]);
-    }
-    invokes_.resize(kept);
-    for (auto& i : due)
-      if (Component* c = i.owner.get()) CallOperation(*c, *i.method, Value{});
-    due.clear();
+  scheduler_.RunDelayed(dueDestroys_);
+  for (Object* o : dueDestroys_) {
+    if (auto* g = dynamic_cast<GameObject*>(o)) Destroy(g);
+    if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
   }
-  for (size_t i = 0; i < delayedDestroys_.size();) {
-    if (delayedDestroys_[i].due <= now + kTimeEpsilon) {
-      Object* o = delayedDestroys_[i].target.get();
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-      if (auto* g = dynamic_cast<GameObject*>(o)) Destroy(g);
-      if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
-    } else {
-      ++i;
-    }
-  }
+  dueDestroys_.clear();
 }
 
-// [SECTION] timed routines
+// [SECTION] timed routines, delayed calls
 
 RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return 0;
@@ -206,125 +168,19 @@ RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
     Log::Warning("StartCoroutine on an inactive object '" + owner->name() + "' is ignored; activate it first");
     return 0;
   }
-  auto r = std::make_unique<RoutineState>();
-  r->id = nextRoutine_++;
-  r->owner = owner;
-  r->stack.push_back(routine.Release());
-  RoutineState& ref = *r;
-  routines_.push_back(std::move(r));
-  RoutineId id = ref.id;
-  ResumeOne(ref);  // runs at once to the first wait
-  return id;
+  return scheduler_.Start(owner, std::move(routine));
 }
 
-// Resumes the top of the routine's stack and follows nested starts and ends.
-// Returns false when the routine has finished.
-bool Engine::ResumeOne(RoutineState& r) {
-  r.running = true;
-  r.stack.back().resume();
-  while (!r.stopped) {
-    Routine::Handle h = r.stack.back();
-    if (h.done()) {
-      h.destroy();
-      r.stack.pop_back();
-      if (r.stack.empty()) break;
-      r.stack.back().promise().wait = WaitKind::None;
-      r.stack.back().resume();
-      continue;
-    }
-    auto& p = h.promise();
-    if (p.wait == WaitKind::Child) {
-      Routine::Handle child = std::exchange(p.child, {});
-      p.wait = WaitKind::None;
-      r.stack.push_back(child);
-      child.resume();
-      continue;
-    }
-    break;
-  }
-  r.running = false;
-  if (r.stack.empty()) r.stopped = true;
-  return !r.stopped;
-}
-
-void Engine::ResumeRoutines() {
-  auto& t = Time::Mutable();
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineState* r = routines_[i].get();
-    if (r->stopped) continue;
-    Component* owner = r->owner.get();
-    if (!owner || !owner->gameObject()->activeInHierarchy()) {
-      r->stopped = true;
-      continue;
-    }
-    auto& p = r->stack.back().promise();
-    if (p.frame >= t.frameCount) continue;  // every wait lasts at least until the next frame
-    bool ready = false;
-    switch (p.wait) {
-      case WaitKind::GameSeconds:
-        ready = t.time + kTimeEpsilon >= p.until;
-        break;
-      case WaitKind::RealSeconds:
-        ready = t.unscaledTime + kTimeEpsilon >= p.until;
-        break;
-      case WaitKind::Frame:
-      case WaitKind::None:
-        ready = true;
-        break;
-      case WaitKind::Child:
-        ready = false;
-        break;
-    }
-    if (ready) ResumeOne(*r);
-  }
-  auto dead = std::remove_if(routines_.begin(), routines_.end(), [](const std::unique_ptr<RoutineState>& r) {
-    if (r->stopped && !r->running) {
-      r->DestroyFrames();
-      return true;
-    }
-    return false;
-  });
-  routines_.erase(dead, routines_.end());
-}
-
-void Engine::StopRoutine(RoutineId id) {
-  for (auto& r : routines_)
-    if (r->id == id) r->stopped = true;
-}
-
-void Engine::StopRoutines(Component* owner) {
-  for (auto& r : routines_)
-    if (r->owner.get() == owner) r->stopped = true;
-}
-
-bool Engine::RoutineRunning(RoutineId id) const {
-  for (auto& r : routines_)
-    if (r->id == id) return !r->stopped;
-  return false;
-}
-
-namespace {
-// Operation names of delayed calls, kept for the run; a set's nodes never move.
-const std::string* InternMethodName(const std::string& name) {
-  static std::set<std::string, std::less<>> names;
-  return &*names.insert(name).first;
-}
-}  // namespace
+void Engine::StopRoutine(RoutineId id) { scheduler_.Stop(id); }
+void Engine::StopRoutines(Component* owner) { scheduler_.StopAll(owner); }
+bool Engine::RoutineRunning(RoutineId id) const { return scheduler_.Running(id); }
 
 void Engine::InvokeLater(Component* owner, const std::string& method, float delay) {
-  invokes_.push_back({Ref<Component>(owner), InternMethodName(method), Time::Mutable().time + std::max(0.0f, delay)});
+  scheduler_.InvokeLater(owner, method, delay);
 }
-
-void Engine::CancelInvoke(Component* owner, const std::string* method) {
-  std::erase_if(invokes_,
-                [&](const Invocation& i) { return i.owner.get() == owner && (!method || *i.method == *method); });
-}
-
+void Engine::CancelInvoke(Component* owner, const std::string* method) { scheduler_.CancelInvoke(owner, method); }
 bool Engine::IsInvoking(const Component* owner, const std::string& method) const {
-  for (auto& i : invokes_)
-    if (i.owner.get() == owner && *i.method == method) return true;
-  return false;
+  return scheduler_.IsInvoking(owner, method);
 }
 
 // [SECTION] objects and lifecycle
@@ -539,7 +395,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaterni
 void Engine::Destroy(GameObject* obj, float delay) {
   if (!obj) return;
   if (delay > 0) {
-    delayedDestroys_.push_back({Ref<Object>(obj), Time::Mutable().time + delay});
+    scheduler_.DestroyLater(obj, delay);
     return;
   }
   if (obj->pendingDestroy_) return;
@@ -554,7 +410,7 @@ void Engine::Destroy(Component* c, float delay) {
     return;
   }
   if (delay > 0) {
-    delayedDestroys_.push_back({Ref<Object>(c), Time::Mutable().time + delay});
+    scheduler_.DestroyLater(c, delay);
     return;
   }
   if (c->pendingDestroy_) return;
@@ -603,8 +459,7 @@ void Engine::DestroyComponentNow(Component* c) {
   GameObject* g = c->go_;
   if (c->enableCalled_) CallDisable(c);
   StopRoutines(c);
-  for (auto& r : routines_)
-    if (r->owner.get() == c && !r->running) r->DestroyFrames();
+  scheduler_.ReleaseStopped(c);
   if (c->awoken_ && !c->destroyed_) {
     c->destroyed_ = true;
     c->OnDestroy();
@@ -646,8 +501,7 @@ void Engine::DestroyNow(GameObject* obj) {
         c->OnDestroy();
       }
     }
-  for (auto& r : routines_)
-    if (r->stopped && !r->running) r->DestroyFrames();
+  scheduler_.ReleaseStopped();
   for (GameObject* g : all) {
     for (auto& c : g->components_) RemoveFromHookLists(c.get());
     ForEachModule([&](EngineModule& m) { m.ObjectRemoved(g); });
@@ -788,7 +642,7 @@ void Engine::UnloadScene() {
   for (const auto& o : objects_)
     if (o && !o->transform_->parent_ && !o->dontDestroyOnLoad_) Destroy(o.get());
   ProcessDestroyQueue();
-  delayedDestroys_.clear();
+  scheduler_.ForgetDelayedDestroys();
   ForEachModule([](EngineModule& m) { m.SceneUnloaded(); });
 }
 
@@ -804,41 +658,6 @@ bool Engine::LoadSceneNow(int buildIndex) {
 std::shared_ptr<const Template> Engine::LoadResource(const std::string& name) {
   if (!content_) return nullptr;
   return content_->LoadResource(name);
-}
-
-// [SECTION] modules
-
-size_t Engine::NextModuleId() {
-  static size_t next = 0;
-  return next++;
-}
-
-EngineModule& Engine::AddModule(size_t id, std::unique_ptr<EngineModule> m) {
-  EngineModule& ref = *m;
-  if (id >= modules_.size()) modules_.resize(id + 1);
-  modules_[id] = std::move(m);
-  moduleCreation_.push_back(id);
-  if (moduleWalks_ > 0) {
-    modulesToAdd_.push_back(&ref);  // joins the order once the walk is over
-    return ref;
-  }
-  moduleOrder_.push_back(&ref);
-  std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
-                   [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
-  return ref;
-}
-
-template <class F>
-void Engine::ForEachModule(F&& fn) {
-  // Modules may be created during a slot; the walk goes over the order as it stood.
-  ++moduleWalks_;
-  const size_t n = moduleOrder_.size();
-  for (size_t i = 0; i < n; ++i) fn(*moduleOrder_[i]);
-  if (--moduleWalks_ > 0 || modulesToAdd_.empty()) return;
-  for (EngineModule* m : modulesToAdd_) moduleOrder_.push_back(m);
-  modulesToAdd_.clear();
-  std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
-                   [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
 }
 
 Prefab::operator bool() const { return tmpl != nullptr || static_cast<bool>(live); }

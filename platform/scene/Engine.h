@@ -27,6 +27,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Module.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/Scheduler.h"
 #include "platform/scene/Template.h"
 
 namespace stomp {
@@ -141,7 +142,7 @@ class Engine {
   template <class M>
   M* FindModule() const;
 
-  // --- routines, delayed calls ---------------------------------------------------------
+  // --- routines, delayed calls (Scheduler.h) ------------------------------------------
   RoutineId StartRoutine(Component* owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopRoutines(Component* owner);
@@ -160,16 +161,6 @@ class Engine {
   bool inFrame() const { return inFrame_; }
 
  private:
-  struct RoutineState;
-  struct Invocation {
-    Ref<Component> owner;
-    const std::string* method;  // interned: scheduling a call allocates nothing once warm
-    double due;
-  };
-  struct DelayedDestroy {
-    Ref<Object> target;
-    double due;
-  };
   struct HookList {
     std::vector<Component*> items;
     bool dirty = false;
@@ -180,7 +171,6 @@ class Engine {
   template <void (Component::*Hook)()>
   void RunHook(HookList& list);
   void RunDelayed();
-  void ResumeRoutines();
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
@@ -189,15 +179,9 @@ class Engine {
   void CallDisable(Component* c);
   void AwakeAndEnable(GameObject* obj);
   template <class F>
-  void ForEachModule(F&& fn);
-  EngineModule& AddModule(size_t id, std::unique_ptr<EngineModule> m);
-  static size_t NextModuleId();
-  template <class M>
-  static size_t ModuleId() {
-    static const size_t id = NextModuleId();
-    return id;
+  void ForEachModule(F&& fn) {
+    modules_.ForEach(fn);
   }
-  bool ResumeOne(RoutineState& r);
   GameObject* CloneUnderConstruction(const GameObject& live, Transform* parent);
 
   void RemoveFromTable(GameObject* g);
@@ -219,21 +203,14 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startBatch_;  // the starts being run, kept across frames
   HookList update_, lateUpdate_, fixedUpdate_;
-  std::vector<std::unique_ptr<RoutineState>> routines_;
-  RoutineId nextRoutine_ = 1;
-  std::vector<Invocation> invokes_;
-  std::vector<Invocation> dueInvokes_;  // the calls being made, during RunDelayed
-  std::vector<DelayedDestroy> delayedDestroys_;
+  Scheduler scheduler_;
+  std::vector<Object*> dueDestroys_;  // kept across frames by RunDelayed
   std::vector<Ref<Object>> destroyQueue_;
   // Kept across frames by the destroy passes (a nested pass uses its own).
   std::vector<Ref<Object>> destroyBatch_;
   std::vector<GameObject*> destroyAll_, destroyStack_;
   int destroyPasses_ = 0, destroyWalks_ = 0;
-  std::vector<std::unique_ptr<EngineModule>> modules_;  // by ModuleId
-  std::vector<EngineModule*> moduleOrder_;              // by order(), then creation
-  std::vector<EngineModule*> modulesToAdd_;             // made during a walk over the order
-  std::vector<size_t> moduleCreation_;                  // ids in order of making
-  int moduleWalks_ = 0;
+  ModuleSet modules_;
   ContentProvider* content_ = nullptr;
   std::string sceneName_;
   int sceneIndex_ = -1;
@@ -245,15 +222,14 @@ class Engine {
 
 template <class M>
 M& Engine::GetModule() {
-  size_t id = ModuleId<M>();
-  if (id < modules_.size() && modules_[id]) return static_cast<M&>(*modules_[id]);
-  return static_cast<M&>(AddModule(id, std::make_unique<M>(*this)));
+  const size_t id = ModuleSet::IdOf<M>();
+  if (EngineModule* m = modules_.Find(id)) return static_cast<M&>(*m);
+  return static_cast<M&>(modules_.Add(id, std::make_unique<M>(*this)));
 }
 
 template <class M>
 M* Engine::FindModule() const {
-  size_t id = ModuleId<M>();
-  return id < modules_.size() ? static_cast<M*>(modules_[id].get()) : nullptr;
+  return static_cast<M*>(modules_.Find(ModuleSet::IdOf<M>()));
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunContext.h"
 #include "platform/data/Context.h"
 #include "platform/data/Json.h"
 #include "platform/data/JsonRead.h"
@@ -26,10 +27,8 @@ struct Catalogue {
   bool turkic = false;
   std::map<std::string, std::string> terms;
 };
-Catalogue& C() {
-  static Catalogue c;
-  return c;
-}
+// Each run reads the catalogue of its own data folder.
+Catalogue& C() { return RunContext::Current().Get<Catalogue>(); }
 
 // "fr_FR.UTF-8:en" -> "fr_FR"; the first entry of LANGUAGE wins.
 std::string LanguageFromEnvironment() {

@@ -152,7 +152,7 @@ TEST(BadInput, LevelDataReproducersGiveTheirErrors) {
       {"runtime_template_unknown_component", 3,
        "templates/bad.json: /components/0/type: unknown component type 'NoSuchComponent'"},
       {"runtime_template_bad_asset_reference", 3,
-       "templates/bad.json: /components/0/sharedMaterial/liveAsset: expected a whole number, got \"x\""},
+       "templates/bad.json: /components/0/sharedMaterial/liveAsset: unknown field 'liveAsset' of Material"},
       {"message_cut_inside_utf8", 3, "templates/bad.json: /position: expected an array of 3 numbers, got \"x\xC3\xA9"},
       {"audio_clip_too_long", 3, "/length: the clip is longer than 10 minutes at 48 kHz"},
       {"audio_voice_too_long", 3, "/voices/0/start: expected seconds within the clip limit"},

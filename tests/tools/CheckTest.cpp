@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/data/Check.h"
 #include "tools/Shell.h"
 
@@ -63,6 +66,40 @@ TEST(Check, StopsEarlyOnALargeFileWithManyErrorsAndSaysSo) {
   EXPECT_NE(r.warnings[0].find("scenes/s.json: warning: the check of this file stopped after reading it 127 times"),
             std::string::npos)
       << r.warnings[0];
+}
+
+// The game reads a data folder as the checker does: a resource the checker refuses stops
+// the game's run with the checker's first error (exit 3 in both).
+TEST(Check, TheGameRefusesWhatTheCheckRefuses) {
+  struct Case {
+    const char* component;  // a component of the resource, holding the bad value
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {R"({"type": "MeshRenderer", "sharedMaterial": {"liveAsset": 12345, "anything": "goes"}})",
+       {"resources/R.json: /components/0/sharedMaterial/liveAsset: unknown field 'liveAsset' of Material",
+        "resources/R.json: /components/0/sharedMaterial/anything: unknown field 'anything' of Material"}},
+      {R"({"type": "FeelCue", "spawn": {"liveTemplate": 7}})",
+       {"resources/R.json: /components/0/spawn/liveTemplate: unexpected key 'liveTemplate' in a reference"}},
+      {R"({"type": "FeelCue", "spawn": {"instance": 1}})",
+       {"resources/R.json: /components/0/spawn/instance: unexpected key 'instance' in a reference"}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir tmp;
+    test::WriteFile(tmp.path() / "project.json", R"({"scenes": [{"name": "S", "path": "scenes/s.json"}]})");
+    test::WriteFile(tmp.path() / "scenes/s.json", R"({"objects": [{"name": "A"}]})");
+    test::WriteFile(tmp.path() / "resources/R.json",
+                    std::string(R"({"name": "R", "components": [)") + c.component + "]}");
+    const std::string data = " --data '" + tmp.path().string() + "'";
+    auto check = test::RunCommand(kStomp + " --check" + data);
+    EXPECT_EQ(check.code, 3) << c.component << "\n" << check.out;
+    for (const std::string& e : c.errors) EXPECT_NE(check.out.find(e), std::string::npos) << e << "\n" << check.out;
+    EXPECT_NE(check.out.find(std::to_string(c.errors.size()) + " error(s)"), std::string::npos) << check.out;
+    auto game = test::RunCommand(kStomp + " --headless --frames 3" + data);
+    EXPECT_EQ(game.code, 3) << c.component << "\n" << game.out;
+    EXPECT_NE(game.out.find("bad data: " + c.errors.front()), std::string::npos) << c.errors.front() << "\n"
+                                                                                 << game.out;
+  }
 }
 
 }  // namespace

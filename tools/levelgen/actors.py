@@ -1,7 +1,7 @@
 """Cars and people: templates with bodies, colliders, behaviour and animation."""
 import math
 
-from common import box, curve, material, mesh, obj, shape, write
+from common import ACTOR_RIM, box, curve, material, mesh, obj, shape, write
 
 CARS = {
     # name: (body colour, cabin colour, length, height)
@@ -19,8 +19,8 @@ def rel(parent_scale, pos, size):
 
 def car_template(name):
     body_c, cabin_c, length, height = CARS[name]
-    body = material("car_" + name, body_c)
-    cabin = material("car_glass", "#22313f")
+    body = material("car_" + name, body_c, rim=ACTOR_RIM)
+    cabin = material("car_glass", "#22313f", rim=ACTOR_RIM)
     tyre = material("car_tyre", "#151515")
     light = material("car_light", "#fff5c0", "Unlit")
     width = 1.7
@@ -97,10 +97,10 @@ SHIRTS = ["#d35400", "#8e44ad", "#16a085", "#c0392b", "#2980b9", "#f39c12"]
 
 
 def person_template(i):
-    skin = material("person_skin%d" % (i % 3), ["#f1c27d", "#c68642", "#8d5524"][i % 3])
-    shirt = material("person_shirt%d" % i, SHIRTS[i % len(SHIRTS)])
-    pants = material("person_pants", "#34495e")
-    hair = material("person_hair", "#2d1e12")
+    skin = material("person_skin%d" % (i % 3), ["#f1c27d", "#c68642", "#8d5524"][i % 3], rim=ACTOR_RIM)
+    shirt = material("person_shirt%d" % i, SHIRTS[i % len(SHIRTS)], rim=ACTOR_RIM)
+    pants = material("person_pants", "#34495e", rim=ACTOR_RIM)
+    hair = material("person_hair", "#2d1e12", rim=ACTOR_RIM)
     limb = lambda name, pos, size, mat: obj(name, pos=pos, children=[box("Mesh", (0, -size[1] / 2, 0), size, mat)])
     model = obj("Model", children=[
         box("Torso", (0, 1.15, 0), (0.46, 0.6, 0.28), shirt),

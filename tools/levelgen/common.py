@@ -52,11 +52,16 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **extra
 MATERIALS = {}
 
 
-def material(name, color, shader="Lit"):
+ACTOR_RIM = 0.35  # the silhouette light on what a foot must not come down on
+
+
+def material(name, color, shader="Lit", rim=0.0):
     """A shared material asset under data/materials/; returns its reference."""
     rel = "materials/%s.json" % name
     if name not in MATERIALS:
         MATERIALS[name] = {"type": "Material", "shader": shader, "color": color}
+        if rim:
+            MATERIALS[name]["rim"] = rim
         write(rel, MATERIALS[name])
     return {"asset": rel}
 

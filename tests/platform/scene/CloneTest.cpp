@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "support/Fixture.h"
 #include "support/Probe.h"
@@ -40,6 +41,27 @@ TEST(Clone, CopiesFieldsRemapsInnerReferencesKeepsOuterOnesAndResetsState) {
   EXPECT_EQ(cp->peer->pokes, 1);
   EXPECT_EQ(p->peer->pokes, 0);
   EXPECT_FLOAT_EQ(c->transform()->GetChild(0)->localPosition().y, 2);
+}
+
+// Cloning a live object needs no level data: an engine without content clones it too, at
+// a placement and under a parent; an empty prefab is refused.
+TEST(Clone, ALiveObjectClonesWithoutContent) {
+  Log::SetEcho(false);
+  Engine e;
+  GameObject* src = e.CreateGameObject("Src");
+  auto* p = src->AddComponent<Probe>();
+  p->label = "src";
+  GameObject* parent = e.CreateGameObject("Parent");
+  GameObject* c = e.Instantiate(Prefab{nullptr, Ref<GameObject>(src)}, Vector3{1, 2, 3}, Quaternion::Identity(),
+                                parent->transform());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->name, "Src(Clone)");
+  EXPECT_EQ(c->transform()->parent(), parent->transform());
+  EXPECT_EQ(c->transform()->position().y, 2.0f);
+  ASSERT_NE(c->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(c->GetComponent<Probe>()->label, "src");
+  EXPECT_NE(e.Instantiate(*src), nullptr);
+  EXPECT_EQ(e.Instantiate(Prefab{}), nullptr);
 }
 
 TEST(Clone, TemplatesAtAPlacementUnderAParent) {

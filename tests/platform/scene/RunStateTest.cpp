@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -114,6 +115,13 @@ TEST(RunState, TwoEnginesKeepTheirOwnTimeLogRandomAndIds) {
   EXPECT_EQ(Time::frameCount(), 3);
   EXPECT_EQ(Ref<Chatter>(cb).get(), cb);
   b.Activate();
+
+  // A quit asked for in one run leaves the other running.
+  a.Activate();
+  Application::Quit();
+  EXPECT_TRUE(Application::quitRequested());
+  b.Activate();
+  EXPECT_FALSE(Application::quitRequested());
 }
 
 TEST(RunState, AnEnginesRecordsAndHandlesEndWithIt) {
@@ -135,6 +143,7 @@ TEST(RunState, AnEnginesRecordsAndHandlesEndWithIt) {
   }
   Engine fresh;
   EXPECT_TRUE(Haptics::Requests().empty()) << "a new engine starts with no records";
+  EXPECT_FALSE(Application::quitRequested()) << "nor a quit request";
   EXPECT_TRUE(Log::Lines().empty());
   EXPECT_EQ(Time::frameCount(), 0);
 }
