@@ -290,6 +290,7 @@ async def check_held_touch(page, base):
         ("cancelled", lambda: page.touch("touchCancel")),
         ("slid off the page", lambda: page.touch("touchMove", w * 0.5, h + 40)),
     ]
+    name = None
     for name, end in cases:
         z0 = (await page.state()).get("giantZ", 0)
         await page.touch("touchStart", w * 0.5, h * 0.7)
@@ -304,7 +305,8 @@ async def check_held_touch(page, base):
         expect(abs(z3 - z2) < 0.05, "touch %s: the giant went on walking (%.2f m)" % (name, z3 - z2))
         if s.get("outcome") != "playing":
             break  # the level ended under the giant's feet: the remaining cases need a new run
-    await page.touch("touchEnd")  # the finger slid off the page is lifted, for the next checks
+    if name == "slid off the page":  # that finger is still down: lifted, for the next checks
+        await page.touch("touchEnd")
     s = await page.state()
     expect(not s.get("error"), "a throwing storage stops the page: %s" % s.get("error"))
     reads, saves = console_lines(page, "cannot read the saved progress"), console_lines(page, "cannot save progress")
