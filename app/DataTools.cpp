@@ -17,6 +17,12 @@ namespace stomp::app {
 int PrintSchema() {
   Log::SetEcho(false);
   std::cout << MakeSchema(TypeRegistry::Get()).dump(1) << "\n";
+  // Flushed before the check: a full disk or a closed pipe shows only then.
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "stomp: --schema: cannot write the schema to standard output\n";
+    return kBadCommandLine;
+  }
   return kRan;
 }
 

@@ -27,10 +27,13 @@ LiveReload::LiveReload(std::string dataDir, Engine& engine, Inspector& inspector
 LiveReload::~LiveReload() { RegisterSection(false); }
 
 namespace {
-// {"reloads": N, "changed": [paths], "error": "", "assets": {path: fields of a changed asset}}
-Json ReloadSection(int reloads, const std::vector<std::string>& changed, const std::string& error, Content* content) {
+// {"reloads": N, "changed": [paths], "error": "", "assets": {path: fields of a changed asset},
+//  "prototypes": objects the compiled scenes and templates keep}
+Json ReloadSection(int reloads, const std::vector<std::string>& changed, const std::string& error, Content* content,
+                   size_t prototypes) {
   Json s = Json::object();
   s["reloads"] = reloads;
+  s["prototypes"] = prototypes;
   s["changed"] = changed;
   s["error"] = error;
   Json assets = Json::object();
@@ -63,12 +66,12 @@ Json ReloadSection(int reloads, const std::vector<std::string>& changed, const s
 void LiveReload::RegisterSection(bool live) {
   if (live) {
     RegisterDumpSection("liveReload", [this] {
-      return ReloadSection(reloads_, changed_, error_, contents_.empty() ? nullptr : contents_.back().get());
+      return ReloadSection(reloads_, changed_, error_, content_.get(), engine_.prototypeCount());
     });
     return;
   }
   // The dump's sections outlive this object: leave a copy of the last state behind.
-  Json last = ReloadSection(reloads_, changed_, error_, contents_.empty() ? nullptr : contents_.back().get());
+  Json last = ReloadSection(reloads_, changed_, error_, content_.get(), engine_.prototypeCount());
   RegisterDumpSection("liveReload", [last] { return last; });
 }
 
@@ -78,10 +81,12 @@ void LiveReload::ScheduleEdits(const std::string& text, const std::string& file)
   for (size_t i = 0; i < script.size(); ++i) {
     const Json& e = script[i];
     std::string p = file + ": /" + std::to_string(i);
+    const bool link = e.is_object() && e.contains("link");
+    const char* body = link ? "link" : "text";
     if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || !e.contains("path") ||
-        !e["path"].is_string() || !e.contains("text") || !e["text"].is_string())
-      throw DataError(p + ": expected an edit {\"frame\": N, \"path\": \"data file\", \"text\": \"...\"}, got " +
-                      Describe(e));
+        !e["path"].is_string() || !e.contains(body) || !e[body].is_string() || (link && e.contains("text")))
+      throw DataError(p + ": expected an edit {\"frame\": N, \"path\": \"data file\", \"text\": \"...\"} (or " +
+                      "\"link\": \"target\" in place of \"text\"), got " + Describe(e));
     std::string path = e["path"].get<std::string>();
     // The same path rules as level data: the edit stays inside the data folder.
     Content probe(dir_);
@@ -89,19 +94,22 @@ void LiveReload::ScheduleEdits(const std::string& text, const std::string& file)
     where.insert(0, 1, '/');
     where += "/path";
     probe.Resolve(path, file, where);
-    edits_.push_back({e["frame"].get<long long>(), path, e["text"].get<std::string>()});
+    edits_.push_back({e["frame"].get<long long>(), path, e[body].get<std::string>(), link});
   }
 }
 
 std::map<std::string, LiveReload::Stamp> LiveReload::Scan() const {
   std::map<std::string, Stamp> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string rel = fs::relative(it->path(), dir_, ec).generic_string();
-    out[rel] = {it->last_write_time(ec), it->file_size(ec)};
-  }
+  WalkFolder(
+      dir_,
+      [&out](const std::string& rel, const fs::directory_entry& e) {
+        std::error_code ec;
+        out[rel] = {e.last_write_time(ec), e.file_size(ec)};
+      },
+      // An entry that cannot be read is a change too: the check says what is wrong with it.
+      [&out](const std::string& rel, const std::string&) {
+        out[rel] = {fs::file_time_type::min(), 0};
+      });
   return out;
 }
 
@@ -112,7 +120,15 @@ void LiveReload::BeforeFrame(long long frame) {
       ++it;
       continue;
     }
-    std::ofstream(fs::path(dir_) / it->path, std::ios::binary | std::ios::trunc) << it->text;
+    const fs::path target = fs::path(dir_) / it->path;
+    if (it->link) {
+      std::error_code ec;
+      fs::remove(target, ec);
+      fs::create_symlink(it->text, target, ec);
+      if (ec) Log::Warning("live reload: cannot make the link " + it->path + ": " + ec.message());
+    } else {
+      std::ofstream(target, std::ios::binary | std::ios::trunc) << it->text;
+    }
     edited = true;
     it = edits_.erase(it);
   }
@@ -150,10 +166,10 @@ void LiveReload::Reload(const std::vector<std::string>& changed) {
     Log::Warning("live reload: " + what + " changed but does not read: " + report.errors.front());
     return;
   }
+  std::unique_ptr<Content> content;
   try {
-    auto content = std::make_unique<Content>(dir_);
+    content = std::make_unique<Content>(dir_);
     content->Attach(engine_);
-    contents_.push_back(std::move(content));
   } catch (const DataError& e) {
     error_ = e.what();
     inspector_.SetBanner("Not reloaded: " + error_);
@@ -164,6 +180,9 @@ void LiveReload::Reload(const std::vector<std::string>& changed) {
   ++reloads_;
   Log::Info("live reload: " + what + " changed; scene \"" + engine_.activeSceneName() + "\" restarts");
   engine_.LoadScene(engine_.activeSceneIndex());
+  // What the project before made (compiled scenes and templates) goes once the scene has
+  // restarted; objects that outlive the restart hold what they use themselves.
+  content_ = std::move(content);
 }
 
 }  // namespace stomp::app

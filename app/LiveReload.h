@@ -5,7 +5,8 @@
 //
 // Edits can also be scripted (tests, reproducible reports): a JSON array of
 //   {"frame": 120, "path": "materials/lamp.json", "text": "{\"type\": \"Material\", ...}"}
-// writes `text` to the data file `path` when that frame begins.
+// writes `text` to the data file `path` when that frame begins ({"frame", "path", "link":
+// "target"} makes `path` a symbolic link to `target` instead).
 //
 // The state dump gains a "liveReload" section: the reloads so far, the files that changed,
 // the last error, and the fields of the changed assets as the running scene now uses them.
@@ -45,14 +46,15 @@ class LiveReload {
 
   struct Edit {
     long long frame;
-    std::string path, text;
+    std::string path, text;  // text: the link's target for a link
+    bool link = false;
   };
   std::string dir_;
   Engine& engine_;
   Inspector& inspector_;
   std::map<std::string, Stamp> stamps_;
   std::vector<Edit> edits_;
-  std::vector<std::unique_ptr<Content>> contents_;  // every reloaded project; the last is in use
+  std::unique_ptr<Content> content_;  // the project in use since the last reload
   int reloads_ = 0;
   std::vector<std::string> changed_;
   std::string error_;

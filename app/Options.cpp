@@ -28,19 +28,24 @@ Options:
                         {"frame": 90, "pointer": "up"}
                         {"frame": 5, "key": "Space", "state": "down"}
                       (x, y in 0..1 of the screen, origin bottom-left), or a recording
-                      {"seed": N, "scene": "Level 1", "events": [...]} as --record
-                      writes it (--seed and --scene, when given, win over its own)
+                      {"seed": N, "scene": "Level 1", "progress": {...}, "events": [...]}
+                      as --record writes it (--seed and --scene, when given, win over
+                      its own; its progress is kept in memory, the profile untouched)
   --dump FILE         write the state dump (JSON) after the last frame
   --edits FILE        window: edits of data files by frame, as live reload sees them, e.g.
                         {"frame": 60, "path": "materials/lamp.json", "text": "{...}"}
+                      ("link": "target" in place of "text" makes a symbolic link)
   --screenshot FILE   write a PNG of the last frame (needs --frames)
+  --audio-out FILE    headless: write the run's mixed sound as it was rendered (16-bit
+                      stereo WAV at the mixer's rate, 22050 Hz)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
   --reaction SECONDS  the bot acts this long after it decides (a slower player; default 0)
   --outcome           print how the level ended ("outcome: won ...") and stop a little
                       after it (implied by --autoplay); for scripted runs
-  --record FILE       window run: write the run's input, seed and scene as an input
-                      script (the run then steps by the fixed --dt, so that
-                      stomp --headless --input FILE replays it frame for frame)
+  --record FILE       window run: write the run's input, seed, scene and starting
+                      progress as an input script (the run then steps by the fixed
+                      --dt, so that stomp --headless --input FILE replays it frame
+                      for frame)
   --profile DIR       folder for saved progress and settings (default: the user's data
                       folder in a window run; a headless run saves nothing without it)
   --reset-progress    start from level 1 with default settings (clears saved progress)
@@ -160,6 +165,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (a == "--audio-out") {
+      if (!value(o.audioOutFile)) return std::nullopt;
     } else if (a == "--reaction") {
       if (!value(v)) return std::nullopt;
       double d = 0;
@@ -195,6 +202,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
   }
   if (!o.screenshotFile.empty() && o.frames < 0) o.frames = 1;
+  if (!o.audioOutFile.empty() && !o.headless && !o.check && !o.schema && !o.help) {
+    error = "--audio-out: needs --headless (a window run plays on the sound device)";
+    return std::nullopt;
+  }
   return o;
 }
 

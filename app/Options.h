@@ -24,6 +24,7 @@ struct Options {
   std::string editsFile;  // window mode: scripted edits of data files (live reload)
   std::string dumpFile;
   std::string screenshotFile;
+  std::string audioOutFile;  // headless: the mixed sound of the run as a WAV file
   bool autoplay = false;
   bool schema = false;     // print the level-data schema and exit
   bool check = false;      // read the whole project, report every error and exit

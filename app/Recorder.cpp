@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "platform/data/Json.h"
 #include "platform/input/Input.h"
@@ -29,9 +30,23 @@ Json EventJson(const InputModule::Applied& a) {
   }
   return j;
 }
+
+// The record's "name=number" lines as {"name": number} (its first line names the format).
+Json ProgressJson(const std::string& record) {
+  Json p = Json::object();
+  std::istringstream in(record);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) p[line.substr(0, eq)] = std::stoll(line.substr(eq + 1));
+  }
+  return p;
+}
 }  // namespace
 
-bool WriteRecording(const std::string& file, const InputModule& input, const std::string& scene, uint64_t seed) {
+bool WriteRecording(const std::string& file, const InputModule& input, const std::string& scene, uint64_t seed,
+                    const std::string& progressRecord) {
   Json events = Json::array();
   for (const InputModule::Applied& a : input.recorded()) {
     // Keys the script format has no name for cannot be replayed; leave them out.
@@ -40,7 +55,8 @@ bool WriteRecording(const std::string& file, const InputModule& input, const std
       continue;
     events.push_back(EventJson(a));
   }
-  Json doc = {{"seed", seed}, {"scene", scene}, {"events", std::move(events)}};
+  Json doc = {
+      {"seed", seed}, {"scene", scene}, {"progress", ProgressJson(progressRecord)}, {"events", std::move(events)}};
   std::ofstream out(file);
   if (out) out << doc.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
   // Flushed and closed before the check: a full disk shows only then.

@@ -10,8 +10,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "game/flow/Progress.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/SoundCache.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
@@ -26,12 +30,16 @@
 #ifndef STOMP_DEFAULT_DATA_DIR
 #define STOMP_DEFAULT_DATA_DIR "data"
 #endif
+#ifndef STOMP_SOUND_DIR
+#define STOMP_SOUND_DIR ""  // no sounds made ahead: they are synthesised on first use
+#endif
 
 namespace stomp::app {
 
 namespace {
 std::unique_ptr<Content> g_content;
 uint64_t usedSeed_ = 1;
+std::string g_startProgress;
 
 // The folder a file would be written into exists (checked before the run, so a long run
 // does not end in a write that cannot succeed).
@@ -64,19 +72,20 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-int ResolveScene(const Options& o, const Content& content) {
-  if (o.scene.empty()) return 0;
-  bool digits = o.scene.find_first_not_of("0123456789") == std::string::npos;
+int ResolveScene(const std::string& scene, const std::string& where, const Content& content) {
+  if (scene.empty()) return 0;
+  bool digits = scene.find_first_not_of("0123456789") == std::string::npos;
   int idx = -1;
-  if (digits && o.scene.size() < 9) {
-    idx = std::stoi(o.scene);
+  if (digits && scene.size() < 9) {
+    idx = std::stoi(scene);
   } else if (!digits) {
     // Names match without regard to case ("level 1" is "Level 1").
     for (int i = 0; i < content.SceneCount() && idx < 0; ++i)
-      if (Lower(content.SceneName(i)) == Lower(o.scene)) idx = i;
+      if (Lower(content.SceneName(i)) == Lower(scene)) idx = i;
   }
   if (idx < 0 || idx >= content.SceneCount()) {
-    std::cerr << "stomp: --scene: no scene \"" << ValidUtf8(o.scene) << "\" in project.json; the scenes are:";
+    std::cerr << "stomp: " << ValidUtf8(where) << ": no scene \"" << ValidUtf8(scene)
+              << "\" in project.json; the scenes are:";
     for (int i = 0; i < content.SceneCount(); ++i)
       std::cerr << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
     std::cerr << "\n";
@@ -85,10 +94,22 @@ int ResolveScene(const Options& o, const Content& content) {
   return idx;
 }
 
-void SetUpProgress(const Options& o) {
-  // A window run keeps progress in the player's storage; a headless one only where asked.
+const std::string& ProgressAtStart() { return g_startProgress; }
+
+namespace {
+// Installs the progress storage the run asks for and reads the saved progress. A replayed
+// recording starts from the progress it carries, kept in memory: the player's own saved
+// progress is neither read nor written.
+void SetUpProgress(const Options& o, const InputScript* script) {
   std::unique_ptr<Storage> storage;
-  if (!o.profileDir.empty()) {
+  if (script && script->progress) {
+    std::string record = std::string(Progress::kHeader) + "\n", error;
+    for (const auto& [name, value] : *script->progress) record += name + "=" + std::to_string(value) + "\n";
+    Progress check;
+    if (!Progress::Parse(record, check, error)) throw DataError(o.inputFile + ": /progress: " + error);
+    storage = std::make_unique<MemoryStorage>();
+    storage->Write(Progress::kRecord, record, error);
+  } else if (!o.profileDir.empty()) {
     storage = std::make_unique<FolderStorage>(o.profileDir);
   } else if (!o.headless) {
     std::string why;
@@ -100,29 +121,37 @@ void SetUpProgress(const Options& o) {
     Progress::Reset();
   else
     Progress::Load();
+  g_startProgress = Progress::Get().Serialize();
 }
+}  // namespace
 
 int Prepare(const Options& given, Engine& engine, Content*& content) {
   Options o = given;
-  // After the engine exists, so that what loading progress logs is part of the run.
-  SetUpProgress(o);
+  SoundCache::SetFolder(STOMP_SOUND_DIR);
   try {
-    g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
-    g_content->Attach(engine);
-    content = g_content.get();
-    auto& input = engine.GetModule<InputModule>();
-    input.SetScreenSize(o.width, o.height);
+    std::optional<InputScript> script;
     if (!o.inputFile.empty()) {
       std::error_code ec;
       if (!std::filesystem::exists(o.inputFile, ec)) {
         std::cerr << "stomp: --input: cannot open \"" << ValidUtf8(o.inputFile) << "\"\n";
         return kBadCommandLine;
       }
-      InputScript script = ReadInputScript(o.inputFile);
-      // A recorded run carries its seed and scene; the command line wins.
-      if (script.seed && !o.seedGiven) o.seed = *script.seed, o.seedGiven = true;
-      if (script.scene && given.scene.empty()) o.scene = *script.scene;
-      for (const ScriptedEvent& e : script.events) input.Schedule(e.frame, e.event);
+      script = ReadInputScript(o.inputFile);
+    }
+    // After the engine exists, so that what loading progress logs is part of the run.
+    SetUpProgress(o, script ? &*script : nullptr);
+    g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
+    g_content->Attach(engine);
+    content = g_content.get();
+    auto& input = engine.GetModule<InputModule>();
+    input.SetScreenSize(o.width, o.height);
+    // A recorded run carries its seed and scene; the command line wins.
+    std::string sceneFrom = "--scene";
+    if (script) {
+      if (script->seed && !o.seedGiven) o.seed = *script->seed, o.seedGiven = true;
+      if (script->scene && given.scene.empty())
+        o.scene = *script->scene, sceneFrom = "bad data: " + o.inputFile + ": /scene";
+      for (const ScriptedEvent& e : script->events) input.Schedule(e.frame, e.event);
     }
     // The tests keep fixed seeds; a window game without one gets a new street every run.
     uint64_t seed = o.seed;
@@ -130,8 +159,8 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
       seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     usedSeed_ = seed;
-    int idx = ResolveScene(o, *g_content);
-    if (idx < 0) return kBadCommandLine;
+    int idx = ResolveScene(o.scene, sceneFrom, *g_content);
+    if (idx < 0) return sceneFrom == "--scene" ? kBadCommandLine : kBadData;
     engine.SetActiveScene(g_content->SceneName(idx), idx);
     g_content->LoadSceneOrThrow(engine, idx);
   } catch (const DataError& e) {
@@ -160,6 +189,37 @@ int WriteDump(const Options& o, Engine& engine) {
 int CheckOutputs(const Options& o) {
   if (!o.dumpFile.empty() && !CheckOutputPath("--dump", o.dumpFile)) return kBadCommandLine;
   if (!o.screenshotFile.empty() && !CheckOutputPath("--screenshot", o.screenshotFile)) return kBadCommandLine;
+  if (!o.audioOutFile.empty() && !CheckOutputPath("--audio-out", o.audioOutFile)) return kBadCommandLine;
+  return kRan;
+}
+
+// --audio-out: the loopback device's output streams into the file from the first frame.
+int StartAudioOut(const Options& o, Engine& engine, WavWriter& wav) {
+  if (o.audioOutFile.empty()) return kRan;
+  AudioModule& audio = engine.GetModule<AudioModule>();
+  if (audio.backend() != AudioModule::Backend::Loopback) {
+    std::cerr << "stomp: --audio-out: OpenAL's loopback rendering is unavailable, so there is no sound to write\n";
+    return kNoDevice;
+  }
+  std::string error;
+  if (!wav.Open(o.audioOutFile, AudioModule::kOutputChannels, audio.outputRate(), error)) {
+    std::cerr << "stomp: --audio-out: " << ValidUtf8(error) << "\n";
+    return kBadCommandLine;
+  }
+  audio.StreamOutput([&wav](const int16_t* samples, size_t count) { wav.Write(samples, count); });
+  return kRan;
+}
+
+int FinishAudioOut(const Options& o, Engine& engine, WavWriter& wav) {
+  if (!wav.isOpen()) return kRan;
+  engine.GetModule<AudioModule>().StreamOutput(nullptr);
+  std::string error;
+  if (!wav.Close(error)) {
+    std::cerr << "stomp: --audio-out: cannot write \"" << ValidUtf8(o.audioOutFile) << "\": " << error << "\n";
+    return kBadCommandLine;
+  }
+  if (wav.truncated())
+    std::cerr << "stomp: --audio-out: the run's sound passed the 4 GiB a WAV file holds; the rest was left out\n";
   return kRan;
 }
 
@@ -194,7 +254,10 @@ int RunHeadless(const Options& o) {
       std::cerr << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
       return kNoDevice;
     }
+    WavWriter wav;
+    if (int audioRc = StartAudioOut(o, engine, wav); audioRc != kRan) return audioRc;
     rc = RunFrames(o, engine);
+    if (int audioRc = FinishAudioOut(o, engine, wav); audioRc != kRan && (rc == kRan || rc == kLost)) rc = audioRc;
     if (renderer && !WriteScreenshot(*renderer, o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;

@@ -21,14 +21,15 @@ int RunWindow(const Options& o);
 // Shared set-up of both modes: project, seed, input script, first scene.
 // Returns kRan or an error code (with the message written to stderr).
 int Prepare(const Options& o, Engine& engine, Content*& content);
-// Scene index from "--scene" (index or name); -1 with a message when unknown.
-int ResolveScene(const Options& o, const Content& content);
+// Scene index from a scene's index or name; -1 with a message naming `where` it came from
+// ("--scene", or a recording's file and field) when unknown.
+int ResolveScene(const std::string& scene, const std::string& where, const Content& content);
 int WriteDump(const Options& o, Engine& engine);
 // The seed the shared random generator was started with (the clock's, in a window run
 // without --seed).
 uint64_t SeedInUse();
-// Installs the progress storage the options ask for and reads the saved progress.
-void SetUpProgress(const Options& o);
+// The saved progress the run started from (its record's text).
+const std::string& ProgressAtStart();
 
 // Window mode and off-screen screenshots plug in here (set by the render module's runner
 // part); null until then.

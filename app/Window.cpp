@@ -220,7 +220,8 @@ int RunWindowMode(const Options& o) {
     }
     if (o.autoplay) rc = ReportOutcome(pilot.get(), engine, o);
     if (!o.screenshotFile.empty() && !WriteScreenshot(*renderer, o.screenshotFile)) rc = kBadCommandLine;
-    if (recording && !WriteRecording(o.recordFile, input, firstScene, SeedInUse())) rc = kBadCommandLine;
+    if (recording && !WriteRecording(o.recordFile, input, firstScene, SeedInUse(), ProgressAtStart()))
+      rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
   }

@@ -1,7 +1,9 @@
-// Audio: a play from a warm pool (allocations, objects made, time) and starting a sound on
-// a free source and OpenAL voice.
+// Audio: a play from a warm pool (allocations, objects made, time), starting a sound on a
+// free source and OpenAL voice, and the first frame of the title in a new engine (where
+// the sounds it plays first get their samples).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -9,9 +11,14 @@
 #include "kit/audio/AudioUnit.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
 #include "platform/scene/Engine.h"
+
+#ifndef STOMP_SOUND_DIR
+#define STOMP_SOUND_DIR ""
+#endif
 
 namespace {
 long long g_allocations = 0;
@@ -109,6 +116,37 @@ void BM_StartSoundOnFreeSource(benchmark::State& state) {
   state.counters["allocs_per_start"] = static_cast<double>(allocations) / static_cast<double>(starts);
 }
 BENCHMARK(BM_StartSoundOnFreeSource)->Unit(benchmark::kMicrosecond);
+
+// The first frame of a scene (0 the title: its music; 1 level 1: music and street) in a new
+// engine, as a headless run starts it, with the samples of the sounds it starts synthesised
+// then (second argument 0: nothing made ahead, as before the build made them), read at load
+// from the samples made at build time (1: what the runner does), or kept from an earlier
+// engine of the process (2). The time is the first frame's; "load_ms" is the load before.
+void BM_FirstFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int scene = static_cast<int>(state.range(0));
+  const int from = static_cast<int>(state.range(1));
+  Log::SetEcho(false);
+  double load = 0;
+  for (auto _ : state) {
+    SoundCache::SetFolder(from == 1 ? STOMP_SOUND_DIR : "");
+    if (from != 2) SoundCache::ForgetAll();
+    const auto t0 = Clock::now();
+    Engine engine;
+    Content content(STOMP_DATA_DIR);
+    content.Attach(engine);
+    engine.SetActiveScene(content.SceneName(scene), scene);
+    content.LoadSceneOrThrow(engine, scene);
+    const auto t1 = Clock::now();
+    engine.Step(1.0f / 60);
+    const auto t2 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    load += std::chrono::duration<double>(t1 - t0).count();
+  }
+  state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());
+  SoundCache::SetFolder("");
+}
+BENCHMARK(BM_FirstFrame)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stomp

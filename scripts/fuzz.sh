@@ -9,7 +9,8 @@
 # Seeds come from data/, tests/fixtures and tests/fuzz/corpus (every reproducer is kept
 # there); new inputs gather in build-fuzz/corpus/<target>, crashes in build-fuzz/crashes
 # (build-fuzz-ci/ for --ci).
-# Exits non-zero when a target finds a crash.
+# Exits non-zero when a target finds a crash, or leaves files in its temporary folder (each
+# run gets an empty one of its own: a target cleans up after itself).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,8 +38,10 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-for t in data input options; do
+for t in data input options progress; do
   mkdir -p "$out/corpus/$t"
+  tmp="$out/tmp/$t"
+  rm -rf "$tmp" && mkdir -p "$tmp"
   max_len=4096
   [ "$t" = data ] && max_len=262144
   args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
@@ -49,7 +52,7 @@ for t in data input options; do
   fi
   echo "fuzz.sh: $t for ${seconds}s ($jobs job(s)), log in $log"
   # Jobs write their logs (fuzz-N.log) into the working folder.
-  if ! (cd "$out" && "./fuzz_$t" "${args[@]}" >"$log" 2>&1); then
+  if ! (cd "$out" && TMPDIR="$tmp" "./fuzz_$t" "${args[@]}" >"$log" 2>&1); then
     echo "fuzz.sh: $t FOUND A FAULT; see $log and $out/crashes" >&2
     tail -40 "$log" >&2
     status=1
@@ -60,5 +63,10 @@ for t in data input options; do
           { grep -o 'stat::number_of_executed_units: *[0-9]*' || true; } | awk '{s += $2} END {print s + 0}')
   echo "fuzz.sh: $t: $execs executions"
   rm -f "$out"/fuzz-*.log
+  if [ -n "$(ls -A "$tmp")" ]; then
+    echo "fuzz.sh: $t left files in its temporary folder $tmp:" >&2
+    ls -A "$tmp" | head -5 >&2
+    status=1
+  fi
 done
 exit $status

@@ -19,9 +19,22 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
 cmake --build build-asan -j "$jobs"
 # The gui tests too (each starts its own Xvfb); leaks inside the system's graphics driver,
 # SDL and D-Bus are suppressed by tests/lsan.supp, which says what each line covers.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE levels
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "levels|gui"
+# The window tests one at a time (each runs the game under Xvfb, which is heavy under the
+# sanitizers). LeakSanitizer's tracer can die on a loaded machine with nothing wrong in the
+# game: a run whose only fault is that runs once more (tools/sanitizer_run.py); a leak or
+# any other report fails at once.
+mapfile -t gui_tests < <(ctest --test-dir build-asan -N -L gui | sed -n 's/^ *Test *#[0-9]*: //p')
+if [ "${#gui_tests[@]}" -eq 0 ]; then
+  echo "test.sh: no window tests found in build-asan" >&2
+  exit 1
+fi
+for name in "${gui_tests[@]}"; do
+  tools/sanitizer_run.py -- ctest --test-dir build-asan --output-on-failure -R "^${name//./\\.}\$"
+done
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # The level curve (every level on ten seeds) runs in the Release tree only; the sanitizer
 # build plays one level to the same outcome frame as the Release build.

@@ -15,6 +15,10 @@ namespace stomp {
 
 STOMP_REGISTER(CarCon);
 
+namespace {
+constexpr const char* kAngryFace = "Angry";  // the angry face over a car that had to stop
+}  // namespace
+
 void CarCon::Reflect(TypeBuilder<CarCon>& r) {
   r.Base<Things>();
   r.State("leftPoint", &CarCon::leftPoint);
@@ -24,13 +28,14 @@ void CarCon::Reflect(TypeBuilder<CarCon>& r) {
   r.State("emoji", &CarCon::emoji);
   r.Op("Fly", &CarCon::Fly);
   r.Op("GameOverShow", &CarCon::GameOverShow);
+  r.LooksUp(kAngryFace);
 }
 
 void CarCon::Start() {
   Things::Start();
   leftPoint = TaggedTransform("LeftPoint");
   rightPoint = TaggedTransform("RightPoint");
-  emoji = Prefab{gameObject()->engine().LoadResource("Angry"), {}};
+  emoji = Prefab{gameObject()->engine().LoadResource(kAngryFace), {}};
   if (GameManager* gm = Level()) {
     gm->zhenDong.Add<&CarCon::Fly>(this);
     gm->GameOverAction.Add<&CarCon::GameOverShow>(this);

@@ -13,6 +13,8 @@ namespace stomp {
 STOMP_REGISTER(EnemyCon);
 
 namespace {
+constexpr const char* kScaredFace = "JingKong";  // the scared face over a fleeing person
+
 std::string CurrentStateName(const EnemyCon& e) {
   return e.machine() ? StateIDName(e.machine()->currentStateID) : StateIDName(StateID::NullState);
 }
@@ -28,6 +30,7 @@ void EnemyCon::Reflect(TypeBuilder<EnemyCon>& r) {
   r.State("leftPoint", &EnemyCon::leftPoint);
   r.State("rightPoint", &EnemyCon::rightPoint);
   r.Op("Fly", &EnemyCon::Fly);
+  r.LooksUp(kScaredFace);
 }
 
 void EnemyCon::Start() {
@@ -36,7 +39,7 @@ void EnemyCon::Start() {
   leftPoint = TaggedTransform("LeftPoint");
   rightPoint = TaggedTransform("RightPoint");
   if (GameManager* gm = Level()) gm->zhenDong.Add<&EnemyCon::Fly>(this);
-  emoji = Prefab{gameObject()->engine().LoadResource("JingKong"), {}};
+  emoji = Prefab{gameObject()->engine().LoadResource(kScaredFace), {}};
   startVec = transform()->localPosition();
   ifEnterScene = false;
 }

@@ -9,11 +9,12 @@ Ref<DataManager> DataManager::instance;
 
 STOMP_REGISTER(DataManager);
 void DataManager::Reflect(TypeBuilder<DataManager>& r) {
+  r.ServiceResource(kResource);
   r.Field("templateCategory", &DataManager::templateCategory);
   r.Field("globalData", &DataManager::globalData);
 }
 
-DataManager* DataManager::Instance() { return ServiceInstance(instance, "SYS Data Manager"); }
+DataManager* DataManager::Instance() { return ServiceInstance(instance, kResource); }
 
 AssetRef<stomp::TemplateCategory> DataManager::TemplateCategory() {
   DataManager* m = Instance();

@@ -15,6 +15,8 @@ class DataManager : public Component {
   AssetRef<stomp::TemplateCategory> templateCategory;
   AssetRef<stomp::GlobalData> globalData;
 
+  // The resource the service's object is made from.
+  static constexpr const char* kResource = "SYS Data Manager";
   static DataManager* Instance();
   // Instance()'s fields (empty when the service cannot be made). The asset types are spelt
   // stomp:: here because these accessors share their names.

@@ -8,9 +8,12 @@ namespace stomp {
 Ref<HapticManager> HapticManager::instance;
 
 STOMP_REGISTER(HapticManager);
-void HapticManager::Reflect(TypeBuilder<HapticManager>& r) { r.Op("Trigger", &HapticManager::Trigger); }
+void HapticManager::Reflect(TypeBuilder<HapticManager>& r) {
+  r.ServiceResource(kResource);
+  r.Op("Trigger", &HapticManager::Trigger);
+}
 
-HapticManager* HapticManager::Instance() { return ServiceInstance(instance, "SYS Haptic Manager"); }
+HapticManager* HapticManager::Instance() { return ServiceInstance(instance, kResource); }
 
 void HapticManager::Trigger(HapticType type) {
   // The component's enabled state is the game's vibration switch.

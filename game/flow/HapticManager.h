@@ -11,6 +11,8 @@ namespace stomp {
 
 class HapticManager : public Component {
  public:
+  // The resource the service's object is made from.
+  static constexpr const char* kResource = "SYS Haptic Manager";
   static HapticManager* Instance();
   // One vibration of `type` while the component is enabled; nothing when disabled.
   void Trigger(HapticType type);

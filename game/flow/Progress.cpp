@@ -1,8 +1,6 @@
 #include "game/flow/Progress.h"
 
 #include <algorithm>
-#include <charconv>
-#include <sstream>
 
 #include "game/flow/HapticManager.h"
 #include "kit/audio/AudioManager.h"
@@ -13,71 +11,11 @@
 namespace stomp {
 
 namespace {
-constexpr const char* kHeader = "stomp progress 1";
 Progress g_progress;
 bool g_saveWarned = false;
-
-bool ParseInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
 }  // namespace
 
 Progress& Progress::Get() { return g_progress; }
-
-std::string Progress::Serialize() const {
-  std::ostringstream o;
-  o << kHeader << "\n"
-    << "reached=" << reached << "\n"
-    << "last=" << last << "\n"
-    << "sound=" << settings.sound << "\n"
-    << "music=" << settings.music << "\n"
-    << "vibration=" << settings.vibration << "\n";
-  if (settings.language >= 0) o << "language=" << settings.language << "\n";
-  return o.str();
-}
-
-bool Progress::Parse(const std::string& text, Progress& out, std::string& error) {
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != kHeader) {
-    error = "not a progress record (first line is not \"" + std::string(kHeader) + "\")";
-    return false;
-  }
-  Progress p;
-  int n = 1;
-  while (std::getline(in, line)) {
-    ++n;
-    if (line.empty()) continue;
-    auto eq = line.find('=');
-    int v = 0;
-    if (eq == std::string::npos || !ParseInt(line.substr(eq + 1), v)) {
-      error = "line " + std::to_string(n) + ": expected name=number, got \"" + line + "\"";
-      return false;
-    }
-    std::string key = line.substr(0, eq);
-    bool flag = v != 0;
-    if (key == "reached")
-      p.reached = v;
-    else if (key == "last")
-      p.last = v;
-    else if (key == "sound")
-      p.settings.sound = flag;
-    else if (key == "music")
-      p.settings.music = flag;
-    else if (key == "vibration")
-      p.settings.vibration = flag;
-    else if (key == "language")
-      p.settings.language = v >= 0 && v < kLanguageCount ? v : -1;
-    // Names from a later version are skipped, so an older game still reads the record.
-  }
-  if (p.reached < 1 || p.last < 0) {
-    error = "reached or last level out of range";
-    return false;
-  }
-  out = p;
-  return true;
-}
 
 void Progress::Load() {
   g_progress = Progress{};
@@ -108,8 +46,15 @@ void Progress::Reset() {
 void Progress::Save() {
   Storage* s = Storage::Current();
   if (!s) return;
-  std::string error;
-  if (s->Write(kRecord, g_progress.Serialize(), error)) return;
+  std::string error, merged;
+  const bool saved = s->Update(
+      kRecord, [&merged](const std::string* old) { return merged = Merge(old, g_progress); }, error);
+  // What another run saved meanwhile (a level it reached) counts in this one from now on.
+  if (saved) {
+    Progress now;
+    if (Parse(merged, now, error)) g_progress = now;
+    return;
+  }
   if (!g_saveWarned)
     Log::Warning("Progress: cannot save progress (" + error + "); the game plays on without saving it");
   g_saveWarned = true;

@@ -2,6 +2,11 @@
 // played last and the player's settings (sound, music, vibration). It lives in the
 // installed storage as one small text record, written whenever it changes; without a
 // storage (a headless run without --profile) nothing is read or written.
+//
+// The record: a first line "stomp progress 1", then one "name=number" a line. Names this
+// version does not know are skipped when read and kept when saved over. A save merges with
+// the record saved meanwhile (another run of the same profile): counters of progress keep
+// the larger value, the player's choices (last level, settings) take this run's.
 #pragma once
 
 #include <string>
@@ -23,6 +28,7 @@ struct PlayerSettings {
 class Progress {
  public:
   static constexpr const char* kRecord = "progress.txt";
+  static constexpr const char* kHeader = "stomp progress 1";  // the record's first line
 
   int reached = 1;  // highest level (scene build index) the player may pick
   int last = 0;     // level played last; 0 before the first
@@ -34,7 +40,8 @@ class Progress {
   static void Load();
   // A fresh start, and the saved record removed.
   static void Reset();
-  // Writes the record; when it cannot be written the game plays on and says so once.
+  // Writes the record (merged with the one saved); when it cannot be written the game
+  // plays on and says so once.
   static void Save();
 
   static void LevelStarted(int level);
@@ -48,6 +55,8 @@ class Progress {
   std::string Serialize() const;
   // False (with the reason) for a record that is not one of ours; `out` is then untouched.
   static bool Parse(const std::string& text, Progress& out, std::string& error);
+  // The record to save over `saved` (null: none, or one that is not ours) for `mine`.
+  static std::string Merge(const std::string* saved, const Progress& mine);
 };
 
 }  // namespace stomp

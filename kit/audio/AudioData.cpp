@@ -38,6 +38,7 @@ void AudioData::Reflect(TypeBuilder<AudioData>& r) {
   r.Field("pitchVariant", &AudioData::pitchVariant);
   r.Field("mixerGroup", &AudioData::mixerGroup);
   r.Field("loop", &AudioData::loop);
+  r.Field("duckMusic", &AudioData::duckMusic);
   r.Field("randomStartPos", &AudioData::randomStartPos);
   r.Field("delay", &AudioData::delay);
   r.Field("fade", &AudioData::fade);

@@ -1,6 +1,6 @@
 // AudioData: a sound definition: alternative clips, base volume and pitch with random
 // spreads, the mixer group, looping, random start, a random start delay, fade times and the
-// spatial blend. Every read of Clip, Volume, Pitch and Delay draws anew from the shared
+// spatial blend, and how far it ducks the music. Every read of Clip, Volume, Pitch and Delay draws anew from the shared
 // generator. Play() hands the definition to the audio service.
 #pragma once
 
@@ -33,6 +33,9 @@ class AudioData : public Asset, public std::enable_shared_from_this<AudioData> {
   Vector2 delay{0, 0};  // seconds: x shortest, y longest
   Vector2 fade{0, 0};   // seconds: x fade-in, y fade-out; 0 = none
   float spatialBlend = 1;
+  // The music's volume factor as this sound starts (1: the music is left alone); it comes
+  // back within half a second, so that the sounds that matter stand out of the mix.
+  float duckMusic = 1;
 
   AssetRef<AudioClip> Clip() const;  // empty when there are no clips
   float Volume() const;              // clamped to 0..1

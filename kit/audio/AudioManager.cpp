@@ -21,6 +21,7 @@ void AudioManager::PlayQueueInfo::Reflect(StructBuilder<PlayQueueInfo>& b) {
 
 STOMP_REGISTER(AudioManager);
 void AudioManager::Reflect(TypeBuilder<AudioManager>& r) {
+  r.ServiceResource(kResource);
   r.Field("category", &AudioManager::category);
   r.Field("enableRecycle", &AudioManager::enableRecycle);
   r.Field("playingArea", &AudioManager::playingArea);
@@ -51,13 +52,15 @@ void AudioManager::Reflect(TypeBuilder<AudioManager>& r) {
   r.State("playQueueTimer", &AudioManager::playQueueTimer);
   r.State("audioID", &AudioManager::audioID);
   r.Field("maxLoops", &AudioManager::maxLoops);
+  r.State("duck", &AudioManager::duck);
+  r.State("duckHold", &AudioManager::duckHold);
   r.Property<Ref<AudioUnit>>(
       "music", [](const AudioManager& m) { return Ref<AudioUnit>(m.Music()); }, nullptr, false);
   r.Property<int>(
       "playingLoops", [](const AudioManager& m) { return static_cast<int>(m.PlayingLoops().size()); }, nullptr, false);
 }
 
-AudioManager* AudioManager::Instance() { return ServiceInstance(instance, "SYS Audio Manager"); }
+AudioManager* AudioManager::Instance() { return ServiceInstance(instance, kResource); }
 
 void AudioManager::Awake() {
   instance = this;
@@ -129,6 +132,7 @@ AudioUnit* AudioManager::StartUnit(const AssetRef<AudioData>& audioData, Vector3
   unit->Volume(volume);
   unit->Position(position);
   unit->IsPlaying(true);
+  if (audioData->duckMusic < 1) Duck(audioData->duckMusic);
   return unit;
 }
 
@@ -175,7 +179,10 @@ AudioUnit* AudioManager::PlayMusic(const AssetRef<AudioData>& audioData) {
   if (current) current->Stop();  // fades out by its own fade-out time
   music = {};
   AudioUnit* unit = StartUnit(audioData, Vector3{0, 0, 0}, 1);
-  if (unit) music = LoopPlay{unit, unit->playCount()};
+  if (unit) {
+    music = LoopPlay{unit, unit->playCount()};
+    unit->Volume(duck);
+  }
   return unit;
 }
 
@@ -211,7 +218,28 @@ void AudioManager::PlayQueued(Vector3 position, const AssetRef<AudioData>& audio
   playQueue.push_back(PlayQueueInfo{Vector2{position.x, position.y}, audioData, volume});
 }
 
+// [SECTION] ducking
+
+void AudioManager::Duck(float factor) {
+  duck = std::min(duck, std::clamp(factor, 0.0f, 1.0f));
+  duckHold = kDuckHold;
+  if (AudioUnit* m = Music()) m->Volume(duck);
+}
+
+// In real time: the crush's slow motion does not stretch it.
+void AudioManager::UpdateDuck() {
+  if (duck >= 1) return;
+  const float dt = Time::unscaledDeltaTime();
+  if (duckHold > 0) {
+    duckHold -= dt;
+  } else {
+    duck = std::min(1.0f, duck + dt / kDuckRelease);
+  }
+  if (AudioUnit* m = Music()) m->Volume(duck);
+}
+
 void AudioManager::Update() {
+  UpdateDuck();
   if (playQueue.empty()) return;
   playQueueTimer += Time::deltaTime();
   if (playQueueTimer < playQueueGap) return;

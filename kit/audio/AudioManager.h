@@ -7,6 +7,9 @@
 // (PlayMusic continues the track that already plays, or cross-fades to another), and at
 // most `maxLoops` other loops play at once: a loop past that makes the oldest one stop
 // (with a warning), so loops that nobody stops cannot take every voice.
+//
+// A definition with duckMusic below 1 lowers the music to that factor as it starts; the
+// music holds there for kDuckHold seconds of real time and comes back over kDuckRelease.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +61,11 @@ class AudioManager : public Component {
   int32_t playQueueMaxLength = 8;
   std::deque<PlayQueueInfo> playQueue;
   int32_t maxLoops = 6;  // loops besides the music that may play at once
+  static constexpr float kDuckHold = 0.15f;
+  static constexpr float kDuckRelease = 0.35f;
 
+  // The resource the service's object is made from.
+  static constexpr const char* kResource = "SYS Audio Manager";
   static AudioManager* Instance();
 
   float MusicVolume() const { return musicVolume; }
@@ -78,7 +85,8 @@ class AudioManager : public Component {
   // another one fades the current track out (its fade-out time) while it fades in.
   AudioUnit* PlayMusic(const AssetRef<AudioData>& audioData);
   void StopMusic();
-  AudioUnit* Music() const;  // the player of the current track; null when none plays
+  AudioUnit* Music() const;                 // the player of the current track; null when none plays
+  float musicDuck() const { return duck; }  // the music's current ducking factor (1: none)
   // Loops other than the music that are playing (not fading out), oldest first.
   std::vector<AudioUnit*> PlayingLoops() const;
 
@@ -100,6 +108,8 @@ class AudioManager : public Component {
   AudioUnit* GetIdleAudioUnit();
   int32_t NextAudioID() { return ++audioID; }
   void WriteLevel(const char* parameter, float value);
+  void Duck(float factor);
+  void UpdateDuck();
 
   static Ref<AudioManager> instance;
   float musicVolume = 1;
@@ -108,6 +118,8 @@ class AudioManager : public Component {
   float playQueueTimer = 0;
   int32_t audioID = 0;
   LoopPlay music;
+  float duck = 1;
+  float duckHold = 0;
   std::vector<LoopPlay> loops;
 };
 

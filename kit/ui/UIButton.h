@@ -1,7 +1,13 @@
 // UIButton: turns the pointer events of its interface element into designer-wired callback
-// lists, with a vibration and a click sound on every press, and an optional key that acts as
-// press and release. The six handlers are virtual so that variants (UIButtonSwitch) can
-// change what a press does; a key press reaches them with no event data (null).
+// lists, with a vibration, a click sound and a press animation on every press, and an
+// optional key that acts as press and release. The six handlers are virtual so that variants
+// (UIButtonSwitch) can change what a press does; a key press reaches them with no event data
+// (null).
+//
+// The press animation shrinks the button to pressScale of its size over pressTime seconds
+// of real time (so it also plays on a paused game's pages) and grows it back once it is
+// released; a tap shorter than that still shows the whole motion. The hit area stays the
+// size of the button at rest.
 #pragma once
 
 #include "platform/core/CallbackList.h"
@@ -34,6 +40,8 @@ class UIButton : public Component,
   AssetRef<AudioData> audioClick;
   HapticType hapticType = HapticType::None;  // None is still sent to the haptics service
   KeyCode altKey = KeyCode::None;
+  float pressScale = 0.9f;  // 1: no press animation
+  float pressTime = 0.06f;  // seconds to go down, and again to come back
 
   // Event data may be null (key presses).
   virtual void OnPointerEnter(const PointerEventData* e);
@@ -51,10 +59,27 @@ class UIButton : public Component,
   void OnPointerClick(const PointerEventData& e) override { OnPointerClick(&e); }
   void OnMove(const AxisEventData& e) override { OnMove(&e); }
 
-  // Tests altKey: down first, then up, so a tap within one frame presses and releases.
+  // Tests altKey: down first, then up, so a tap within one frame presses and releases;
+  // moves the press animation.
   void Update() override;
+  void OnDisable() override;
+
+  // How far the press animation is down: 0 at rest, 1 fully pressed.
+  float pressAmount() const { return pressAmount_; }
 
   static void Reflect(TypeBuilder<UIButton>& r);
+
+ private:
+  void StartPress();
+  void EndPress();
+  void ApplyPress();
+
+  bool held_ = false;      // the pointer (or key) is down on it
+  bool pressing_ = false;  // the animation is away from rest
+  bool bottomed_ = false;  // this press reached the bottom of its motion
+  float pressAmount_ = 0;
+  float applied_ = 1;  // the factor last written into the scale
+  Vector3 written_;    // the scale last written
 };
 
 }  // namespace stomp

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Reflect.h"
@@ -212,10 +213,19 @@ void RenderVoice(const SynthVoice& v, int rate, uint32_t seed, std::vector<float
 }  // namespace
 
 void AudioClip::Synthesise() {
-  data_.assign(static_cast<size_t>(samples_), 0.0f);
+  const uint64_t key = SoundCache::KeyOf(*this);
+  const size_t count = static_cast<size_t>(samples_);
+  if (!cached_ || cached_->size() != count) cached_ = SoundCache::Find(key, count, false);
+  if (cached_) {
+    data_ = *cached_;
+    return;
+  }
+  data_.assign(count, 0.0f);
   uint32_t n = 0;
   for (const SynthVoice& v : voices) RenderVoice(v, frequency, static_cast<uint32_t>(seed) + n++, data_);
   for (float& s : data_) s = std::clamp(s, -1.0f, 1.0f);
+  cached_ = std::make_shared<const std::vector<float>>(data_);
+  SoundCache::Keep(key, cached_);
 }
 
 // [SECTION] asset
@@ -261,6 +271,8 @@ void AudioClip::OnLoaded(AssetLoad& ctx) {
              "the clip is longer than 10 minutes at 48 kHz (" + std::to_string(kMaxAudioFrames) + " samples)");
   channels_ = 1;
   samples_ = static_cast<int>(std::lround(len * frequency));
+  // Read now, while the scene loads, so that no file is opened once it plays.
+  if (!voices.empty()) cached_ = SoundCache::Find(SoundCache::KeyOf(*this), static_cast<size_t>(samples_), true);
 }
 
 bool AudioClip::LoadAudioData() {

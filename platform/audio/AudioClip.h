@@ -1,7 +1,9 @@
 // AudioClip: an asset of sample data (interleaved float samples in -1..1), read from a WAV
 // file or made by a small synthesiser described as data, so the game's sounds are text in
 // data/ rather than binaries. Sample data is made on request (LoadAudioData); the length and
-// sample count are known as soon as the asset is loaded.
+// sample count are known as soon as the asset is loaded. A synthesised clip's samples are
+// made once per description (SoundCache): at load the clip takes them from the process or
+// from the samples made at build time, so a request then costs a copy, not a synthesis.
 //
 //   {"type": "AudioClip", "wav": "audio/step.wav"}
 //   {"type": "AudioClip", "frequency": 22050, "length": 0.4,
@@ -71,6 +73,7 @@ class AudioClip : public Asset {
   void Synthesise();
   std::string wavPath_;  // resolved on disk when loaded
   std::vector<float> data_;
+  std::shared_ptr<const std::vector<float>> cached_;  // the samples made before, if any
   int channels_ = 1;
   int samples_ = 0;
   AudioDataLoadState loadState_ = AudioDataLoadState::Unloaded;

@@ -38,6 +38,12 @@ struct AudioModule::Impl {
     const AudioClip* clipOnVoice = nullptr;
     bool voicePaused = false;
     bool refused = false;  // a loop already warned about that it found no voice
+    // Started since the last end of frame, so nothing of it is heard yet; `unheard` is how
+    // far the start of the frame moved it on all the same (sample frames). Its voice starts
+    // that much earlier, so that a sound started in the input phase (a button's click) is
+    // heard from its first sample.
+    bool fresh = true;
+    int unheard = 0;
     // What the voice was last told: a value is sent again only when it changes (each call
     // makes the mixer work the voice's parameters out afresh).
     struct Sent {
@@ -59,13 +65,19 @@ struct AudioModule::Impl {
   std::vector<ALuint> voices;
   std::vector<int> freeVoices;
   std::map<const AudioClip*, Buffer> buffers;
+  void FreeDeadBuffers();
   std::vector<Entry> entries;
   std::vector<int16_t> scratch;
   bool capture = false;
   std::vector<int16_t> captured;
+  OutputSink sink;
   double renderDebt = 0;  // fraction of a sample frame carried to the next frame
   long long rendered = 0;
 
+  // Moves every source on by the frame's real time; drops those that finished.
+  void Advance();
+  // Mirrors the sources onto voices and, on the loopback device, renders the frame's sound.
+  void Sync(Engine& engine);
   bool OpenLoopback();
   bool OpenDevice();
   void Close();
@@ -125,6 +137,26 @@ void AudioModule::Impl::Close() {
   device = nullptr;
 }
 
+// Buffers of clips no asset holds any more (a project reloaded, a scene's clips gone),
+// unless a voice still has one queued. Called when a new buffer is made, so that the
+// buffers stay as many as the clips alive.
+void AudioModule::Impl::FreeDeadBuffers() {
+  for (auto it = buffers.begin(); it != buffers.end();) {
+    bool queued = false;
+    for (ALuint v : voices) {
+      ALint b = 0;
+      alGetSourcei(v, AL_BUFFER, &b);
+      queued = queued || static_cast<ALuint>(b) == it->second.id;
+    }
+    if (!it->second.clip.expired() || queued) {
+      ++it;
+      continue;
+    }
+    alDeleteBuffers(1, &it->second.id);
+    it = buffers.erase(it);
+  }
+}
+
 ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
   auto it = buffers.find(clip.get());
   if (it != buffers.end() && it->second.clip.lock() == clip) return it->second.id;
@@ -136,6 +168,7 @@ ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
   if (it != buffers.end()) {
     id = it->second.id;  // a clip that died left its buffer to the one now at its address
   } else {
+    FreeDeadBuffers();
     alGenBuffers(1, &id);
   }
   alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
@@ -219,6 +252,8 @@ const bool kAudioDumpRegistered [[maybe_unused]] = [] {
 AudioModule::Backend AudioModule::backend() const { return impl_->backend; }
 bool AudioModule::deviceRunning() const { return impl_->context != nullptr; }
 int AudioModule::freeVoices() const { return static_cast<int>(impl_->freeVoices.size()); }
+size_t AudioModule::bufferCount() const { return impl_->buffers.size(); }
+
 int AudioModule::playingCount() const { return static_cast<int>(impl_->entries.size()); }
 long long AudioModule::renderedFrames() const { return impl_->rendered; }
 
@@ -227,6 +262,8 @@ void AudioModule::CaptureOutput(bool on) {
   if (on) impl_->captured.clear();
 }
 const std::vector<int16_t>& AudioModule::capturedOutput() const { return impl_->captured; }
+void AudioModule::StreamOutput(OutputSink sink) { impl_->sink = std::move(sink); }
+int AudioModule::outputRate() const { return kLoopbackRate; }
 
 int AudioModule::VoiceState(const AudioSource& s) const {
   auto* e = impl_->Find(s);
@@ -258,9 +295,13 @@ void AudioModule::SourceStarted(AudioSource& s) {
   Impl::Entry* e = impl_->Find(s);
   if (!e) {
     impl_->entries.emplace_back().source = Ref<AudioSource>(&s);
-  } else if (e->voice >= 0 && impl_->Use()) {
-    alSourceStop(impl_->voices[static_cast<size_t>(e->voice)]);
-    e->clipOnVoice = nullptr;  // restarts from the source's position at the next sync
+  } else {
+    e->fresh = true;
+    e->unheard = 0;
+    if (e->voice >= 0 && impl_->Use()) {
+      alSourceStop(impl_->voices[static_cast<size_t>(e->voice)]);
+      e->clipOnVoice = nullptr;  // restarts from the source's position at the next sync
+    }
   }
   ++startedCount_;
   if (started_.size() >= kStartedKept) return;
@@ -281,17 +322,19 @@ void AudioModule::SourceStopped(AudioSource& s) {
 
 // [SECTION] frame
 
-void AudioModule::BeginFrame() {
+void AudioModule::Impl::Advance() {
   double dt = Time::unscaledDeltaTime();
-  auto& v = impl_->entries;
-  for (size_t i = 0; i < v.size();) {
-    AudioSource* s = v[i].source.get();
+  for (size_t i = 0; i < entries.size();) {
+    Entry& e = entries[i];
+    AudioSource* s = e.source.get();
+    const int before = s ? s->timeSamples() : 0;
     if (s && s->Advance(dt)) {
+      if (e.fresh) e.unheard += std::max(0, s->timeSamples() - before);
       ++i;
       continue;
     }
-    impl_->Release(v[i]);
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+    Release(entries[i]);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
@@ -308,10 +351,17 @@ Vector3 ListenerRelative(const AudioSource& s, const Transform* listener) {
 
 }  // namespace
 
+void AudioModule::BeginFrame() { impl_->Advance(); }
+
 void AudioModule::EndFrame() {
-  Impl& m = *impl_;
+  impl_->Sync(engine());
+  for (auto& e : impl_->entries) e.fresh = false, e.unheard = 0;
+}
+
+void AudioModule::Impl::Sync(Engine& engine) {
+  Impl& m = *this;
   if (!m.Use()) return;
-  GameObject* cam = engine().FindWithTag("MainCamera");
+  GameObject* cam = engine.FindWithTag("MainCamera");
   const Transform* listener = cam ? cam->transform() : nullptr;
   for (auto& e : m.entries) {
     AudioSource* s = e.source.get();
@@ -335,7 +385,7 @@ void AudioModule::EndFrame() {
     if (e.clipOnVoice != s->clip.get()) {
       alSourceStop(v);
       alSourcei(v, AL_BUFFER, static_cast<ALint>(m.BufferFor(s->clip)));
-      alSourcei(v, AL_SAMPLE_OFFSET, s->timeSamples());
+      alSourcei(v, AL_SAMPLE_OFFSET, std::max(0, s->timeSamples() - (e.fresh ? e.unheard : 0)));
       alSourcePlay(v);
       e.clipOnVoice = s->clip.get();
       e.voicePaused = false;
@@ -377,6 +427,7 @@ void AudioModule::EndFrame() {
   m.render(m.device, m.scratch.data(), frames);
   m.rendered += frames;
   if (m.capture) m.captured.insert(m.captured.end(), m.scratch.begin(), m.scratch.end());
+  if (m.sink) m.sink(m.scratch.data(), m.scratch.size());
 }
 
 }  // namespace stomp

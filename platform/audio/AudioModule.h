@@ -1,8 +1,10 @@
 // AudioModule: the audio device behind every AudioSource. At the start of each frame it
-// advances the playing sources by the frame's real time; at the end of the frame it mirrors
-// them onto OpenAL voices (gain through the mixer groups, pitch, position relative to the
-// listener on the "MainCamera" object) and, headless, renders that much sound on OpenAL's
-// loopback device, so playback really runs without a sound card and in step with frames.
+// advances the playing sources by the frame's real time (but those started since the last
+// frame's end, which have not been heard yet: a button pressed in the input phase is heard
+// from its first sample); at the end of the frame it mirrors them onto OpenAL voices (gain
+// through the mixer groups, pitch, position relative to the listener on the "MainCamera"
+// object) and, headless, renders that much sound on OpenAL's loopback device, so playback
+// really runs without a sound card and in step with frames.
 // It also records the sounds started (the dump section "sounds").
 //
 // Voices are few (kVoices). Looping sounds never take the last kVoicesKeptForOneShots of
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +61,18 @@ class AudioModule : public EngineModule {
   static constexpr int kVoicesKeptForOneShots = 8;
   int freeVoices() const;
   int playingCount() const;          // sources playing, paused or waiting out a delay
+  size_t bufferCount() const;        // device buffers made for clips and not yet freed
   long long renderedFrames() const;  // loopback sample frames rendered so far
   // Keeps every loopback frame rendered from now on (interleaved stereo, 16 bit) until
   // capture is switched off; switching it on clears what was kept.
   void CaptureOutput(bool on);
   const std::vector<int16_t>& capturedOutput() const;
+  // Hands every loopback frame rendered from now on to `sink` (interleaved stereo, 16 bit,
+  // at outputRate()) as it is rendered; an empty function stops it.
+  using OutputSink = std::function<void(const int16_t* samples, size_t count)>;
+  void StreamOutput(OutputSink sink);
+  static constexpr int kOutputChannels = 2;
+  int outputRate() const;  // sample frames a second of the loopback device
 
   // Source side.
   void SourceStarted(AudioSource& s);

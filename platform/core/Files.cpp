@@ -117,4 +117,32 @@ std::string CutUtf8(std::string_view s, size_t maxBytes) {
   return v.substr(0, end);
 }
 
+namespace {
+void WalkFrom(const fs::path& root, const fs::path& folder, int depth,
+              const std::function<void(const std::string&, const fs::directory_entry&)>& file,
+              const std::function<void(const std::string&, const std::string&)>& bad) {
+  auto rel = [&root](const fs::path& p) { return p.lexically_relative(root).generic_string(); };
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    const fs::file_status link = it->symlink_status(sec);
+    const fs::file_status st = sec ? link : it->status(sec);
+    if (sec && sec != std::errc::no_such_file_or_directory)  // a link to nothing is not a file
+      bad(rel(it->path()), "cannot be read (" + sec.message() + ")");
+    else if (fs::is_regular_file(st))
+      file(rel(it->path()), *it);
+    else if (fs::is_directory(st) && !fs::is_symlink(link) && depth < 64)
+      WalkFrom(root, it->path(), depth + 1, file, bad);
+  }
+  if (ec) bad(depth ? rel(folder) : std::string("."), "cannot read this folder (" + ec.message() + ")");
+}
+}  // namespace
+
+void WalkFolder(const std::string& root,
+                const std::function<void(const std::string& rel, const fs::directory_entry& e)>& file,
+                const std::function<void(const std::string& rel, const std::string& why)>& bad) {
+  WalkFrom(fs::path(root), fs::path(root), 0, file, bad);
+}
+
 }  // namespace stomp

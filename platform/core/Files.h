@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,14 @@ inline constexpr long long kMaxAudioFrames = 600LL * 48000;  // 10 minutes at 48
 // Reads a whole regular file of at most `maxBytes`. On failure returns false and sets
 // `error` to what went wrong ("cannot open", "is a folder, not a file", "is larger than ...").
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error);
+
+// Walks the folder `root` without ever throwing: `file` gets each regular file below it
+// (its path relative to `root`, '/' between folders); `bad` gets each entry that cannot be
+// followed (a link that loops) or folder that cannot be read, with the reason, and the
+// walk goes on. Links to folders are not followed (they may lead back up).
+void WalkFolder(const std::string& root,
+                const std::function<void(const std::string& rel, const std::filesystem::directory_entry& e)>& file,
+                const std::function<void(const std::string& rel, const std::string& why)>& bad);
 
 // Every file the game reads (level data, images, sounds) is opened here, and counted: once
 // a level has loaded, playing it opens none (a test holds the count still over frames).

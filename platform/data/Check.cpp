@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
 #include "platform/scene/Engine.h"
@@ -172,13 +173,15 @@ class Checker {
       Engine probe;
       Attach(probe, true);
     }
+    // What cannot be followed or read is an error, and the check goes on.
+    WalkFolder(
+        dir_, [this](const std::string& rel, const fs::directory_entry&) { files_.push_back(rel); },
+        [this](const std::string& rel, const std::string& why) { report_.errors.push_back(rel + ": /: " + why); });
     std::vector<std::string> queue;
     for (const auto& s : content_->scenes()) queue.push_back(s.path);
-    const std::string res = content_->project().value("resources", std::string("resources"));
-    std::error_code ec;
-    if (fs::is_directory(fs::path(dir_) / res, ec))
-      for (const auto& e : fs::recursive_directory_iterator(fs::path(dir_) / res, ec))
-        if (e.is_regular_file()) queue.push_back(fs::relative(e.path(), dir_).generic_string());
+    const std::string res = ResourcesFolder() + "/";
+    for (const std::string& rel : files_)
+      if (rel.compare(0, res.size(), res) == 0) queue.push_back(rel);
     std::set<std::string> done;
     while (!queue.empty()) {
       std::string rel = queue.front();
@@ -195,8 +198,10 @@ class Checker {
       }
       ++report_.filesRead;
       for (const auto& r : ReferencedFiles(doc)) queue.push_back(r);
+      NoteTypes(doc, rel);
       CheckFile(rel, std::move(doc));
     }
+    CheckLookups();
     Unreferenced();
     return report_;
   }
@@ -245,6 +250,70 @@ class Checker {
   }
 
   void MarkUsed(const std::string& rel) { used_.insert(rel); }
+
+  std::string ResourcesFolder() const {
+    const Json& p = content_->project();
+    return p.contains("resources") && p["resources"].is_string() ? p["resources"].get<std::string>() : "resources";
+  }
+
+  // The component types a file uses, with the first file that uses each.
+  void NoteTypes(const Json& j, const std::string& rel) {
+    if (j.is_object()) {
+      if (auto t = j.find("type"); t != j.end() && t->is_string()) typesUsed_.emplace(t->get<std::string>(), rel);
+      for (const auto& v : j) NoteTypes(v, rel);
+    } else if (j.is_array()) {
+      for (const auto& v : j) NoteTypes(v, rel);
+    }
+  }
+
+  // What the code asks for by name: the resources of the types the project uses, and the
+  // services' resources (in any project with a resources folder) with their component.
+  void CheckLookups() {
+    const std::string res = ResourcesFolder();
+    std::error_code ec;
+    const bool haveFolder = fs::is_directory(fs::path(dir_) / res, ec);
+    if (!haveFolder && content_->project().contains("resources"))
+      report_.errors.push_back("project.json: /resources: no folder \"" + res + "\" in the data folder");
+    for (const TypeInfo* t : TypeRegistry::Get().All()) {
+      if (auto used = typesUsed_.find(t->name); used != typesUsed_.end())
+        for (const std::string& name : t->resourcesLookedUp)
+          RequireResource(name, t->name + " (used in " + used->second + ") asks for the resource \"" + name + "\"",
+                          nullptr);
+      if (!t->serviceResource.empty() && (haveFolder || content_->project().contains("resources")))
+        RequireResource(t->serviceResource,
+                        "the " + t->name + " service is made from the resource \"" + t->serviceResource + "\"", t);
+    }
+  }
+
+  void RequireResource(const std::string& name, const std::string& why, const TypeInfo* component) {
+    const std::string rel = ResourcesFolder() + "/" + name + ".json";
+    if (std::find(files_.begin(), files_.end(), rel) == files_.end()) {
+      report_.errors.push_back(rel + ": /: missing: " + why);
+      return;
+    }
+    if (component && !Carries(rel, *component, 0))
+      report_.errors.push_back(rel + ": /components: no " + component->name + " component: " + why);
+  }
+
+  // Whether the object of file `rel` (or the template it derives from) carries a component
+  // of type `type`; true when the file does not read (its errors are reported already).
+  bool Carries(const std::string& rel, const TypeInfo& type, int depth) {
+    Json j;
+    try {
+      j = content_->ReadJsonFile(rel, rel, "");
+    } catch (const DataError&) {
+      return true;
+    }
+    if (!j.is_object()) return true;
+    if (auto c = j.find("components"); c != j.end() && c->is_array())
+      for (const Json& comp : *c)
+        if (comp.is_object() && comp.contains("type") && comp["type"].is_string())
+          if (const TypeInfo* t = TypeRegistry::Get().Find(comp["type"].get<std::string>()); t && t->IsA(&type))
+            return true;
+    if (auto base = j.find("template"); base != j.end() && base->is_string() && depth < 8)
+      return Carries(base->get<std::string>(), type, depth + 1);
+    return false;
+  }
 
   // Records an error of `file` unless it follows from one already reported there.
   void Report(const std::string& file, const std::string& what) {
@@ -328,10 +397,7 @@ class Checker {
   }
 
   void Unreferenced() {
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
-      if (!e.is_regular_file()) continue;
-      std::string rel = fs::relative(e.path(), dir_).generic_string();
+    for (const std::string& rel : files_) {
       // Catalogues are found by language code, not by a path in the data.
       if (rel.rfind("localization/", 0) == 0) continue;
       if (!used_.count(rel)) report_.warnings.push_back(rel + ": warning: nothing in the project refers to this file");
@@ -343,6 +409,8 @@ class Checker {
   std::unique_ptr<Content> content_;
   CheckReport report_;
   std::set<std::string> used_;
+  std::vector<std::string> files_;  // every regular file of the data folder
+  std::map<std::string, std::string> typesUsed_;
   std::map<std::string, std::vector<std::string>> reported_;
 };
 

@@ -319,9 +319,12 @@ void Content::PrepareResources(Engine& engine) {
     resourcesListed_ = true;
     std::error_code ec;
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(fs::path(dataDir_) / resourcesFolder_, ec))
-      if (e.path().extension() == ".json" && fs::exists(e.path(), ec))
-        files.push_back(resourcesFolder_ + "/" + e.path().filename().string());
+    for (fs::directory_iterator it(fs::path(dataDir_) / resourcesFolder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code fec;
+      if (it->path().extension() == ".json" && fs::exists(it->path(), fec))
+        files.push_back(resourcesFolder_ + "/" + it->path().filename().string());
+    }
     std::sort(files.begin(), files.end());
     for (const std::string& rel : files) {
       try {

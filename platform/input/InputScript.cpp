@@ -1,6 +1,8 @@
 #include "platform/input/InputScript.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/data/Context.h"
 #include "platform/data/JsonRead.h"
@@ -92,14 +94,31 @@ std::vector<ScriptedEvent> ParseEvents(const Json& script, const ReadContext& ct
   return out;
 }
 
-// The recorded form: {"seed": N, "scene": "name", "events": [...]}.
+// A recorded run's progress: {"name": whole number, ...}, names of letters, digits and '_'.
+std::vector<std::pair<std::string, long long>> ParseProgress(const Json& p, const ReadContext& ctx) {
+  if (!p.is_object()) ctx.Expected("/progress", "an object of names and whole numbers", p);
+  std::vector<std::pair<std::string, long long>> out;
+  for (auto it = p.begin(); it != p.end(); ++it) {
+    const std::string& k = it.key();
+    const std::string at = "/progress/" + PointerToken(k);
+    bool plain = !k.empty();
+    for (char c : k) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!plain) ctx.Fail(at, "a progress name is letters, digits and '_'");
+    if (!it->is_number_integer() || it->get<long long>() < INT32_MIN || it->get<long long>() > INT32_MAX)
+      ctx.Expected(at, "a whole number", *it);
+    out.emplace_back(k, it->get<long long>());
+  }
+  return out;
+}
+
+// The recorded form: {"seed": N, "scene": "name", "progress": {...}, "events": [...]}.
 InputScript ParseRecording(const Json& doc, const ReadContext& ctx) {
   const Json* events = Member(doc, "events");
   if (!events) ctx.Expected("/", "an array of input events (or a recorded run with \"events\")", doc);
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "seed" && k != "scene" && k != "events")
-      ctx.Fail("/" + PointerToken(k), "unknown key '" + k + "' of a recorded run (seed, scene, events)");
+    if (k != "seed" && k != "scene" && k != "progress" && k != "events")
+      ctx.Fail("/" + PointerToken(k), "unknown key '" + k + "' of a recorded run (seed, scene, progress, events)");
   }
   InputScript s;
   if (const Json* seed = Member(doc, "seed")) {
@@ -107,6 +126,7 @@ InputScript ParseRecording(const Json& doc, const ReadContext& ctx) {
     s.seed = seed->get<uint64_t>();
   }
   if (const Json* scene = Member(doc, "scene")) s.scene = TextOf(scene, ctx, "/scene", "a scene name");
+  if (const Json* progress = Member(doc, "progress")) s.progress = ParseProgress(*progress, ctx);
   s.events = ParseEvents(*events, ctx, "/events");
   return s;
 }

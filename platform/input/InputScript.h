@@ -5,8 +5,9 @@
 //    {"frame": 5, "key": "Space", "state": "down"}]
 // A pointer event with "finger": 1 is a second finger, which taps the interface only.
 //
-// A recorded run wraps the same array with the seed and scene it was played from:
-//   {"seed": 7, "scene": "Level 1", "events": [...]}
+// A recorded run wraps the same array with the seed and scene it was played from, and the
+// saved progress it started with (the record's names and whole numbers):
+//   {"seed": 7, "scene": "Level 1", "progress": {"reached": 4, "music": 0}, "events": [...]}
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct InputScript {
   std::vector<ScriptedEvent> events;
   std::optional<uint64_t> seed;      // a recorded run's seed
   std::optional<std::string> scene;  // a recorded run's scene name
+  // A recorded run's saved progress at its start, name by name, in the file's order.
+  std::optional<std::vector<std::pair<std::string, long long>>> progress;
 };
 
 // Parses a script's text; throws DataError "file: /pointer: what was expected".

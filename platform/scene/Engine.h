@@ -89,6 +89,8 @@ class Engine {
     Engine& e_;
   };
   void DestroyPrototype(GameObject* root);
+  // Prototype objects alive (each compiled scene and template keeps some).
+  size_t prototypeCount() const { return prototypes_.size(); }
 
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);

@@ -84,6 +84,11 @@ class TypeInfo {
   std::function<std::shared_ptr<Asset>()> create;  // assets
   std::vector<FieldInfo> fields;
   std::deque<OpInfo> ops;  // deque: stable addresses, callback entries point at them
+  // Resources (Engine::LoadResource) the type's code asks for by name; the project checker
+  // requires them of every project that uses the type.
+  std::vector<std::string> resourcesLookedUp;
+  // A service (see ServiceObject.h): the resource its object is made from.
+  std::string serviceResource;
 
   const TypeInfo* base() const;
   // Own and inherited, base first.
@@ -221,6 +226,17 @@ class TypeBuilder {
       Copier<F>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // The type's code asks for resource `name` by name.
+  TypeBuilder& LooksUp(const char* name) {
+    info_.resourcesLookedUp.emplace_back(name);
+    return *this;
+  }
+  // The type is a service made from resource `name` (which must carry the type).
+  TypeBuilder& ServiceResource(const char* name) {
+    info_.serviceResource = name;
     return *this;
   }
 

@@ -2,9 +2,11 @@
 // service lives on a clone of a named resource, made on first use in each engine and kept
 // across scene loads; when that object is destroyed the next access makes a new one. The
 // engine keeps the record; the caller's `instance` is a cache of it for the current engine.
+// The type names the resource in its Reflect (ServiceResource), so that the project
+// checker asks it of the project.
 //
 //   HapticManager* HapticManager::Instance() {
-//     return ServiceInstance(instance, "SYS Haptic Manager");
+//     return ServiceInstance(instance, kResource);  // "SYS Haptic Manager"
 //   }
 #pragma once
 

@@ -6,7 +6,7 @@ namespace stomp {
 std::unique_ptr<Storage> Storage::ForUser(const std::string& app, std::string& why) {
   std::string dir = FolderStorage::UserDataFolder(app);
   if (dir.empty()) {
-    why = "neither XDG_DATA_HOME nor HOME is set";
+    why = "neither XDG_DATA_HOME (an absolute path) nor HOME is set";
     return nullptr;
   }
   return std::make_unique<FolderStorage>(dir);

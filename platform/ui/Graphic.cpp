@@ -57,7 +57,14 @@ bool Graphic::Raycast(Vector2 p) const {
     if (!cg.blocksRaycasts) blocked = true;
     return !blocked;
   });
-  return !blocked && RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), p);
+  if (blocked) return false;
+  if (hitAreaScale == 1) return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), p);
+  // In the element's own space, around its pivot, as the unscaled element would hold it.
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), p, nullptr, local)) return false;
+  local = {local.x * hitAreaScale, local.y * hitAreaScale};
+  Rect r = rectTransform()->rect();
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
 }  // namespace stomp

@@ -15,6 +15,10 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   bool raycastTarget = true;
+  // Run-time: the hit area is the rectangle as it would be drawn at this fraction of the
+  // element's scale. A pressed button that shrinks on screen sets it to its shrink, so the
+  // finger that pressed it near its edge still releases over it.
+  float hitAreaScale = 1;
 
   RectTransform* rectTransform() const;
   Canvas* canvas() const;  // the nearest enclosing canvas

@@ -108,12 +108,27 @@ TEST(BadInput, InputScriptsNameTheFileAndThePointer) {
       {"finger_out_of_range.json", 3, "/0/finger: expected 0 (the playing pointer) or 1 (a second finger), got 2"},
       {"finger_on_a_key.json", 3, "/0/finger: \"finger\" belongs to pointer events"},
       {"legal_script.json", 0, ""},
+      // A recording names its own scene and progress: errors there name the file's field.
+      {"recording_unknown_scene.json", 3, "recording_unknown_scene.json: /scene: no scene \"No Such Level\""},
+      {"recording_progress_not_an_object.json", 3,
+       "recording_progress_not_an_object.json: /progress: expected an object of names and whole numbers, got [7]"},
+      {"recording_progress_out_of_range.json", 3,
+       "recording_progress_out_of_range.json: /progress: reached or last level out of range"},
+      {"recording_progress_bad_name.json", 3,
+       "recording_progress_bad_name.json: /progress/reached\nlast: a progress name is letters, digits and '_'"},
+      {"recording_progress_not_whole.json", 3,
+       "recording_progress_not_whole.json: /progress/reached: expected a whole number, got 2.5"},
   };
   for (const Case& c : cases) {
     std::string args = data + (Corpus() / "input" / c.args).string();
     std::string err;
     int rc = RunStomp(args, err);
     Check(c, args, err, rc);
+  }
+  {
+    std::string err;
+    RunStomp(data + (Corpus() / "input" / "recording_unknown_scene.json").string(), err);
+    EXPECT_EQ(err.find("--scene"), std::string::npos) << "no --scene was given: " << err;
   }
   std::string err;
   EXPECT_EQ(RunStomp(data + Fixtures(), err), 3) << err;

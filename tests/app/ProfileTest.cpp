@@ -62,5 +62,82 @@ TEST(Profile, HeadlessRunsSaveOnlyWhereAskedAndAWinUnlocksTheNextLevel) {
   EXPECT_FALSE(fs::exists(profile / "progress.txt"));
 }
 
+TEST(Profile, WhateverStandsUnderTheRecordsNameARunPlaysOnAndResetClearsIt) {
+  const fs::path home = fs::path(Scratch()) / "profile_odd";
+  const fs::path profile = home / "profile", record = profile / "progress.txt";
+  const struct {
+    const char* what;
+    std::string make;  // shell commands
+  } cases[] = {
+      {"a folder", "mkdir -p " + record.string()},
+      {"a link to a folder",
+       "mkdir -p " + (home / "dir").string() + " && ln -s " + (home / "dir").string() + " " + record.string()},
+      {"a pipe", "mkfifo " + record.string()},
+      {"a link to /dev/zero", "ln -s /dev/zero " + record.string()},
+      {"a link to a huge file",
+       "truncate -s 3G " + (home / "huge").string() + " && ln -s " + (home / "huge").string() + " " + record.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::create_directories(profile);
+    ASSERT_EQ(std::system(c.make.c_str()), 0);
+    ASSERT_EQ(RunStomp("", "--frames 3 --profile " + profile.string()), 0);
+    EXPECT_NE(ReadFile(Scratch() + "/profile_run.out").find("cannot read the saved progress"), std::string::npos)
+        << ReadFile(Scratch() + "/profile_run.out");
+    ASSERT_EQ(RunStomp("", "--frames 1 --reset-progress --profile " + profile.string()), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(record)));
+    // Nothing it pointed to went with it.
+    for (const char* other : {"dir", "huge"}) {
+      if (c.make.find((home / other).string()) != std::string::npos) {
+        EXPECT_TRUE(fs::exists(home / other)) << other;
+      }
+    }
+  }
+  fs::remove_all(home);
+}
+
+// A recording holds the progress its run started from: replayed, the title's tap plays the
+// level that run would have played, whatever the player's own progress says, and the
+// player's saved progress is left as it was.
+TEST(Profile, AReplayStartsFromTheRecordedProgressAndLeavesThePlayersOwnAlone) {
+  const fs::path home = fs::path(Scratch()) / "profile_replay";
+  fs::remove_all(home);
+  fs::create_directories(home / "player");
+  const std::string players = "stomp progress 1\nreached=2\nlast=1\nsound=1\nmusic=1\nvibration=1\n";
+  std::ofstream(home / "player" / "progress.txt") << players;
+  const std::string tap = R"([{"frame": 30, "pointer": "down", "x": 0.5, "y": 0.3},
+                              {"frame": 33, "pointer": "up", "x": 0.5, "y": 0.3}])";
+  const struct {
+    const char* what;
+    std::string recording;
+    const char* scene;  // played after the tap on the title
+  } cases[] = {
+      {"with its progress",
+       R"({"seed": 1, "scene": "Title", "progress": {"reached": 7, "last": 6, "sound": 1, "music": 0,
+           "vibration": 1}, "events": )" +
+           tap + "}",
+       "Level 7"},
+      {"without (an older recording): the profile's", R"({"seed": 1, "scene": "Title", "events": )" + tap + "}",
+       "Level 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path rec = home / "run.json", dump = home / "dump.json";
+    std::ofstream(rec) << c.recording;
+    ASSERT_EQ(RunStomp("XDG_DATA_HOME=" + home.string(), "--frames 120 --input " + rec.string() + " --profile " +
+                                                             (home / "player").string() + " --dump " + dump.string()),
+              0)
+        << ReadFile(Scratch() + "/profile_run.out");
+    std::ifstream in(dump);
+    const stomp::Json d = stomp::Json::parse(in, nullptr, false);
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_EQ(d["scene"]["name"], c.scene);
+    if (std::string(c.scene) == "Level 7") {
+      EXPECT_EQ(ReadFile(home / "player" / "progress.txt"), players) << "the replay wrote the player's progress";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace profile_test

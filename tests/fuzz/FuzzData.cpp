@@ -2,6 +2,10 @@
 // files written over a copy of the shipped data; the project is read, its first scene
 // built and three frames run. Data errors are the expected outcome; anything else
 // (another exception, a sanitizer report, a hang) is a fault.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -35,13 +39,41 @@ std::string ReadAll(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The process's copy of the data goes when it exits. Copies of processes that died (a
+// crash ends a run without exit handlers) go when the next run starts: their folder names
+// the process.
+fs::path g_copy;
+const std::string kCopyPrefix = "stomp-fuzz-data-";
+
+void RemoveCopy() {
+  std::error_code ec;
+  if (!g_copy.empty()) fs::remove_all(g_copy, ec);
+}
+
+void RemoveCopiesOfDeadProcesses(const fs::path& tmp) {
+  std::error_code ec;
+  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, kCopyPrefix.size(), kCopyPrefix) != 0) continue;
+    const long pid = std::strtol(name.c_str() + kCopyPrefix.size(), nullptr, 10);
+    std::error_code rm;
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), rm);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/stomp-fuzz-data-XXXXXX";
-  const char* dir = mkdtemp(tmpl);
+  std::error_code ec;
+  const fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) std::abort();
+  RemoveCopiesOfDeadProcesses(tmp);
+  std::string tmpl = (tmp / (kCopyPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+  const char* dir = mkdtemp(tmpl.data());
   if (!dir) std::abort();
-  g_data = fs::path(dir) / "data";
+  g_copy = dir;
+  std::atexit(RemoveCopy);
+  g_data = g_copy / "data";
   fs::copy(STOMP_DATA_DIR, g_data, fs::copy_options::recursive);
   stomp::Log::SetEcho(false);
   return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzz seed corpora into OUT/<target>/: bundles made from data/ (each scene
 first in its project, each template) and from every project under tests/fixtures, the
-input scripts and option lines kept in tests/fuzz/corpus, and every reproducer there."""
+input scripts, option lines and progress records kept in tests/fuzz/corpus, and every
+reproducer there."""
 import json
 import os
 import shutil
@@ -21,7 +22,7 @@ def read(path):
 
 
 def main(out):
-    for t in ("data", "input", "options"):
+    for t in ("data", "input", "options", "progress"):
         d = os.path.join(out, t)
         shutil.rmtree(d, ignore_errors=True)
         os.makedirs(d)

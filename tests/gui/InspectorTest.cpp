@@ -128,6 +128,50 @@ TEST(LiveReload, AChangedMaterialShowsAfterTheReloadAndABrokenOneKeepsTheLastGoo
   EXPECT_LT(CountPixels(untouched.shot, 0, 0, 540, 40, red), 500);
 }
 
+// A folder entry the check cannot follow appearing while the game runs is an error shown
+// like a bad file's; the game keeps its last good data.
+TEST(LiveReload, ALinkThatLoopsAppearingInTheDataFolderKeepsTheLastGoodState) {
+  test::TempDir data;
+  fs::copy(STOMP_DATA_DIR, data.path(), fs::copy_options::recursive);
+  std::string loop = Script("edit_loop", R"([{"frame": 10, "path": "loop", "link": "loop"},
+      {"frame": 20, "path": "templates/loop.json", "link": "loop.json"}])");
+  WindowRun untouched = RunWindow("loop_none", " --data " + data.path().string(), 30);
+  WindowRun looped = RunWindow("loop", " --data " + data.path().string() + " --edits " + loop, 30);
+  ASSERT_EQ(looped.code, 0) << looped.out;
+  EXPECT_EQ(looped.dump["liveReload"]["reloads"], 0);
+  EXPECT_NE(looped.dump["liveReload"]["error"].get<std::string>().find(
+                ": /: cannot be read (Too many levels of symbolic links)"),
+            std::string::npos)
+      << looped.dump["liveReload"];
+  EXPECT_EQ(looped.dump["frame"], untouched.dump["frame"]);
+  EXPECT_TRUE(Comparable(looped.dump["objects"], false) == Comparable(untouched.dump["objects"], false))
+      << "the scene runs on with the last good data";
+}
+
+// Each reload lets go of what the project before compiled: after six reloads the engine
+// keeps as many prototype objects as after one.
+TEST(LiveReload, WhatAReloadReplacesIsFreed) {
+  test::TempDir data;
+  fs::copy(STOMP_DATA_DIR, data.path(), fs::copy_options::recursive);
+  Json edits = Json::array();
+  for (int i = 0; i < 6; ++i) {
+    const std::string colour = i % 2 ? "#ff00ff" : "#00ffff";
+    edits.push_back({{"frame", 10 + 10 * i},
+                     {"path", "materials/asphalt.json"},
+                     {"text", "{\"type\": \"Material\", \"shader\": \"Lit\", \"color\": \"" + colour + "\"}"}});
+  }
+  std::string once = Script("edit_once", Json::array({edits[0]}).dump());
+  std::string six = Script("edit_six", edits.dump());
+  WindowRun one = RunWindow("reload_once", " --data " + data.path().string() + " --edits " + once, 75);
+  WindowRun many = RunWindow("reload_six", " --data " + data.path().string() + " --edits " + six, 75);
+  ASSERT_EQ(one.code, 0) << one.out;
+  ASSERT_EQ(many.code, 0) << many.out;
+  EXPECT_EQ(one.dump["liveReload"]["reloads"], 1);
+  EXPECT_EQ(many.dump["liveReload"]["reloads"], 6);
+  EXPECT_EQ(many.dump["liveReload"]["prototypes"], one.dump["liveReload"]["prototypes"]);
+  EXPECT_GT(one.dump["liveReload"]["prototypes"].get<int>(), 0);
+}
+
 }  // namespace
 }  // namespace inspector_test
 }  // namespace stomp

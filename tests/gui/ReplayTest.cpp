@@ -34,16 +34,22 @@ TEST(Replay, ARecordedWindowRunReplaysHeadlessToTheSameOutcomeFrame) {
   // Walk, stop, walk on into level 1's first car: the run is lost in the window.
   std::ofstream(script) << R"([{"frame": 5, "pointer": "down", "x": 0.5, "y": 0.4},
     {"frame": 60, "pointer": "up", "x": 0.5, "y": 0.4}, {"frame": 70, "pointer": "down", "x": 0.5, "y": 0.4}])";
+  // A player who has reached level 7 and switched the music off.
+  const std::string profile = dir + "/replay_profile";
+  std::filesystem::create_directories(profile);
+  std::ofstream(profile + "/progress.txt") << "stomp progress 1\nreached=7\nlast=6\nsound=1\nmusic=0\nvibration=1\n";
   const std::string bin = std::string(STOMP_BIN_DIR) + "/stomp";
   const std::string window = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + bin +
-                             " --scene 1 --size 270x480 --frames 500 --input " + script + " --record " + rec +
-                             " --dump " + windowDump + " > " + dir + "/replay_window.out 2>&1";
+                             " --scene 1 --size 270x480 --frames 500 --profile " + profile + " --input " + script +
+                             " --record " + rec + " --dump " + windowDump + " > " + dir + "/replay_window.out 2>&1";
   ASSERT_EQ(WEXITSTATUS(std::system(window.c_str())), 0) << window;
 
   const Json recording = ReadJson(rec);
   ASSERT_FALSE(recording.is_discarded()) << "no recording written";
   EXPECT_EQ(recording["scene"], "Level 1");
   ASSERT_TRUE(recording["seed"].is_number_unsigned());
+  EXPECT_EQ(recording["progress"], Json::parse(R"({"reached": 7, "last": 6, "sound": 1, "music": 0, "vibration": 1})"))
+      << "the recording holds the progress the run started from";
   // The scripted presses, at their frames (the window may add pointer moves of its own).
   std::vector<std::pair<long long, std::string>> presses;
   for (const Json& e : recording["events"])

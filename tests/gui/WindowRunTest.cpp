@@ -1,9 +1,11 @@
 // The runner in a window under Xvfb: the autoplay bot drives the giant there as it does
-// headless.
+// headless; a folder in place of the saved progress in the player's data folder is played
+// over and cleared by --reset-progress.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -29,6 +31,19 @@ TEST(WindowRun, TheAutoplayBotWalksTheGiantInAWindow) {
   for (const auto& o : d["objects"])
     if (o["path"] == "Giant") z = o["position"][2].get<double>();
   EXPECT_GT(z, 2.0) << "the giant stood still";
+}
+
+TEST(WindowRun, AFolderUnderTheProgressRecordsNameIsPlayedOverAndCleared) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(stomp::test::Scratch()) / "window_xdg";
+  fs::remove_all(home);
+  fs::create_directories(home / "stomp" / "progress.txt");
+  const std::string run =
+      "XDG_DATA_HOME=" + home.string() + " xvfb-run -a " STOMP_BIN_DIR "/stomp --frames 5 --size 270x480";
+  EXPECT_EQ(WEXITSTATUS(std::system((run + " > /dev/null 2>&1").c_str())), 0);
+  EXPECT_EQ(WEXITSTATUS(std::system((run + " --reset-progress > /dev/null 2>&1").c_str())), 0);
+  EXPECT_FALSE(fs::exists(home / "stomp" / "progress.txt"));
+  fs::remove_all(home);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -94,11 +95,84 @@ TEST(Check, TheGameRefusesWhatTheCheckRefuses) {
     auto check = test::RunCommand(kStomp + " --check" + data);
     EXPECT_EQ(check.code, 3) << c.component << "\n" << check.out;
     for (const std::string& e : c.errors) EXPECT_NE(check.out.find(e), std::string::npos) << e << "\n" << check.out;
-    EXPECT_NE(check.out.find(std::to_string(c.errors.size()) + " error(s)"), std::string::npos) << check.out;
+    // Nothing else of R is reported (the services' resources this small project lacks are).
+    size_t ofR = 0;
+    for (size_t at = check.out.find("resources/R.json: "); at != std::string::npos;
+         at = check.out.find("resources/R.json: ", at + 1))
+      ++ofR;
+    EXPECT_EQ(ofR, c.errors.size()) << check.out;
     auto game = test::RunCommand(kStomp + " --headless --frames 3" + data);
     EXPECT_EQ(game.code, 3) << c.component << "\n" << game.out;
     EXPECT_NE(game.out.find("bad data: " + c.errors.front()), std::string::npos) << c.errors.front() << "\n"
                                                                                  << game.out;
+  }
+}
+
+// What the game's data may hold on disk or lack: a link that loops and a folder the checker
+// may not read are errors of their own and the check goes on (all files are still read);
+// what the code asks for by name (the resources of the components used, the services'
+// resources and their component) is checked as well as what the data names by path.
+TEST(Check, ReportsEntriesItCannotReadAndWhatTheCodeLooksUpByName) {
+  namespace fs = std::filesystem;
+  const std::string svc = "resources/SYS Audio Manager.json";
+  const struct {
+    const char* what;
+    std::string make;  // shell commands in the copy of the data folder
+    std::vector<std::string> errors;
+    bool allFilesRead;
+  } cases[] = {
+      {"a link that loops",
+       "ln -s loop loop && ln -s self.json scenes/self.json",
+       {"loop: /: cannot be read (Too many levels of symbolic links)",
+        "scenes/self.json: /: cannot be read (Too many levels of symbolic links)"},
+       true},
+      {"a folder it may not read",
+       "mkdir notes && touch notes/a.txt && chmod 0 notes",
+       {"notes: /: cannot read this folder (Permission denied)"},
+       true},
+      {"no resources folder",
+       "rm -r resources",
+       {"project.json: /resources: no folder \"resources\" in the data folder",
+        "resources/JingKong.json: /: missing: EnemyCon (used in templates/people/",
+        "resources/Angry.json: /: missing: CarCon (used in templates/cars/",
+        "resources/SYS Audio Manager.json: /: missing: the AudioManager service is made from the resource",
+        "resources/SYS Haptic Manager.json: /: missing: the HapticManager service",
+        "resources/SYS Data Manager.json: /: missing: the DataManager service"},
+       false},
+      {"a resource a component asks for",
+       "rm resources/JingKong.json",
+       {"resources/JingKong.json: /: missing: EnemyCon (used in templates/people/"},
+       false},
+      {"a service's resource without its component",
+       "echo '{\"name\": \"SYS Audio Manager\", \"components\": [{\"type\": \"AudioSource\"}]}' > '" + svc + "'",
+       {svc + ": /components: no AudioManager component: the AudioManager service is made from"},
+       false},
+  };
+  // The files a check of the game's data reads ("in N file(s)").
+  const std::string allRead = [] {
+    const std::string out = test::RunCommand(kStomp + " --check").out;
+    const size_t at = out.rfind(" in ");
+    return at == std::string::npos ? std::string("?") : out.substr(at);
+  }();
+  // Root reads every folder: the check then runs as a user who may not.
+  const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir tmp;
+    fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const fs::path d = tmp.path() / "data";
+    fs::copy(STOMP_DATA_DIR, d, fs::copy_options::recursive);
+    ASSERT_EQ(std::system(("cd '" + d.string() + "' && " + c.make).c_str()), 0);
+    auto run = test::RunCommand(as + kStomp + " --check --data '" + d.string() + "'");
+    std::system(("chmod -R u+rwx '" + d.string() + "'").c_str());
+    EXPECT_EQ(run.code, 3) << run.out;
+    for (const std::string& line : c.errors)
+      EXPECT_NE(run.out.find(line), std::string::npos) << "missing: " << line << "\ngot:\n" << run.out;
+    EXPECT_NE(run.out.find(std::to_string(c.errors.size()) + " error(s)"), std::string::npos) << run.out;
+    if (c.allFilesRead) {
+      EXPECT_NE(run.out.find(allRead), std::string::npos) << "the check went on to read every file\n" << run.out;
+    }
   }
 }
 

@@ -39,6 +39,16 @@ TEST(Schema, IsCurrent) {
       << "docs/schema.json is out of date; regenerate it with: build/bin/stomp --schema > docs/schema.json";
 }
 
+// A schema that cannot be written (a full disk) is an error with its message, as a dump is.
+TEST(Schema, AFailedWriteIsExit2WithTheReason) {
+  std::string cmd = "(";
+  cmd += STOMP_BIN_DIR;
+  cmd += "/stomp --schema > /dev/full)";
+  auto run = test::RunCommand(cmd);
+  EXPECT_EQ(run.code, 2) << run.out;
+  EXPECT_NE(run.out.find("stomp: --schema: cannot write the schema"), std::string::npos) << run.out;
+}
+
 TEST(Schema, AcceptsEveryShippedFile) {
   std::string files;
   int n = 0;

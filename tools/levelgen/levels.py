@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import actors  # noqa: E402
 import fx  # noqa: E402
 import giant  # noqa: E402
+import sounds  # noqa: E402
 import street  # noqa: E402
 import strings  # noqa: E402
 import textures  # noqa: E402
@@ -86,6 +87,7 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui):
 
 def main(ui_module=None):
     textures.make_all()
+    sounds.make_all()
     strings.write_catalogues()
     fxs = fx.make_all()
     giant.walk_clip()

@@ -16,16 +16,6 @@ constexpr int kLevel1 = 1;
 const char* const kLevel1Name = "Level 1";
 constexpr size_t kCalibrationSteps = 4;
 
-// Footfalls of an undisturbed walk; the frame loop is deterministic, so a second walk with
-// the same input lands its feet at the same frames and places.
-std::vector<Footfall> CleanWalk(int scene) {
-  StreetLevel level(scene);
-  level.Hold(true);
-  EXPECT_TRUE(level.StepUntilFootfalls(kCalibrationSteps)) << "the giant does not walk";
-  EXPECT_FALSE(level.gm()->isGameOver);
-  return level.footfalls();
-}
-
 struct Obstacle {
   const char* what;
   const char* templatePath;
@@ -35,7 +25,7 @@ struct Obstacle {
 class WalkInto : public ::testing::TestWithParam<Obstacle> {};
 
 TEST_P(WalkInto, LosesOnceWithTheFailedPageIn) {
-  const std::vector<Footfall> clean = CleanWalk(kLevel1);
+  const std::vector<Footfall> clean = StreetLevel::CleanWalk(kLevel1, kCalibrationSteps);
   ASSERT_EQ(clean.size(), kCalibrationSteps);
   const Footfall& target = clean[2];
 

@@ -9,6 +9,12 @@ StreetLevel::StreetLevel(int scene) {
   Analytics::Reset();
   SocialSdk::Reset();
   fx_ = std::make_unique<Fixture>(STOMP_DATA_DIR);
+  Load(scene);
+}
+
+void StreetLevel::Load(int scene) {
+  footfalls_ = std::make_shared<std::vector<Footfall>>();
+  gameOverRaises_ = std::make_shared<int>(0);
   engine().SetActiveScene(fx_->content().SceneName(scene), scene);
   fx_->LoadScene(scene);
   for (GameObject* root : engine().RootObjects())
@@ -27,6 +33,14 @@ StreetLevel::StreetLevel(int scene) {
   });
   auto raises = gameOverRaises_;
   level->GameOverAction.AddFunction([raises] { ++*raises; });
+}
+
+std::vector<Footfall> StreetLevel::CleanWalk(int scene, size_t steps) {
+  StreetLevel level(scene);
+  level.Hold(true);
+  EXPECT_TRUE(level.StepUntilFootfalls(steps)) << "the giant does not walk";
+  EXPECT_FALSE(level.gm()->isGameOver);
+  return level.footfalls();
 }
 
 StreetLevel::~StreetLevel() {

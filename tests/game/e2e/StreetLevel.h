@@ -28,6 +28,13 @@ class StreetLevel {
  public:
   explicit StreetLevel(int scene);
   ~StreetLevel();
+  // Footfalls of an undisturbed walk with the pointer held; the frame loop is
+  // deterministic, so a second walk with the same input lands its feet at the same frames
+  // and places.
+  static std::vector<Footfall> CleanWalk(int scene, size_t steps);
+  // Loads the scene again in the same engine (the audio service and its players kept), with
+  // the street emptied and the footfalls recorded afresh.
+  void Load(int scene);
 
   Fixture& fx() { return *fx_; }
   Engine& engine() { return fx_->engine(); }

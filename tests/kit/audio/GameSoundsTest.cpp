@@ -17,9 +17,9 @@ TEST(GameSoundsTest, EverySoundOfTheCatalogueSynthesisesAndPlaysThroughItsGroup)
   AudioManager* m = AudioManager::Instance();
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(m->category);
-  EXPECT_EQ(m->category->audioDataList.size(), 9u);
-  for (const char* name :
-       {"Footfall", "CarCrush", "ScaredCrowd", "Click", "NearMiss", "Win", "Fail", "Music", "Street"}) {
+  EXPECT_EQ(m->category->audioDataList.size(), 12u);
+  for (const char* name : {"Footfall", "CarCrush", "ScaredCrowd", "Click", "NearMiss", "Win", "Fail", "Music", "Street",
+                           "TyreSqueal", "CarThud", "Yelp"}) {
     AssetRef<AudioData> d = (*m->category)[name];
     ASSERT_TRUE(d) << name;
     auto clip = d->clips.at(0);

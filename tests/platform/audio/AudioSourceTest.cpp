@@ -61,6 +61,19 @@ TEST_F(AudioSourceTest, TheDeviceVoiceRunsAlongWithTheSource) {
   EXPECT_EQ(audio.VoiceState(*source), 0);
 }
 
+// Clips that come and go (a reloaded project makes new ones) leave no device buffers behind.
+TEST_F(AudioSourceTest, TheBufferOfAClipNoLongerHeldIsFreed) {
+  auto& audio = f.engine().GetModule<AudioModule>();
+  ASSERT_TRUE(audio.deviceRunning());
+  for (int i = 0; i < 8; ++i) {
+    source->clip = Tone(0.1f);  // the clip before is held by nothing now
+    source->Play();
+    f.Step(2, kDt);
+    source->Stop();
+  }
+  EXPECT_LE(audio.bufferCount(), 2u);
+}
+
 TEST_F(AudioSourceTest, PitchScalesThePlayTime) {
   struct Case {
     float pitch;
