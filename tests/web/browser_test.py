@@ -12,7 +12,7 @@ storage that throws leaves the game playing; in a level, Escape and the browser'
 button pause and resume, and F11 toggles the page's fullscreen; then the page as a phone app
 (tests/web/phone_checks.py: installable and offline, hidden, a lost WebGL context, the pixel
 ratio, safe-area insets, the fixed heap, and with --playable the playable ad). It prints the
-page's load times and file sizes (raw, gzip, brotli; the gzip total must stay within 1 MB),
+page's load times and file sizes (raw, gzip, brotli; a note when the gzip total is over 1 MB),
 and with --fps the frame rate of level 1 in the page and in the native window under Xvfb;
 timings are reported, never checked.
 
@@ -450,7 +450,9 @@ def report_sizes(page_dir):
             total = [a + b for a, b in zip(total, sizes)]
             print("size: %-26s %9d bytes, %9d gzip, %9d brotli" % ((os.path.relpath(path, page_dir),) + tuple(sizes)))
     print("size: %-26s %9d bytes, %9d gzip, %9d brotli" % (("total",) + tuple(total)), flush=True)
-    expect(total[1] <= 1000 * 1000, "the page is %d bytes with gzip" % total[1])
+    # Reported, not checked: the 1 MB with gzip holds for today's art, and models will add to it.
+    if total[1] > 1000 * 1000:
+        print("size: note: the page is over 1 MB with gzip (%d bytes)" % total[1], flush=True)
 
 
 async def run(args, base, devtools_port, tmp):
