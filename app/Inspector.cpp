@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
@@ -125,6 +126,9 @@ void Inspector::Pick(Vector2 px) {
     auto* r = g->GetComponent<Renderer>();
     if (!r || !r->enabled()) continue;
     float t = HitBox(ray, r->bounds());
+    // A model is picked where its triangles are, not anywhere in its box.
+    if (auto* model = dynamic_cast<ModelRenderer*>(r); model && model->mesh && t >= 0 && t < bestDistance)
+      t = model->RaycastMesh(ray);
     if (t >= 0 && t < bestDistance) best = g, bestDistance = t;
   }
   if (!best) return;

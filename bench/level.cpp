@@ -1,8 +1,8 @@
-// Level 1 as shipped, with traffic and the pointer held: the CPU cost of one whole frame,
-// of the draw submission alone (interface overlay, culling, draw list, hand-off to the null
-// target or to the GL back end off-screen), and the load time of every level. The
-// simulation's share of a frame is the whole frame less the draw submission. The frame is
-// also measured without the audio mix (sound state kept, no samples rendered).
+// Level 1 (and the busiest, level 22) as shipped, with traffic and the pointer held: the CPU
+// cost of one whole frame on the null draw target, of the draw submission alone (interface overlay, culling, draw list,
+// hand-off to the null target or to the GL back end off-screen), and the load time of every level. The simulation's
+// share of a frame is the whole frame less the draw submission. The frame is also measured without the audio mix (sound
+// state kept, no samples rendered).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -67,6 +67,13 @@ void BM_Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
 
+void BM_Level22Frame(benchmark::State& state) {
+  Log::SetEcho(false);
+  Level level(22);
+  for (auto _ : state) level.Step(state);
+}
+BENCHMARK(BM_Level22Frame)->Unit(benchmark::kMicrosecond);
+
 // The same frame with sounds kept in step but not mixed into samples: the simulation and
 // the draw list alone. (Headless runs mix on the frame's own thread through the loopback
 // device; a player's device mixes on the audio thread.)
@@ -89,14 +96,15 @@ void BM_Level1DrawSubmission(benchmark::State& state) {
 BENCHMARK(BM_Level1DrawSubmission)->Unit(benchmark::kMicrosecond);
 
 // The same submission drawn by the GL back end into an off-screen target (540 x 960),
-// waiting for the frame to finish so that the GPU's work is counted.
-void BM_Level1DrawSubmissionGl(benchmark::State& state) {
+// waiting for the frame to finish so that the GPU's work is counted; "draws" is the draw
+// calls of the last frame.
+void BM_LevelDrawSubmissionGl(benchmark::State& state) {
   Log::SetEcho(false);
   GlWindow window;
   std::string openError;
   bool ctx = window.Open(540, 960, true, openError);
   if (ctx) {
-    Level level(1);
+    Level level(static_cast<int>(state.range(0)));
     auto r = std::make_unique<GlRenderer>();
     std::string error;
     if (r->Init(error)) {
@@ -109,6 +117,7 @@ void BM_Level1DrawSubmissionGl(benchmark::State& state) {
         Submit(level.engine());
         gl->ReadPixels(pw, ph, px);  // waits for the GPU
       }
+      state.counters["draws"] = static_cast<double>(gl->drawCalls());
       level.engine().GetModule<RenderModule>().SetBackend(nullptr);
     } else {
       state.SkipWithError(error.c_str());
@@ -117,7 +126,7 @@ void BM_Level1DrawSubmissionGl(benchmark::State& state) {
     state.SkipWithError(openError.c_str());
   }
 }
-BENCHMARK(BM_Level1DrawSubmissionGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelDrawSubmissionGl)->Arg(1)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the scene file to a level ready for its first frame; every run reads the files
 // afresh (a new loader each time), as on a level change.

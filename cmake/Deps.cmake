@@ -51,6 +51,10 @@ foreach(pkg nlohmann stb)
     file(CREATE_LINK /usr/include/${pkg} ${deb_inc}/${pkg} SYMBOLIC)
   endif()
 endforeach()
+# The glTF reader is one header beside them (libtinygltf-dev).
+if(NOT EXISTS ${deb_inc}/tiny_gltf.h)
+  file(CREATE_LINK /usr/include/tiny_gltf.h ${deb_inc}/tiny_gltf.h SYMBOLIC)
+endif()
 # The sound back end names OpenAL Soft's extension constants and types (its loopback device
 # is for headless runs; the browser's OpenAL has none and the back end then uses the
 # device). emscripten ships only the core headers: Debian's extension headers are put

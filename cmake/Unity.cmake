@@ -18,3 +18,6 @@ endfunction()
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/../platform/render/GlRenderer.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/../platform/scene/Component.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The model reader holds the glTF library's implementation, with file-scope names of its own.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/../platform/render/ModelReader.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

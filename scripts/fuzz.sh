@@ -38,12 +38,13 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
-for t in data input options progress; do
+for t in data input options progress model; do
   mkdir -p "$out/corpus/$t"
   tmp="$out/tmp/$t"
   rm -rf "$tmp" && mkdir -p "$tmp"
   max_len=4096
   [ "$t" = data ] && max_len=262144
+  [ "$t" = model ] && max_len=65536
   args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$out/crashes/$t-" "$out/corpus/$t" "$out/seeds/$t")
   log="$out/fuzz_$t.log"

@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-dev libgles-dev mesa-utils
   xvfb xauth
-  libstb-dev
+  libstb-dev libtinygltf-dev
   python3-jsonschema
   emscripten dpkg-dev chromium python3-websockets binaryen brotli python3-fonttools
   clang libclang-rt-14-dev

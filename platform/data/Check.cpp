@@ -188,6 +188,16 @@ class Checker {
       queue.erase(queue.begin());
       if (!done.insert(rel).second) continue;
       MarkUsed(rel);
+      if (Content::FileLoaderOf(rel)) {
+        // A file of a reader of its own (a model): read whole, its first fault reported.
+        ++report_.filesRead;
+        try {
+          content_->LoadFileAsset(rel, rel, "");
+        } catch (const DataError& e) {
+          Report(rel, e.what());
+        }
+        continue;
+      }
       if (fs::path(rel).extension() != ".json") continue;
       Json doc;
       try {
@@ -221,7 +231,8 @@ class Checker {
     std::vector<std::string> out;
     std::function<void(const Json&)> walk = [&](const Json& v) {
       if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
+        // A part of a file ("models/car.glb#Body") names the file.
+        const std::string s = v.get_ref<const std::string&>().substr(0, v.get_ref<const std::string&>().find('#'));
         std::error_code ec;
         if (s.find('/') != std::string::npos && s.find("..") == std::string::npos && !s.empty() && s[0] != '/' &&
             fs::is_regular_file(fs::path(dir_) / s, ec))

@@ -340,10 +340,57 @@ void Content::PrepareResources(Engine& engine) {
     if (rel.compare(0, prefix.size(), prefix) == 0) Compile(*t, engine);
 }
 
+namespace {
+std::vector<std::pair<std::string, FileAssetLoader>>& FileLoaders() {
+  static std::vector<std::pair<std::string, FileAssetLoader>> loaders;
+  return loaders;
+}
+}  // namespace
+
+void RegisterFileAssetLoader(const std::string& extension, FileAssetLoader load) {
+  FileLoaders().emplace_back(extension, load);
+}
+
+FileAssetLoader Content::FileLoaderOf(const std::string& rel) {
+  const std::string file = rel.substr(0, rel.find('#'));
+  for (const auto& [ext, load] : FileLoaders())
+    if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0) return load;
+  return nullptr;
+}
+
+std::shared_ptr<Asset> Content::LoadFileAsset(const std::string& rel, const std::string& file, const std::string& ptr) {
+  if (auto it = assets_.find(rel); it != assets_.end()) return it->second;
+  const FileAssetLoader load = FileLoaderOf(rel);
+  const std::string where = At(file.empty() ? rel : file, ptr);
+  if (!load) throw DataError(where + ": \"" + rel + "\" is not a file of a known kind");
+  std::string disk = Resolve(rel, file.empty() ? rel : file, ptr), error;
+  std::shared_ptr<Asset> a = load(disk, rel, error);
+  if (!a) {
+    if (error == "cannot open") throw DataError(where + ": cannot open \"" + rel + "\"");
+    if (error.find("folder") != std::string::npos) throw DataError(where + ": \"" + rel + "\" " + error);
+    throw DataError(rel + ": " + error);
+  }
+  a->assetPath = rel;
+  assets_[rel] = a;
+  return a;
+}
+
 std::shared_ptr<Asset> Content::LoadAsset(const std::string& rel, const TypeInfo* expected, const std::string& file,
                                           const std::string& ptr) {
   auto it = assets_.find(rel);
   if (it != assets_.end()) return it->second;
+  if (FileLoaderOf(rel)) {
+    // "models/car.glb" is the model, "models/car.glb#Body" the part of it named Body.
+    const size_t hash = rel.find('#');
+    auto whole = LoadFileAsset(rel.substr(0, hash), file, ptr);
+    if (hash == std::string::npos) return whole;
+    auto part = whole->FindPart(std::string_view(rel).substr(hash + 1));
+    if (!part)
+      throw DataError(At(file.empty() ? rel : file, ptr) + ": \"" + rel.substr(0, hash) + "\" has no part named \"" +
+                      rel.substr(hash + 1) + "\"");
+    assets_[rel] = part;
+    return part;
+  }
   Json j = ReadJsonFile(rel, file.empty() ? rel : file, ptr);
   ReadContext ctx = Reader(ReadPurpose::Asset, rel);
   if (!j.is_object()) ctx.Expected("", "an asset object {\"type\": ...}", j);

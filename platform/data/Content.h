@@ -21,6 +21,15 @@ namespace stomp {
 class Blueprint;
 class TypeInfo;
 
+// Reads a file that is not JSON (a model file) as an asset: null with `error` set
+// ("cannot open", "/pointer: what") when it cannot. Registered by extension (".glb") by the
+// module that owns the asset type; paths ending so are then read by it, as assets
+// ({"asset": "models/car.glb"}, a part of one: "models/car.glb#Body") and as templates
+// ({"template": "models/car.glb"}: Asset::BuildHierarchy).
+using FileAssetLoader = std::shared_ptr<Asset> (*)(const std::string& diskPath, const std::string& relPath,
+                                                   std::string& error);
+void RegisterFileAssetLoader(const std::string& extension, FileAssetLoader load);
+
 // A template file: its JSON as read, and the blueprint it compiles into (when it loads for
 // an engine, or at its first instantiation there).
 class TemplateFile : public Template {
@@ -82,8 +91,13 @@ class Content : public ContentProvider {
   // once (ReportRuntimeError) and the template is not made afterwards; null then, and while
   // the template is being compiled (a template that names itself).
   const Blueprint* Compile(const TemplateFile& t, Engine& engine);
+  // A path to a file of a registered reader (with "#part" after it: a part of it) reads that.
   std::shared_ptr<Asset> LoadAsset(const std::string& relPath, const TypeInfo* expected, const std::string& file = "",
                                    const std::string& ptr = "");
+  // A file of a registered reader, read once; a malformed file throws "path: /pointer: what".
+  std::shared_ptr<Asset> LoadFileAsset(const std::string& relPath, const std::string& file = "",
+                                       const std::string& ptr = "");
+  static FileAssetLoader FileLoaderOf(const std::string& relPath);
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
   // and runs their lifecycle. `file` is the name used in error messages. With `start`
   // false the objects are read in full (references, templates, assets) and then discarded

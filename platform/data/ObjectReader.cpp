@@ -48,7 +48,12 @@ GameObject* ObjectReader::Read(Engine& engine, const Json& j, ReadContext& ctx, 
   if (j.contains("generated") && !j["generated"].is_string())
     ctx.Expected(ptr + "/generated", "the name of the tool that wrote the file", j["generated"]);
   GameObject* g = nullptr;
-  if (j.contains("template")) {
+  if (j.contains("template") && j["template"].is_string() && Content::FileLoaderOf(j["template"].get<std::string>())) {
+    // A file of its own reader placed like a template (a model: its node hierarchy).
+    const std::string& rel = j["template"].get<std::string>();
+    g = content_.LoadFileAsset(rel, ctx.file, ptr + "/template")->BuildHierarchy(engine, parent);
+    if (!g) ctx.Fail(ptr + "/template", "\"" + rel + "\" holds no objects to place");
+  } else if (j.contains("template")) {
     // An instance of a template file placed here; keys beside it override the template's.
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
     auto t = content_.LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");

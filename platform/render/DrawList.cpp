@@ -85,9 +85,14 @@ MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* t
   // Few batches per pass: a look along them beats a map that allocates its nodes.
   if (!transparent)
     for (MeshBatch& b : pass.batches)
-      if (!b.transparent && b.mesh == mesh && b.shader == shader && b.texture == tex && b.castShadows == shadows &&
-          b.rim == rim)
+      if (!b.transparent && !b.meshAsset && b.mesh == mesh && b.shader == shader && b.texture == tex &&
+          b.castShadows == shadows && b.rim == rim)
         return b;
+  return NewBatch(mesh, shader, tex, transparent, shadows, rim);
+}
+
+MeshBatch& PassBuilder::NewBatch(MeshKind mesh, ShaderKind shader, const Texture* tex, bool transparent, bool shadows,
+                                 float rim) {
   MeshBatch& b = pass.batches.emplace_back();
   b.mesh = mesh, b.shader = shader, b.texture = tex, b.transparent = transparent, b.castShadows = shadows;
   b.rim = rim;
@@ -95,6 +100,18 @@ MeshBatch& PassBuilder::Batch(MeshKind mesh, ShaderKind shader, const Texture* t
     b.instances = std::move(storage_->spareInstances.back());
     storage_->spareInstances.pop_back();
   }
+  return b;
+}
+
+MeshBatch& PassBuilder::ModelBatch(const Mesh* model, uint32_t part, ShaderKind shader, const Texture* tex,
+                                   bool transparent, bool shadows, uint32_t joints, float rim) {
+  if (!transparent && joints == 0)
+    for (MeshBatch& b : pass.batches)
+      if (!b.transparent && b.meshAsset == model && b.part == part && b.joints == 0 && b.shader == shader &&
+          b.texture == tex && b.castShadows == shadows && b.rim == rim)
+        return b;
+  MeshBatch& b = NewBatch(MeshKind{}, shader, tex, transparent, shadows, rim);
+  b.meshAsset = model, b.part = part, b.joints = joints;
   return b;
 }
 
@@ -141,8 +158,9 @@ void PassBuilder::Finish() {
     } else {
       // 0 | shader (4) | texture (16) | mesh (4) | nearest depth (24) | order made (15)
       uint64_t tex = b.texture ? static_cast<uint64_t>(b.texture->GetInstanceID()) & 0xffff : 0;
-      b.sortKey = (static_cast<uint64_t>(b.shader) & 0xf) << 59 | tex << 43 |
-                  (static_cast<uint64_t>(b.mesh) & 0xf) << 39 | DepthBits(nearest) << 15 | seq;
+      uint64_t mesh = b.meshAsset ? 0xf : static_cast<uint64_t>(b.mesh) & 0xf;  // models after the built-in meshes
+      b.sortKey =
+          (static_cast<uint64_t>(b.shader) & 0xf) << 59 | tex << 43 | mesh << 39 | DepthBits(nearest) << 15 | seq;
     }
   }
   std::sort(batches.begin(), batches.end(),

@@ -12,6 +12,7 @@ namespace stomp {
 
 enum class MeshKind;
 enum class ShaderKind;
+class Mesh;
 
 struct MeshInstance {
   Matrix4x4 model;
@@ -36,6 +37,12 @@ struct MeshBatch {
   bool transparent = false;
   bool castShadows = true;
   float rim = 0;  // the material's silhouette light
+  // A part of a model's mesh instead of a built-in one. A skinned part has `joints` > 0:
+  // its first instance is the one drawn, the `joints` entries after it carry the joint
+  // matrices (joint world times inverse bind) in their `model`.
+  const Mesh* meshAsset = nullptr;
+  uint32_t part = 0;
+  uint32_t joints = 0;
   std::vector<MeshInstance> instances;
   // Draw order within the pass, ascending: opaque batches first, grouped by material and
   // then front to back; transparent ones after them, back to front.
@@ -123,6 +130,9 @@ class PassBuilder {
   PassBuilder(CameraPass& pass, const Matrix4x4& cameraToWorld, bool orthographic, DrawList* storage = nullptr);
   MeshBatch& Batch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows,
                    float rim = 0);
+  // The batch of one part of a model's mesh; a skinned one (`joints` > 0) is a batch of its own.
+  MeshBatch& ModelBatch(const Mesh* mesh, uint32_t part, ShaderKind shader, const Texture* texture, bool transparent,
+                        bool castShadows, uint32_t joints, float rim = 0);
   QuadBatch& Quads(const Texture* texture, bool additive = false);
   // A quad around `center` spanning +-halfRight and +-halfUp.
   static void AddQuad(QuadBatch& b, Vector3 center, Vector3 halfRight, Vector3 halfUp, Color c, Vector2 uv0 = {0, 0},
@@ -135,6 +145,8 @@ class PassBuilder {
   bool orthographic = false;
 
  private:
+  MeshBatch& NewBatch(MeshKind mesh, ShaderKind shader, const Texture* texture, bool transparent, bool castShadows,
+                      float rim);
   DrawList* storage_;
 };
 

@@ -6,8 +6,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/GlModels.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -94,6 +96,9 @@ struct GlRenderer::Impl {
   long long frame = 0, draws = 0;
   Matrix4x4 lightVP;
   bool hasShadow = false;
+  GLuint activeProg = 0;  // the program DrawBatch draws with (scene or depth)
+  GlModelMeshes models;
+  std::vector<float> jointScratch;
 
   ~Impl();
   bool Init(std::string& error);
@@ -127,6 +132,7 @@ struct GlRenderer::Impl {
   }
   void Uniform(GLuint p, const char* n, const Matrix4x4& m) { glUniformMatrix4fv(Loc(p, n), 1, GL_FALSE, m.data()); }
   void DrawBatch(const MeshBatch& b);
+  void DrawModelBatch(const MeshBatch& b);
   void ShadowPass(const DrawList& list);
   void ScenePass(const DrawList& list, const CameraPass& pass);
   void DrawQuads(const std::vector<QuadVertex>& v, GLuint tex);
@@ -161,6 +167,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = maxSamples >= kSamples ? kSamples : 0;
   glGenBuffers(1, &instanceVbo);
+  GlModelMeshes::SetDefaultAttributes();
   for (MeshKind k :
        {MeshKind::Cube, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Quad})
     MakeMesh(k);
@@ -301,6 +308,7 @@ GLuint GlRenderer::Impl::TextureOf(const Texture* t) {
 // [SECTION] passes
 
 void GlRenderer::Impl::DrawBatch(const MeshBatch& b) {
+  if (b.meshAsset) return DrawModelBatch(b);
   const GpuMesh& m = meshes[static_cast<int>(b.mesh)];
   const std::vector<MeshInstance>* inst = &b.instances;
   slices.clear();
@@ -311,6 +319,31 @@ void GlRenderer::Impl::DrawBatch(const MeshBatch& b) {
                GL_STREAM_DRAW);
   glBindVertexArray(m.vao);
   glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst->size()));
+  ++draws;
+}
+
+void GlRenderer::Impl::DrawModelBatch(const MeshBatch& b) {
+  const Mesh& mesh = *b.meshAsset;
+  if (b.part >= mesh.parts.size() || b.instances.empty()) return;
+  const Mesh::Part& part = mesh.parts[b.part];
+  const GlModelMeshes::Gpu& g = models.Get(mesh, instanceVbo, kInstanceFloats, frame);
+  // A skinned batch draws its first instance; the entries after it are the joint matrices.
+  const size_t drawn = b.joints ? 1 : b.instances.size();
+  if (b.joints) {
+    const size_t n = std::min<size_t>({b.joints, b.instances.size() - 1, static_cast<size_t>(kMaxSkinJoints)});
+    jointScratch.resize(n * 16);
+    for (size_t i = 0; i < n; ++i) std::copy_n(b.instances[1 + i].model.data(), 16, &jointScratch[i * 16]);
+    glUniform1i(Loc(activeProg, "uSkinned"), 1);
+    glUniformMatrix4fv(Loc(activeProg, "uJoints"), static_cast<GLsizei>(n), GL_FALSE, jointScratch.data());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn * sizeof(MeshInstance)), b.instances.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(g.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(part.firstIndex) * sizeof(uint32_t)),
+                          static_cast<GLsizei>(drawn));
+  if (b.joints) glUniform1i(Loc(activeProg, "uSkinned"), 0);
   ++draws;
 }
 
@@ -359,6 +392,8 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depthProg);
+  activeProg = depthProg;
+  glUniform1i(Loc(depthProg, "uSkinned"), 0);
   Uniform(depthProg, "uViewProj", lightVP);
   glUniform1f(Loc(depthProg, "uOutline"), 0);
   for (const MeshBatch& b : cam.batches)
@@ -395,6 +430,8 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   glDepthFunc(GL_LEQUAL);
   Matrix4x4 vp = pass.projection * pass.view;
   glUseProgram(meshProg);
+  activeProg = meshProg;
+  glUniform1i(Loc(meshProg, "uSkinned"), 0);
   Uniform(meshProg, "uViewProj", vp);
   Uniform(meshProg, "uLightVP", lightVP);
   glUniform2f(Loc(meshProg, "uViewport"), pass.viewport.width, pass.viewport.height);
@@ -447,7 +484,9 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
       for (const OutlineDraw& o : pass.outlines) {
         glUniform1f(Loc(meshProg, "uOutline"), o.width);
         glUniform4f(Loc(meshProg, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
-        MeshBatch one{o.mesh, ShaderKind::Unlit, nullptr, false, false, 0.0f, {{o.model, o.color}}};
+        MeshBatch one;
+        one.mesh = o.mesh, one.shader = ShaderKind::Unlit, one.castShadows = false;
+        one.instances = {{o.model, o.color}};
         DrawBatch(one);
       }
       glDisable(GL_CULL_FACE);
@@ -568,6 +607,7 @@ void GlRenderer::Render(const DrawList& list) {
   m.PostPass(list);
   m.OverlayPass(list);
   glBindVertexArray(0);
+  m.models.Collect(m.frame, 300);
   // Textures not drawn for a while belong to freed assets: let them go.
   for (auto it = m.textures.begin(); it != m.textures.end();)
     if (m.frame - it->second.lastUsed > 300)

@@ -9,6 +9,11 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 aColor;    // model meshes; (1, 1, 1, 1) for the built-in ones
+layout(location = 9) in vec4 aJoints;   // skinned meshes: four joints and their weights
+layout(location = 10) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uJoints[48];  // kMaxSkinJoints: joint world matrix times inverse bind
 uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 uniform float uOutline;   // pixels; 0 for ordinary drawing
@@ -19,8 +24,12 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightPos;
 void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(iModel) * aNormal);
+  mat4 model = iModel;
+  if (uSkinned != 0)
+    model = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +
+            uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;
+  vec4 world = model * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(model) * aNormal);
   vec4 clip = uViewProj * world;
   if (uOutline > 0.0) {
     vec2 d = (uViewProj * vec4(n, 0.0)).xy;
@@ -30,7 +39,7 @@ void main() {
   vNormal = n;
   vWorld = world.xyz;
   vUv = aUv;
-  vColor = iColor;
+  vColor = iColor * aColor;
   vLightPos = uLightVP * world;
 }
 )";

@@ -53,6 +53,9 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& r) {
   r.Field("emission", &ParticleSystem::emission);
   r.Field("shape", &ParticleSystem::shape);
   r.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+  r.Field("mesh", &ParticleSystem::mesh);
+  r.Field("meshOffset", &ParticleSystem::meshOffset);
+  r.Field("meshScale", &ParticleSystem::meshScale);
   r.State("isPlaying", &ParticleSystem::playing_);
   r.State("time", &ParticleSystem::time_);
   r.Op("Play", &ParticleSystem::Play);
@@ -164,11 +167,33 @@ static const Texture* DefaultDot() {
 }
 
 void ParticleSystem::Submit(PassBuilder& out) const {
+  if (mesh && !mesh->parts.empty()) return SubmitMeshes(out);
   const Texture* tex = sharedMaterial && sharedMaterial->mainTexture ? sharedMaterial->mainTexture.get() : DefaultDot();
   QuadBatch& b = out.Quads(tex);
   Color tint = EffectiveColor();
   for (const Particle& p : particles_)
     PassBuilder::AddQuad(b, p.position, out.right * (p.size * 0.5f), out.up * (p.size * 0.5f), p.color * tint);
+}
+
+void ParticleSystem::SubmitMeshes(PassBuilder& out) const {
+  const Color tint = EffectiveColor();
+  const Mesh::Part& part = mesh->parts.front();
+  const bool transparent = part.material->shader == ShaderKind::Transparent || tint.a < 1.0f;
+  MeshBatch* batch = nullptr;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    const Particle& p = particles_[i];
+    // Each piece turns about its own axis (from its place in the list) as it ages: paper
+    // fluttering down, the same on every run.
+    const float k = static_cast<float>(i);
+    const Quaternion turn = Quaternion::Euler(p.age * 420 + k * 37, p.age * 310 + k * 53, k * 71);
+    const Matrix4x4 m = Matrix4x4::TRS(p.position, turn, Vector3::One() * p.size) *
+                        Matrix4x4::TRS(meshOffset, Quaternion::Identity(), meshScale);
+    const Color c = p.color * tint;
+    if (!batch || (c.a < 1.0f) != batch->transparent)
+      batch = &out.ModelBatch(mesh.get(), 0, part.material->shader, part.material->mainTexture.get(),
+                              transparent || c.a < 1.0f, false, 0);
+    batch->instances.push_back({m, c * part.material->color});
+  }
 }
 
 }  // namespace stomp

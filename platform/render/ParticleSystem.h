@@ -1,10 +1,13 @@
 // ParticleSystem: billboard particles emitted over time and in bursts from a sphere or a
-// cone, moved by speed and gravity, coloured over their lifetime. Advances with game time
+// cone, moved by speed and gravity, coloured over their lifetime. With a mesh each particle
+// is that model mesh (a paper piece) instead of a dot, tumbling as it ages, `size` times
+// as large as the mesh is at `meshScale` (its node's placement in the model file). Advances with game time
 // in the render module's late-update slot.
 #pragma once
 
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ReflectFwd.h"
 
@@ -61,6 +64,8 @@ class ParticleSystem : public Renderer {
   EmissionModule emission;
   ShapeModule shape;
   ColorOverLifetime colorOverLifetime;
+  AssetRef<Mesh> mesh;
+  Vector3 meshOffset, meshScale = Vector3::One();
 
   void Play();
   void Stop();   // stops emitting; live particles finish their lives
@@ -80,6 +85,7 @@ class ParticleSystem : public Renderer {
   static void Reflect(TypeBuilder<ParticleSystem>& r);
 
  private:
+  void SubmitMeshes(PassBuilder& out) const;
   void Spawn();
   std::vector<Particle> particles_;
   bool playing_ = false;

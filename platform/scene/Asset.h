@@ -5,10 +5,15 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Object.h"
 
 namespace stomp {
+
+class Engine;
+class GameObject;
+class Transform;
 
 // What an asset sees of the reading of its file once its fields are read.
 class AssetLoad {
@@ -36,6 +41,11 @@ class Asset : public Object {
   std::string assetPath;  // data-relative path it was loaded from; empty when made in code
   // Runs after the fields were read (load binary data, build caches).
   virtual void OnLoaded(AssetLoad&) {}
+  // An asset that holds others (a model's meshes): the one named `name`, null when none.
+  virtual std::shared_ptr<Asset> FindPart(std::string_view) const { return nullptr; }
+  // An asset placed like a template (a model): its objects under `parent`, under
+  // construction (the caller finishes them); null for the assets that hold none.
+  virtual GameObject* BuildHierarchy(Engine&, Transform*) const { return nullptr; }
 };
 
 template <class T>

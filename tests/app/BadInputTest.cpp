@@ -201,5 +201,36 @@ TEST(BadInput, LevelDataReproducersGiveTheirErrors) {
   }
 }
 
+// A model file that does not read stops the run as any bad level data does: exit 3, the file
+// and what is wrong with it (each kind of fault is in the loader's own tests).
+TEST(BadInput, ModelFilesNameTheFile) {
+  const fs::path rig = fs::path(Fixtures()) / "models" / "models" / "rig.glb";
+  std::ifstream in(rig, std::ios::binary);
+  const std::string good(std::istreambuf_iterator<char>(in), {});
+  const struct {
+    Case c;
+    std::string bytes;
+  } cases[] = {
+      {{"cut short", 3, "models/placed.glb: not a readable glTF binary file"}, good.substr(0, 100)},
+      {{"not a model", 3, "models/placed.glb: not a readable glTF binary file: Invalid magic"}, "{}" + good},
+      {{"the good file", 0, ""}, good},
+  };
+  for (const auto& [c, bytes] : cases) {
+    const fs::path dir = Temp() / "model";
+    fs::remove_all(dir);
+    fs::create_directories(Temp());
+    fs::copy(STOMP_DATA_DIR, dir, fs::copy_options::recursive);
+    fs::create_directories(dir / "models");
+    std::ofstream(dir / "models" / "placed.glb", std::ios::binary) << bytes;
+    stomp::Json scene = stomp::Json::parse(std::ifstream(dir / "scenes" / "level1.json"));
+    scene["objects"].push_back({{"template", "models/placed.glb"}, {"position", {0, 0, 30}}});
+    std::ofstream(dir / "scenes" / "level1.json") << scene.dump();
+    std::string err;
+    Check(c, c.args, err, RunStomp("--check --data " + dir.string(), err));
+    Check(c, c.args, err, RunStomp("--headless --frames 2 --scene 1 --data " + dir.string(), err));
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace
 }  // namespace bad_input_test

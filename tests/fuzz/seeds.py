@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzz seed corpora into OUT/<target>/: bundles made from data/ (each scene
 first in its project, each template) and from every project under tests/fixtures, the
-input scripts, option lines and progress records kept in tests/fuzz/corpus, and every
-reproducer there."""
+input scripts, option lines and progress records kept in tests/fuzz/corpus, every model
+file (.glb) of data/ and tests/fixtures, and every reproducer there."""
 import json
 import os
 import shutil
@@ -22,7 +22,7 @@ def read(path):
 
 
 def main(out):
-    for t in ("data", "input", "options", "progress"):
+    for t in ("data", "input", "options", "progress", "model"):
         d = os.path.join(out, t)
         shutil.rmtree(d, ignore_errors=True)
         os.makedirs(d)
@@ -80,6 +80,12 @@ def main(out):
         for f in sorted(names):
             if f.endswith(".json") and ("input" in f or "hold" in f):
                 shutil.copy(os.path.join(base, f), os.path.join(out, "input", "fixture_%s" % f))
+    for top in (os.path.join(ROOT, "data"), fixtures):
+        for base, _, names in os.walk(top):
+            for f in sorted(names):
+                if f.endswith(".glb"):
+                    rel = os.path.relpath(os.path.join(base, f), ROOT).replace(os.sep, "_")
+                    shutil.copy(os.path.join(base, f), os.path.join(out, "model", rel))
     print("seeds: %d data bundles" % n)
 
 

@@ -12,11 +12,19 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 
-// A file says it was written by the generator: a top-level "generated" entry (JSON) or a
-// "generated" text chunk (PNG).
+// A file says it was written by the generator: a top-level "generated" entry (JSON), a
+// "generated" text chunk (PNG) or the generator named in the asset block (glTF binary).
 bool MarkedGenerated(const fs::path& p) {
   std::string bytes = ReadFile(p);
   if (p.extension() == ".png") return bytes.find(std::string("tEXtgenerated\0tools/levelgen", 27)) != std::string::npos;
+  if (p.extension() == ".glb") {
+    if (bytes.size() < 20) return false;
+    const uint32_t length = static_cast<uint8_t>(bytes[12]) | static_cast<uint8_t>(bytes[13]) << 8 |
+                            static_cast<uint8_t>(bytes[14]) << 16 |
+                            static_cast<uint32_t>(static_cast<uint8_t>(bytes[15])) << 24;
+    Json j = Json::parse(bytes.substr(20, length), nullptr, false);
+    return j.is_object() && j.contains("asset") && j["asset"].value("generator", "") == "tools/levelgen";
+  }
   if (p.extension() != ".json") return false;
   Json j = Json::parse(bytes, nullptr, false);
   return j.is_object() && j.value("generated", "") == "tools/levelgen";

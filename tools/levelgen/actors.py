@@ -1,7 +1,8 @@
-"""Cars and people: templates with bodies, colliders, behaviour and animation."""
+"""Cars and people: templates with the art models, colliders, behaviour and animation."""
 import math
 
-from common import ACTOR_RIM, box, curve, material, mesh, obj, shape, write
+import models
+from common import ACTOR_RIM, curve, material, obj, write
 
 CARS = {
     # name: (body colour, cabin colour, length, height)
@@ -18,34 +19,19 @@ def rel(parent_scale, pos, size):
 
 
 def car_template(name):
-    body_c, cabin_c, length, height = CARS[name]
-    body = material("car_" + name, body_c, rim=ACTOR_RIM)
-    cabin = material("car_glass", "#22313f", rim=ACTOR_RIM)
-    tyre = material("car_tyre", "#151515")
-    light = material("car_light", "#fff5c0", "Unlit")
+    _, _, length, height = CARS[name]
     width = 1.7
-    ps = (width, height, length)  # the root is the body box itself
-    kids = []
-    cab_len = length * (0.75 if name == "van" else 0.5)
-    p, s = rel(ps, (0, height / 2 + 0.3, -0.1 * length), (width * 0.88, 0.62, cab_len))
-    kids.append(obj("Cabin", pos=p, scale=s, comps=[mesh("Cube", cabin)]))
-    for i, (x, z) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        p, s = rel(ps, (x * width / 2, -height / 2 + 0.05, z * length * 0.32), (0.7, 0.28, 0.7))
-        # Turned 90 degrees about z under a non-uniformly scaled parent: axis along x.
-        kids.append(obj("Wheel%d" % i, pos=p, rot=(0, 0, 90), scale=[0.7 / height, 0.14 / width, 0.7 / length],
-                        comps=[mesh("Cylinder", tyre)]))
-    for x in (-1, 1):
-        p, s = rel(ps, (x * width * 0.33, 0.05, length / 2), (0.35, 0.18, 0.05))
-        kids.append(obj("Lamp", pos=p, scale=s, comps=[mesh("Cube", light)]))
-    if name == "taxi":
-        p, s = rel(ps, (0, height / 2 + 0.7, -0.1 * length), (0.6, 0.2, 0.3))
-        kids.append(obj("Sign", pos=p, scale=s, comps=[mesh("Cube", material("taxi_sign", "#ffffff", "Unlit"))]))
+    ps = (width, height, length)  # the root is the collider box itself
+    # The model unscaled under the box, its ground (y = 0) at the box's bottom.
+    body = obj("Body", template="models/car_%s.glb" % name, pos=(0, -0.5, 0),
+               scale=(1 / width, 1 / height, 1 / length))
     root = obj("Car", layer="Car", scale=ps, comps=[
-        mesh("Cube", body),
+        # The box the car is seen by (its entering and leaving the view), as the body box was.
+        {"type": "ModelRenderer", "boundsSize": [1, 1, 1]},
         {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5},
         {"type": "BoxCollider", "size": [1, 1, 1]},
         {"type": "CarCon"},
-    ], children=kids)
+    ], children=[body])
     rel_path = "templates/cars/%s.json" % name
     write(rel_path, root)
     return rel_path
@@ -93,30 +79,25 @@ def person_clips():
         ]})
 
 
-SHIRTS = ["#d35400", "#8e44ad", "#16a085", "#c0392b", "#2980b9", "#f39c12"]
-
-
 def person_template(i):
-    skin = material("person_skin%d" % (i % 3), ["#f1c27d", "#c68642", "#8d5524"][i % 3], rim=ACTOR_RIM)
-    shirt = material("person_shirt%d" % i, SHIRTS[i % len(SHIRTS)], rim=ACTOR_RIM)
-    pants = material("person_pants", "#34495e", rim=ACTOR_RIM)
-    hair = material("person_hair", "#2d1e12", rim=ACTOR_RIM)
-    limb = lambda name, pos, size, mat: obj(name, pos=pos, children=[box("Mesh", (0, -size[1] / 2, 0), size, mat)])
+    """The i-th person: the joints the clips move (the model's joints, at its rest places)
+    and the skinned model of person_<i>.glb over them, in the vertex colours of the model
+    with the actors' silhouette light."""
+    model_file = "models/person_%d.glb" % i
+    joint = lambda name, pos: obj(name, pos=pos)
     model = obj("Model", children=[
-        box("Torso", (0, 1.15, 0), (0.46, 0.6, 0.28), shirt),
-        shape("Head", "Sphere", (0, 1.62, 0), (0.3, 0.32, 0.3), skin),
-        box("Hair", (0, 1.76, -0.03), (0.3, 0.1, 0.3), hair),
-        limb("ArmL", (-0.3, 1.42, 0), (0.13, 0.6, 0.13), shirt),
-        limb("ArmR", (0.3, 1.42, 0), (0.13, 0.6, 0.13), shirt),
-        limb("LegL", (-0.12, 0.86, 0), (0.17, 0.86, 0.18), pants),
-        limb("LegR", (0.12, 0.86, 0), (0.17, 0.86, 0.18), pants),
+        joint("ArmL", (-0.3, 1.42, 0)), joint("ArmR", (0.3, 1.42, 0)),
+        joint("LegL", (-0.12, 0.86, 0)), joint("LegR", (0.12, 0.86, 0)),
+        joint("Head", models.place(model_file, "Head")),
     ])
     root = obj("Person", layer="Enemy", comps=[
         {"type": "Rigidbody", "mass": 70, "drag": 1.0, "angularDrag": 30},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "Animator", "controller": {"asset": "anim/person.json"}},
         {"type": "EnemyCon"},
-    ], children=[model])
+    ], children=[obj("PersonMesh", comps=[dict(models.skinned(model_file, "PersonMesh"),
+                                              sharedMaterial=material("actor_paint", "#ffffff", rim=ACTOR_RIM))]),
+                 model])
     rel_path = "templates/people/person%d.json" % i
     write(rel_path, root)
     return rel_path

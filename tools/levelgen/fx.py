@@ -1,4 +1,5 @@
 """Effect templates: footprint, car crush bloom and fire, the crush mark, reaction bubbles."""
+import models
 from common import material, obj, write
 
 
@@ -60,8 +61,12 @@ def make_all():
     # Confetti over the giant at the finish: four colours of paper thrown up and drifting down.
     pieces = []
     for i, color in enumerate(([0.95, 0.25, 0.3, 1], [1.0, 0.85, 0.2, 1], [0.25, 0.6, 1.0, 1], [0.35, 0.9, 0.45, 1])):
-        burst = dust(60, 12.0, 0.8, color, lifetime=2.8, gravity=0.45, radius=2.5)
+        burst = dust(60, 12.0, 3.0, color, lifetime=2.8, gravity=0.45, radius=2.5)
         burst["shape"]["angle"] = 35
+        # Paper pieces of the model file, tinted by the burst's colour.
+        piece, offset, scale = models.mesh_below("models/confetti.glb", "Confetti%d" % i)
+        burst.update({"mesh": {"asset": piece}, "meshOffset": [round(v, 6) for v in offset],
+                      "meshScale": [round(v, 9) for v in scale]})
         pieces.append(obj("Paper%d" % i, rot=(-90, 0, 0), comps=[burst]))
     write("templates/fx/confetti.json", obj("Confetti", children=pieces))
     out["confetti"] = "templates/fx/confetti.json"

@@ -1,9 +1,14 @@
-"""The giant: a figure of several parts about 8 m tall, its walk clip with root motion and
-footfall events, and its controller. The legs are posed by two-link inverse kinematics from
-the foot paths, so the boots (the trigger feet) and the drawn legs agree."""
+"""The giant: the skinned figure of models/giant.glb, about 8.7 m tall, its walk clip with
+root motion and footfall events, and its controller. Its joints are this template's objects
+(the model's joint names and rest places are these): the walk clip poses them, and the
+skinned mesh follows. The legs are posed by two-link inverse kinematics from the foot paths,
+so the boots (the trigger feet) and the drawn legs agree."""
 import math
 
-from common import box, curve, material, mesh, obj, shape, write
+import models
+from common import curve, obj, write
+
+MODEL = "models/giant.glb"
 
 STRIDE = 3.6       # metres per step
 CYCLE = 1.5        # seconds per two steps
@@ -82,24 +87,18 @@ def walk_clip():
                                           "speed": 1, "loop": True}]})
 
 
-def leg(side, x, mats):
-    skin, pants, boot = mats
-    knee = obj("Knee", pos=(0, -THIGH, 0), children=[
-        box("Shin", (0, -SHIN / 2, 0), (0.85, SHIN, 0.85), pants)])
-    return obj(side + "Thigh", pos=(x, HIP, 0), children=[
-        box("ThighMesh", (0, -THIGH / 2, 0), (1.0, THIGH + 0.2, 1.0), pants), knee])
+def leg(side, x):
+    return obj(side + "Thigh", pos=(x, HIP, 0), children=[obj("Knee", pos=(0, -THIGH, 0))])
 
 
 def foot(side, x, tag, fx):
     z, y = foot_path(PHASE0 + (0.0 if side == "Left" else 0.5))
-    boot = material("giant_boot", "#3b2a22")
     return obj(side + "Foot", pos=(x, y, z), tag=tag, layer="Foot", comps=[
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.3, 0], "size": [1.1, 0.6, 1.4]},
         {"type": "TriggerEnemy", "fx_carBloom": {"template": fx["carBloom"]},
          "fx_carFire": {"template": fx["carFire"]}, "fx_enemyBloom": {"template": fx["enemyBloom"]}},
-    ], children=[box("Boot", (0, 0.3, -0.05), (1.05, 0.6, 1.3), boot),
-                 box("Toe", (0, 0.18, 0.62), (0.95, 0.36, 0.3), boot)])
+    ])
 
 
 def landing_ring():
@@ -115,32 +114,19 @@ def landing_ring():
 
 
 def giant_template(fx):
-    skin = material("giant_skin", "#e0a878")
-    shirt = material("giant_shirt", "#2f7d4f")
-    pants = material("giant_pants", "#33415c")
-    hair = material("giant_hair", "#2b1d14")
-    eye = material("giant_eye", "#101010", "Unlit")
-    belt = material("giant_belt", "#1d1d1d")
-    arm = lambda side, x: obj(side + "Arm", pos=(x, 7.0, 0), children=[
-        box("Sleeve", (0, -0.55, 0), (0.75, 1.2, 0.75), shirt),
-        box("Forearm", (0, -1.75, 0), (0.6, 1.4, 0.6), skin),
-        shape("Hand", "Sphere", (0, -2.6, 0), (0.7, 0.7, 0.7), skin)])
+    arm = lambda side, x: obj(side + "Arm", pos=(x, 7.0, 0))
+    # The face of the walk (the model's other moods stay in the file for a mood switch).
+    face = obj("Face", children=[models.rigid("Neutral", MODEL, "Neutral", pos=models.place(MODEL, "Neutral"))])
     body = obj("Body", children=[
-        box("Pelvis", (0, HIP + 0.1, 0), (1.9, 0.8, 1.1), pants),
-        box("Belt", (0, HIP + 0.55, 0), (1.95, 0.2, 1.15), belt),
-        box("Torso", (0, 5.95, 0), (2.3, 2.3, 1.3), shirt),
-        box("Neck", (0, 7.25, 0), (0.6, 0.4, 0.6), skin),
-        shape("Head", "Sphere", (0, 7.95, 0), (1.35, 1.45, 1.35), skin),
-        box("Hair", (0, 8.5, -0.1), (1.3, 0.45, 1.25), hair),
-        shape("EyeL", "Sphere", (-0.28, 8.05, 0.62), (0.18, 0.22, 0.1), eye),
-        shape("EyeR", "Sphere", (0.28, 8.05, 0.62), (0.18, 0.22, 0.1), eye),
         arm("Left", -1.5), arm("Right", 1.5),
-        leg("Left", -FOOT_X, (skin, pants, None)), leg("Right", FOOT_X, (skin, pants, None))])
+        leg("Left", -FOOT_X), leg("Right", FOOT_X),
+        obj("Head", pos=models.place(MODEL, "Head"), children=[face])])
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
         {"type": "Animator", "controller": {"asset": "anim/giant.json"}, "applyRootMotion": True, "speed": 0},
         {"type": "PlayerCon", "fx_Bloom": {"template": fx["footprint"]}},
         {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35},
-    ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
+    ], children=[obj("GiantMesh", comps=[models.skinned(MODEL, "GiantMesh")]), body,
+                 foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)
     return "templates/giant.json"

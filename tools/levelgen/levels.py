@@ -75,7 +75,7 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui):
         {"type": "GameManager", "slider": {"ref": "progress", "component": "Slider"}}],
         children=street.finish_line(length)))
     objects.append(street.ground(length))
-    objects.append(street.lane_marks(streets, length))
+    objects.append(street.lane_marks(streets, length, "level%d" % index))
     objects.append(street.buildings(length, streets, rng))
     objects.append(street.furniture(length, streets, rng))
     spawners = street.car_spawners(streets, cars) + street.people_spawners(streets, people)
@@ -94,7 +94,7 @@ def main(ui_module=None):
     giant.giant_template(fxs)
     actors.person_clips()
     cars = [actors.car_template(n) for n in actors.CARS]
-    people = [actors.person_template(i) for i in range(4)]
+    people = [actors.person_template(i) for i in range(6)]
     import ui
     for i, args in enumerate(LEVELS, start=1):
         level(i, *args, fxs, cars, people, ui.level_ui)

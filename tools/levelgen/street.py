@@ -2,7 +2,9 @@
 crosswalks with people, buildings, street furniture, the finish, cameras and light."""
 import random
 
-from common import box, material, mesh, obj, shape
+import flatmesh
+import models
+from common import box, material, obj
 
 AVENUE = 6.0      # half width of the road the giant walks on
 WALK = 3.0        # sidewalk width
@@ -37,15 +39,20 @@ def clear_of(z, streets, pad):
     return all(z < band(st)[0] - pad or z > band(st)[1] + pad for st in streets)
 
 
-def lane_marks(streets, length):
-    white = material("paint_white", "#eeeeee", "Unlit")
+WHITE_PAINT = "#eeeeee"
+
+
+def lane_marks(streets, length, name):
+    """The road markings; the short ones (dashes, crosswalk stripes) are one merged mesh per
+    scene (markings/<name>.glb), the long lines boxes (cut into slices when drawn)."""
     yellow = material("paint_yellow", "#e9c600", "Unlit")
     asphalt = material("asphalt", "#3d4145")
     kids = []
+    paint = []  # (x, top y, z, size x, size z, colour), as the boxes' top faces were
     z = -20.0
     while z < length + 35:
         if clear_of(z, streets, 1.5):
-            kids.append(box("Dash", (0, 0.01, z), (0.18, 0.02, 2.0), white, shadows=False))
+            paint.append((0, 0.02, z, 0.18, 2.0, WHITE_PAINT))
         z += 4.0
     for st in streets:
         z0, z1 = band(st)
@@ -58,8 +65,8 @@ def lane_marks(streets, length):
                             yellow, shadows=False))
         for zc in crosswalks(st):
             for i in range(9):
-                kids.append(box("Zebra", (-AVENUE + 0.7 + i * 1.32, 0.012, zc), (0.75, 0.02, 2.2), white,
-                                shadows=False))
+                paint.append((-AVENUE + 0.7 + i * 1.32, 0.022, zc, 0.75, 2.2, WHITE_PAINT))
+    kids.append(obj("Paint", comps=[flatmesh.write_quads("markings/%s.glb" % name, paint)]))
     return obj("Markings", children=kids)
 
 
@@ -70,10 +77,27 @@ def crosswalks(street):
     return [z0 - 1.3, z1 + 1.3]
 
 
+BUILDING_KINDS = ("shop", "flats", "office")
+GROUND_STOREY, STOREY, ROOF = 3.5, 3.0, 1.2  # the model pieces' heights
+
+
+def building(n, h, d, w, side):
+    """The n-th building of a side: model storeys stacked to about `h` metres, the footprint
+    scaled to d (across the street) by w - 0.6 (along it), the facade towards the avenue."""
+    kind = BUILDING_KINDS[n % len(BUILDING_KINDS)]
+    floors = max(0, round((h - GROUND_STOREY - ROOF) / STOREY))
+    sy = h / (GROUND_STOREY + floors * STOREY + ROOF)
+    # The pieces' +z facade faces the avenue: a quarter turn, so the model's x runs along z.
+    scale = ((w - 0.6) / 10.0, sy, d / 10.0)
+    piece = lambda name, file, y: models.rigid(name, "models/building_%s_%s.glb" % (kind, file), name,
+                                               pos=(0, y, 0), scale=scale)
+    parts = [piece("Ground", "ground", 0)]
+    parts += [piece("Floor", "floor", (GROUND_STOREY + STOREY * k) * sy) for k in range(floors)]
+    parts.append(piece("Roof", "roof", (GROUND_STOREY + STOREY * floors) * sy))
+    return parts
+
+
 def buildings(length, streets, rng):
-    palette = ["#b5651d", "#c9b79c", "#8d99ae", "#d4a373", "#a3b18a", "#6d6875", "#e5989b", "#b7b7a4"]
-    glass = material("window", "#9ec9e2")
-    roof = material("roof", "#55585c")
     kids = []
     for side in (-1, 1):
         z = -22.0
@@ -85,26 +109,37 @@ def buildings(length, streets, rng):
                 h = rng.uniform(9, 26)
                 d = rng.uniform(8, 12)
                 x = side * (AVENUE + WALK + 0.6 + d / 2)
-                col = material("building%d" % (n % len(palette)), palette[n % len(palette)])
-                parts = [box("Block", (0, h / 2, 0), (d, h, w - 0.6), col),
-                         box("Roof", (0, h + 0.2, 0), (d + 0.4, 0.4, w - 0.2), roof)]
-                face = -side * (d / 2 + 0.03)
-                floor = 3.0
-                y = 2.5
-                while y < h - 1.5:
-                    parts.append(box("Windows", (face, y, 0), (0.06, 1.2, w - 2.0), glass, shadows=False))
-                    y += floor
-                kids.append(obj("Building", pos=(x, 0, zc), children=parts))
+                kids.append(obj("Building", pos=(x, 0, zc), rot=(0, -90 * side, 0),
+                                children=building(n, h, d, w, side)))
                 n += 1
             z += w
     return obj("Buildings", children=kids)
 
 
+PROPS = (("Bench", "prop_bench"), ("Bin", "prop_bin"), ("Hydrant", "prop_hydrant"), ("Bollard", "prop_bollard"))
+
+
+def props(i, side, z):
+    """A piece of street furniture beside the i-th lamp or tree (drawn only: no collider, no
+    random number, so the level plays as it did). Benches face the road."""
+    name, file = PROPS[(i + (side > 0)) % len(PROPS)]
+    at = (side * (AVENUE + WALK - 0.7), 0, z + 3.0)
+    return [obj(name, pos=at, rot=(0, -90 * side, 0), children=[models.rigid(name, "models/%s.glb" % file, name)])]
+
+
+def traffic_lights(streets):
+    """A traffic light at each corner of the avenue before a cross street, facing the giant."""
+    kids = []
+    for st in streets:
+        z0 = band(st)[0] - 3.0
+        for side in (-1, 1):
+            # The post and its three lights: the model file's hierarchy.
+            kids.append(obj("TrafficLight", template="models/prop_traffic_light.glb",
+                            pos=(side * (AVENUE + 0.4), 0, z0), rot=(0, 180, 0)))
+    return kids
+
+
 def furniture(length, streets, rng):
-    pole = material("pole", "#2f3640")
-    lamp = material("lamp", "#fff3b0", "Unlit")
-    trunk = material("trunk", "#6b4f2a")
-    leaves = material("leaves", "#3f7d3a")
     kids = []
     z = -10.0
     i = 0
@@ -113,32 +148,28 @@ def furniture(length, streets, rng):
             for side in (-1, 1):
                 x = side * (AVENUE + 0.5)
                 if i % 2 == 0:
-                    kids.append(obj("Lamp", pos=(x, 0, z), children=[
-                        shape("Post", "Cylinder", (0, 2.5, 0), (0.16, 2.5, 0.16), pole),
-                        box("Arm", (-side * 0.6, 5.0, 0), (1.3, 0.12, 0.12), pole),
-                        shape("Bulb", "Sphere", (-side * 1.15, 4.85, 0), (0.45, 0.3, 0.45), lamp)]))
+                    # The model's arm reaches towards -x: turned round on the left kerb, it
+                    # reaches over the road from both.
+                    kids.append(obj("Lamp", pos=(x, 0, z), rot=(0, 180 if side < 0 else 0, 0),
+                                    children=[models.rigid("Post", "models/prop_lamp.glb", "Lamp")]))
                 else:
                     s = rng.uniform(0.9, 1.3)
                     kids.append(obj("Tree", pos=(x + side * 1.6, 0, z), children=[
-                        shape("Trunk", "Cylinder", (0, 1.2 * s, 0), (0.3 * s, 1.2 * s, 0.3 * s), trunk),
-                        shape("Crown", "Sphere", (0, 3.2 * s, 0), (2.2 * s, 2.0 * s, 2.2 * s), leaves)]))
+                        models.rigid("Crown", "models/prop_tree.glb", "Tree", scale=(s, s, s))]))
+                kids += props(i, side, z)
         z += 9.0
         i += 1
-    return obj("Furniture", children=kids)
+    return obj("Furniture", children=kids + traffic_lights(streets))
 
 
 def finish_line(length):
-    black = material("check_black", "#111111", "Unlit")
-    white = material("check_white", "#f5f5f5", "Unlit")
-    red = material("banner", "#d62828")
-    tiles = []
+    checks = []
     for row in range(2):
         for i in range(12):
-            tiles.append(box("Tile", (-AVENUE + 0.5 + i, 0.02, row - 0.5), (1.0, 0.03, 1.0),
-                             black if (i + row) % 2 else white, shadows=False))
-    for side in (-1, 1):
-        tiles.append(shape("Pole", "Cylinder", (side * (AVENUE + 0.3), 5, 0), (0.3, 5, 0.3), material("pole", "#2f3640")))
-    tiles.append(box("Banner", (0, 9.2, 0), (2 * AVENUE + 1, 1.6, 0.3), red))
+            checks.append((-AVENUE + 0.5 + i, 0.035, row - 0.5, 1.0, 1.0, "#111111" if (i + row) % 2 else "#f5f5f5"))
+    tiles = [obj("Checks", comps=[flatmesh.write_quads("markings/finish.glb", checks)])]
+    # The gate: posts either side of the avenue and the banner over it.
+    tiles.append(models.rigid("Gate", "models/gate.glb", "Gate"))
     return tiles
 
 
