@@ -1,8 +1,9 @@
 # The browser build: WebAssembly + WebGL 2 with Debian's emscripten, configured by
 # scripts/web.sh as `emcmake cmake`. It compiles the same platform/, kit/ and game/ as the
 # desktop, with the browser's back ends (the web/ folders) in place of the SDL ones, and the
-# web app entry (app/web). The page's files end up in STOMP_WEB_OUT: index.html, stomp.js,
-# stomp.wasm and stomp.data (the data folder, packed).
+# web app entry (app/web). The page's files end up in STOMP_WEB_OUT (a folder of their own,
+# which the page server serves): index.html, stomp.js, stomp.wasm, stomp.data (the data
+# folder, packed), the manifest, the icons and the service worker, each with .gz and .br twins.
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -11,9 +12,18 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
-# -O2: compiles and links sooner than -O3 (the test script builds this tree on every run).
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# The page is built for size: -Oz, then binaryen's wasm-opt once more over the linked module
+# (STOMP_WEB_OPT=speed: -O3 with link-time optimisation, for comparison).
+set(STOMP_WEB_OPT size CACHE STRING "Optimise the page for size (-Oz) or speed (-O3 and LTO)")
+set_property(CACHE STOMP_WEB_OPT PROPERTY STRINGS size speed)
+if(STOMP_WEB_OPT STREQUAL "speed")
+  set(web_opt -O3 -flto)
+else()
+  set(web_opt -Oz)
+endif()
+string(REPLACE ";" " " web_opt_flags "${web_opt}")
+set(CMAKE_CXX_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 
 set(STOMP_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder that receives the page's files")
 
@@ -44,23 +54,74 @@ stomp_unity(${stomp_layer_object_targets})
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Window.cpp)
 
-add_executable(stomp ${app_srcs})
-target_link_libraries(stomp PRIVATE stomp_game)
-target_compile_definitions(stomp PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
-target_precompile_headers(stomp REUSE_FROM stomp_platform_data)
-stomp_unity(stomp)
-set_target_properties(stomp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STOMP_WEB_OUT} SUFFIX ".js")
-target_link_options(stomp PRIVATE
-  ${web_flags}
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sENVIRONMENT=web
-  -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-  # The interface font, from the fonts-dejavu-core package, where the canvas looks first.
-  "SHELL:--preload-file ${STOMP_FONT}@/data/fonts/DejaVuSans.ttf")
-# The packed data follows the data folder.
-file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-set_property(TARGET stomp APPEND PROPERTY LINK_DEPENDS ${data_files} ${STOMP_FONT})
+# The game's code compiled once, linked twice: the page (stomp) and the playable ad
+# (stomp_playable, with only the title and levels 1 to 3 in its data).
+add_library(stomp_app OBJECT ${app_srcs})
+target_link_libraries(stomp_app PUBLIC stomp_game)
+target_compile_definitions(stomp_app PRIVATE STOMP_DEFAULT_DATA_DIR="/data")
+target_precompile_headers(stomp_app REUSE_FROM stomp_platform_data)
+stomp_unity(stomp_app)
 
-configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${STOMP_WEB_OUT}/index.html COPYONLY)
+# The page's data folder: data/ made compact by tools/pagedata.py (JSON without the white
+# space between tokens, the interface font cut down to the Latin script; every other file as
+# it is), packed into stomp.data beside stomp.js.
+find_program(STOMP_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(STOMP_WASM_OPT wasm-opt REQUIRED)
+file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+# A fixed heap, never grown (a phone's browser may end a page that asks for more; growing
+# also copies the whole heap while a level plays).
+set(STOMP_WEB_HEAP 134217728 CACHE STRING "The page's fixed heap in bytes (at most 256 MiB)")
+
+# stomp_web_program(TARGET OUT_DIR [scene files...]): the program, its packed data (only the
+# scenes named, if any) and its files in OUT_DIR; binaryen's optimiser runs once more over the
+# linked module, for size.
+function(stomp_web_program target out)
+  set(data_dir ${CMAKE_BINARY_DIR}/${target}.data)
+  set(stamp ${CMAKE_BINARY_DIR}/${target}.data.stamp)
+  set(scene_args "")
+  if(ARGN)
+    string(REPLACE ";" "," scenes "${ARGN}")
+    set(scene_args --scenes ${scenes})
+  endif()
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${STOMP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/pagedata.py ${CMAKE_SOURCE_DIR}/data ${data_dir} --font ${STOMP_FONT}
+            ${scene_args}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${data_files} ${STOMP_FONT} ${CMAKE_SOURCE_DIR}/tools/pagedata.py
+    COMMENT "Packing the data of ${target}")
+  add_custom_target(${target}_data DEPENDS ${stamp})
+  add_executable(${target} $<TARGET_OBJECTS:stomp_app>)
+  add_dependencies(${target} ${target}_data)
+  target_link_libraries(${target} PRIVATE stomp_game)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME stomp RUNTIME_OUTPUT_DIRECTORY ${out} SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    ${web_flags} ${web_opt}
+    -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=${STOMP_WEB_HEAP}
+    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+    "SHELL:--preload-file ${data_dir}@/data")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${STOMP_WASM_OPT} -Oz --strip-debug --strip-producers ${out}/stomp.wasm -o ${out}/stomp.wasm
+    COMMENT "Optimising ${target}'s wasm for size")
+endfunction()
+
+stomp_web_program(stomp ${STOMP_WEB_OUT})
+set(STOMP_PLAYABLE_OUT "${CMAKE_BINARY_DIR}/playable" CACHE PATH "Folder that receives the playable ad's parts")
+stomp_web_program(stomp_playable ${STOMP_PLAYABLE_OUT} title.json level1.json level2.json level3.json)
+set_target_properties(stomp_playable stomp_playable_data PROPERTIES EXCLUDE_FROM_ALL ON)
+
+# The page's own files (index.html, the shell, the manifest, the icons, the service worker
+# stamped with the build's version) and a .gz and .br twin of each file the server may send
+# compressed (tools/webpage.py).
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.html ${CMAKE_SOURCE_DIR}/app/web/*.js
+     ${CMAKE_SOURCE_DIR}/app/web/*.webmanifest ${CMAKE_SOURCE_DIR}/app/web/icons/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
+  COMMAND ${STOMP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/webpage.py finish ${STOMP_WEB_OUT} --web ${CMAKE_SOURCE_DIR}/app/web
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+  DEPENDS stomp ${web_page_files} ${CMAKE_SOURCE_DIR}/tools/webpage.py
+  COMMENT "Finishing the page")
+add_custom_target(stomp_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)

@@ -51,6 +51,10 @@ scripts/fuzz.sh --ci
 
 # The browser build (Bullet for WebAssembly is built once, into build-web/bullet) and its
 # test in headless Chromium, which compares a scripted level with the native build's run.
+# The playable ad links the same compiled code with fewer levels; its test opens its link.
 STOMP_WEB_JOBS=$jobs scripts/web.sh build
-/usr/bin/python3 tests/web/browser_test.py --page build-web --native build/bin/stomp --out out/web
+store=https://example.com/stomp
+STOMP_WEB_JOBS=$jobs scripts/web.sh playable --link "$store"
+/usr/bin/python3 tests/web/browser_test.py --page build-web/page --native build/bin/stomp --out out/web \
+  --playable build-web/playable/stomp-playable.html --link "$store"
 echo "test.sh: all tests passed"

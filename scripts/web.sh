@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The game in the browser: installs what is missing (scripts/setup.sh), builds the
-# WebAssembly + WebGL 2 page into build-web/ and serves it on http://127.0.0.1:8080/.
+# WebAssembly + WebGL 2 page into build-web/page/ (a folder that holds only the page's
+# files) and serves it on http://127.0.0.1:8080/ with tools/webserve.py.
 #
-#   scripts/web.sh            build, then serve until Ctrl-C
-#   scripts/web.sh build      build only
+#   scripts/web.sh                        build, then serve until Ctrl-C
+#   scripts/web.sh build                  build only
+#   scripts/web.sh playable [--link URL]  the playable ad: one HTML file, levels 1 to 3,
+#                                         build-web/playable/stomp-playable.html
 #
 # Environment: STOMP_WEB_JOBS (parallel compile jobs, default nproc), STOMP_WEB_PORT
 # (default 8080), STOMP_WEB_HOST (address to listen on, default 127.0.0.1; 0.0.0.0 lets a
-# phone on the same network open the page).
+# phone on the same network open the page), STOMP_STORE_LINK (the playable's install link,
+# when --link is not given).
 #
 # Bullet is compiled for WebAssembly from Debian's source package, once, into
 # build-web/bullet (apt-get source needs a deb-src entry: one is derived from this
@@ -16,12 +20,38 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 mode=${1:-serve}
+link=${STOMP_STORE_LINK:-}
+usage() {
+  echo "usage: scripts/web.sh [build | playable [--link URL]]" >&2
+  exit 2
+}
 case "$mode" in
-  serve | build) ;;
-  *)
-    echo "usage: scripts/web.sh [build]" >&2
-    exit 2
+  serve | build) [ $# -le 1 ] || usage ;;
+  playable)
+    shift
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --link)
+          [ $# -ge 2 ] || usage
+          link=$2
+          shift 2
+          ;;
+        *) usage ;;
+      esac
+    done
+    [ -n "$link" ] || {
+      echo "web.sh: playable: the store link is missing (--link URL or STOMP_STORE_LINK)" >&2
+      exit 2
+    }
+    case "$link" in
+      http://* | https://* | market://* | itms-apps://*) ;;
+      *)
+        echo "web.sh: --link: '$link' is not an http(s), market:// or itms-apps:// address" >&2
+        exit 2
+        ;;
+    esac
     ;;
+  *) usage ;;
 esac
 
 scripts/setup.sh
@@ -91,17 +121,24 @@ build_bullet() {
 
 build_bullet
 emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out" >/dev/null
+  -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/page" >/dev/null
+if [ "$mode" = playable ]; then
+  # The same compiled code as the page, linked with the title and levels 1 to 3 only.
+  cmake --build "$out/game" -j "$jobs" --target stomp_playable
+  mkdir -p "$out/playable"
+  /usr/bin/python3 tools/webpage.py playable "$out/game/playable" "$out/playable/stomp-playable.html" \
+    --web app/web --link "$link"
+  exit 0
+fi
 cmake --build "$out/game" -j "$jobs"
-echo "web.sh: the page is in build-web/ (index.html, stomp.js, stomp.wasm, stomp.data)"
+echo "web.sh: the page is in build-web/page/ (any static host serves it as it is)"
 [ "$mode" = build ] && exit 0
 
 host=${STOMP_WEB_HOST:-127.0.0.1}
 port=${STOMP_WEB_PORT:-8080}
-echo "web.sh: serving http://127.0.0.1:$port/ (Ctrl-C stops)"
 if [ "$host" != 127.0.0.1 ]; then
   for ip in $(hostname -I 2>/dev/null); do
     case "$ip" in *:*) ;; *) echo "web.sh: on this network: http://$ip:$port/" ;; esac
   done
 fi
-exec python3 -m http.server "$port" --bind "$host" --directory "$out"
+exec /usr/bin/python3 tools/webserve.py "$out/page" --host "$host" --port "$port"

@@ -3,8 +3,14 @@
 // folder, and each animation frame of the browser steps and draws one frame: nothing here
 // blocks. What the page and the browser test read (scene, frame, outcome) is published on
 // `window.stomp` after every frame; errors go to the page through `Module.stompFailed`.
+//
+// The page tells the game when it is hidden (another app, another tab, the screen off):
+// stomp_page_hidden pauses a level under way (the pause page shows on the way back). A lost
+// WebGL context (the browser reclaims the GPU) skips drawing until the browser gives the
+// context back; then a new renderer uploads everything again, with no reload.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +23,7 @@
 #include "app/AutoPilot.h"
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "game/flow/PauseMenu.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -35,10 +42,11 @@ namespace {
 // for the browser's GPU process, and the others would never be seen).
 class PageRenderer : public RenderBackend {
  public:
-  GlRenderer gl;
+  std::unique_ptr<GlRenderer> gl = std::make_unique<GlRenderer>();
   bool draw = true;
+  bool lost = false;  // the WebGL context is gone until the browser restores it
   void Render(const DrawList& list) override {
-    if (draw) gl.Render(list);
+    if (draw && !lost) gl->Render(list);
   }
 };
 
@@ -53,7 +61,10 @@ struct WebApp {
   double lastMs = 0;
   long long frames = 0;
   bool finished = false;
+  int contextsRestored = 0;
 };
+
+WebApp* g_app = nullptr;  // for the page's calls (hidden, context events)
 
 // Tells the page that the game cannot run; the page shows the messages written to stderr.
 void Fail(int code) {
@@ -81,12 +92,26 @@ const char* Outcome(long long& frame) {
   return word;
 }
 
+// Marks a moment of the run on the page (window.stomp.startMs.<what>): the browser test
+// reports where the time to the first frame goes.
+void MarkStart(const char* what) {
+  EM_ASM(
+      {
+        var s = window.stomp || (window.stomp = {});
+        (s.startMs || (s.startMs = {}))[UTF8ToString($0)] = Math.round(performance.now());
+      },
+      what);
+}
+
 void Publish(WebApp& app, int w, int h) {
   Engine& e = *app.engine;
   long long outcomeFrame = -1;
   const char* outcome = Outcome(outcomeFrame);
   GameObject* giant = e.Find("Giant");
   const double giantZ = giant ? static_cast<double>(giant->transform()->position().z) : 0.0;
+  PauseMenu* pause = e.FindObjectOfType<PauseMenu>();
+  // The heap's top (the allocator takes more from it but never gives back): its peak use.
+  const double heapTop = static_cast<double>(reinterpret_cast<uintptr_t>(sbrk(0)));
   EM_ASM(
       {
         var s = window.stomp || (window.stomp = {});
@@ -100,10 +125,16 @@ void Publish(WebApp& app, int w, int h) {
         s.width = $6;
         s.height = $7;
         s.time = $8;
+        s.paused = !!$9;
+        s.heapTop = $10;
+        s.heapSize = HEAP8.length;
+        s.contextLost = !!$11;
+        s.contextsRestored = $12;
         if (Module.stompFrame) Module.stompFrame(s);
       },
       static_cast<double>(Time::frameCount()), e.activeSceneName().c_str(), outcome, static_cast<double>(outcomeFrame),
-      giantZ, app.finished ? 1 : 0, w, h, static_cast<double>(Time::time()));
+      giantZ, app.finished ? 1 : 0, w, h, static_cast<double>(Time::time()), pause && pause->paused() ? 1 : 0, heapTop,
+      app.renderer->lost ? 1 : 0, app.contextsRestored);
 }
 
 void Frame(void* user) {
@@ -127,7 +158,9 @@ void Frame(void* user) {
     }
     const bool last = i == steps - 1 || (bounded && app.frames + 1 >= app.o.frames);
     app.renderer->draw = last;
+    if (app.frames == 0) MarkStart("firstStep");
     e.Step(dt);
+    if (app.frames == 0) MarkStart("firstStepDone");
     ++app.frames;
     if (bounded && app.frames >= app.o.frames) {
       app.finished = true;
@@ -136,8 +169,10 @@ void Frame(void* user) {
   }
   app.renderer->draw = true;
   app.lastMs = now;
-  app.renderer->gl.Present(w, h);
+  if (!app.renderer->lost) app.renderer->gl->Present(w, h);
+  if (app.frames == 1) MarkStart("firstFrameDrawn");
   if (app.finished) {
+    MarkStart("finished");  // a bounded run's end: how long its frames took
     long long at = -1;
     const char* word = Outcome(at);
     std::printf("outcome: %s \"%s\" at frame %lld (%lld frames run)\n", word, e.activeSceneName().c_str(), at,
@@ -161,9 +196,32 @@ std::vector<char*> WebOptions(int argc, char** argv, WebApp& app) {
   return rest;
 }
 
+EM_BOOL OnContextLost(int, const void*, void*) {
+  if (g_app && g_app->renderer) g_app->renderer->lost = true;
+  return EM_TRUE;  // the browser restores the context only if its loss was expected
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  if (!g_app || !g_app->renderer) return EM_TRUE;
+  // The old renderer's GL names died with the context; a new one makes them again as the
+  // next frames draw.
+  auto gl = std::make_unique<GlRenderer>();
+  std::string error;
+  if (!gl->Init(error)) {
+    std::cerr << "stomp: the WebGL context came back unusable: " << error << "\n";
+    return EM_TRUE;
+  }
+  g_app->renderer->gl = std::move(gl);
+  g_app->renderer->lost = false;
+  ++g_app->contextsRestored;
+  return EM_TRUE;
+}
+
 int Start(int argc, char** argv) {
+  MarkStart("main");
   // The page's frames go on after main returns: everything they use lives on the heap.
   static WebApp* app = new WebApp();
+  g_app = app;
   std::vector<char*> args = WebOptions(argc, argv, *app);
   std::string error;
   auto opts = ParseOptions(static_cast<int>(args.size()), args.data(), error);
@@ -181,8 +239,9 @@ int Start(int argc, char** argv) {
   app->engine = std::make_unique<Engine>();
   Content* content = nullptr;
   if (int rc = Prepare(app->o, *app->engine, content); rc != kRan) return rc;
+  MarkStart("prepared");
   auto renderer = std::make_unique<PageRenderer>();
-  if (!renderer->gl.Init(error)) {
+  if (!renderer->gl->Init(error)) {
     std::cerr << "stomp: the WebGL back end cannot start: " << error << "\n";
     return kNoDevice;
   }
@@ -193,12 +252,22 @@ int Start(int argc, char** argv) {
     app->pilot = Ref<AutoPilot>(host->AddComponent<AutoPilot>());
   }
   app->input.Attach(app->engine->GetModule<InputModule>());
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
   emscripten_set_main_loop_arg(Frame, app, 0, false);
   return kRan;
 }
 
 }  // namespace
 }  // namespace stomp::app
+
+// The page is hidden (1) or shown again (0). Hidden, a level under way pauses; shown, it
+// stays paused on its pause page until the player resumes it. (The page stops the sound.)
+extern "C" EMSCRIPTEN_KEEPALIVE void stomp_page_hidden(int hidden) {
+  using namespace stomp;
+  if (!hidden || !app::g_app || !app::g_app->engine) return;
+  if (PauseMenu* pause = app::g_app->engine->FindObjectOfType<PauseMenu>()) pause->Pause();
+}
 
 int main(int argc, char** argv) {
   int rc = stomp::app::Start(argc, argv);

@@ -1,82 +1,52 @@
 #!/usr/bin/env python3
 """The browser test: the web build in headless Chromium, driven through its DevTools protocol.
 
-It serves build-web/ on a free local port, opens the page, and checks, as a player would:
-the title is drawn (not a blank canvas) with no error on the page; a tap on the LEVEL 1 button
+It serves build-web/page/ with tools/webserve.py on a free local port, opens the page, and
+checks, as a player would: the title is drawn (not a blank canvas) with no error on the page; a tap on the LEVEL 1 button
 starts level 1; a held touch walks the giant and lifting or cancelling it freezes him; the
 page's audio stays suspended until the first touch and then runs and plays; bad input data
 shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
 at the same frame, as a native headless run of the same script and seed; and progress is
 kept in the page's local storage across a reload, a damaged record is a fresh start and a
 storage that throws leaves the game playing; in a level, Escape and the browser's back
-button pause and resume, and F11 toggles the page's fullscreen. It prints the page's load
-times and file sizes, and with --fps the frame rate of level 1 in the page and in the
-native window under Xvfb; timings are reported, never checked.
+button pause and resume, and F11 toggles the page's fullscreen; then the page as a phone app
+(tests/web/phone_checks.py: installable and offline, hidden, a lost WebGL context, the pixel
+ratio, safe-area insets, the fixed heap, and with --playable the playable ad). It prints the
+page's load times and file sizes (raw, gzip, brotli; a note when the gzip total is over 1 MB),
+and with --fps the frame rate of level 1 in the page and in the native window under Xvfb;
+timings are reported, never checked.
 
-    python3 tests/web/browser_test.py --page build-web --native build/bin/stomp [--out DIR]
+    python3 tests/web/browser_test.py --page build-web/page --native build/bin/stomp [--out DIR]
+        [--playable build-web/playable/stomp-playable.html --link URL] [--only CHECK]
 
 Needs Debian's chromium and python3-websockets (scripts/setup.sh installs both).
 """
 import argparse
 import asyncio
 import base64
-import functools
-import gzip
-import http.server
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 import urllib.request
-import zlib
 
 import websockets
 
+import phone_checks
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from webicons import decode_png  # noqa: E402  (the PNG reader the icons' writer uses)
+
 WIDTH, HEIGHT = 540, 960  # the game's portrait size, in CSS pixels at a ratio of 1
+SERVER = os.path.join(ROOT, "tools", "webserve.py")
 
 
 # [SECTION] pixels
-
-def decode_png(data):
-    """Width, height, channels and rows of an 8-bit, non-interlaced PNG (what Chromium writes)."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, w = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and interlace == 0 and colour in (2, 6), "unexpected PNG format"
-            ch = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw, stride, rows, prev = zlib.decompress(idat), w * ch, [], bytearray(w * ch)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - ch] if i >= ch else 0
-            b, c = prev[i], prev[i - ch] if i >= ch else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, ch, rows
-
 
 def pixel_stats(png):
     """Colours in use, luminance spread and the share of the most common colour, sampled."""
@@ -113,20 +83,26 @@ def expect(ok, message):
 
 # [SECTION] the page's server and the browser
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+class PageServer:
+    """The page server players use (tools/webserve.py), on a free port of 127.0.0.1."""
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+    def __init__(self, folder):
+        self.proc = subprocess.Popen([sys.executable, SERVER, folder, "--port", "0", "--quiet"],
+                                     stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        port = line.rsplit(":", 1)[-1].split("/")[0] if "http://" in line else ""
+        if not port.isdigit():
+            self.proc.kill()
+            sys.exit("browser_test: the page server did not start: %r" % line)
+        self.base = "http://127.0.0.1:" + port
 
-
-def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)  # port 0: a free one
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    return httpd
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        self.proc.stdout.close()
 
 
 def start_chromium(profile):
@@ -156,8 +132,9 @@ def start_chromium(profile):
 class Page:
     """One tab, spoken to over the DevTools protocol."""
 
-    def __init__(self, ws):
-        self.ws, self.next_id, self.console = ws, 0, []
+    def __init__(self, ws, target=None):
+        self.ws, self.next_id, self.console, self.target = ws, 0, [], target
+        self.requests = None  # the addresses asked for while Network is enabled, when a list
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -167,6 +144,8 @@ class Page:
             msg = json.loads(await self.ws.recv())
             if msg.get("method") == "Runtime.consoleAPICalled":
                 self.console.append(" ".join(str(a.get("value", "")) for a in msg["params"]["args"]))
+            if msg.get("method") == "Network.requestWillBeSent" and self.requests is not None:
+                self.requests.append(msg["params"]["request"]["url"])
             if msg.get("id") == my:
                 if "error" in msg:
                     raise RuntimeError("%s: %s" % (method, msg["error"]))
@@ -250,8 +229,8 @@ async def check_title_and_play(page, base, out):
     expect(s.get("scene") == "Title", "the page starts on scene %r, not the title" % s.get("scene"))
     stats = pixel_stats(await page.screenshot(os.path.join(out, "web_title.png")))
     check_not_blank(stats, "the title")
-    print("title: %s; first frame at %.0f ms, interactive at %.0f ms after navigation" %
-          (stats, s.get("firstFrameMs", -1), s.get("interactiveMs", -1)), flush=True)
+    print("title: %s; first frame at %.0f ms, interactive at %.0f ms after navigation (start: %s)" %
+          (stats, s.get("firstFrameMs", -1), s.get("interactiveMs", -1), s.get("startMs")), flush=True)
     audio_before = await page.eval(AUDIO_STATE)
     expect(audio_before["state"] == "suspended", "the audio context is %r before the first touch" % audio_before)
 
@@ -260,6 +239,8 @@ async def check_title_and_play(page, base, out):
     await page.touch("touchEnd")
     s = await page.wait_for("level 1 after the tap", lambda s: s.get("scene") == "Level 1", 30)
     expect(s.get("scene") == "Level 1", "a tap on PLAY after a damaged record leads to %r" % s.get("scene"))
+    s = await page.frames_later(3)
+    expect(await page.eval("!!document.fullscreenElement"), "the first tap does not take the page to fullscreen")
     s = await page.frames_later(60)
     record = await stored_progress(page) or ""
     expect(record.startswith("stomp progress 1\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
@@ -309,6 +290,7 @@ async def check_held_touch(page, base):
         ("cancelled", lambda: page.touch("touchCancel")),
         ("slid off the page", lambda: page.touch("touchMove", w * 0.5, h + 40)),
     ]
+    name = None
     for name, end in cases:
         z0 = (await page.state()).get("giantZ", 0)
         await page.touch("touchStart", w * 0.5, h * 0.7)
@@ -323,7 +305,8 @@ async def check_held_touch(page, base):
         expect(abs(z3 - z2) < 0.05, "touch %s: the giant went on walking (%.2f m)" % (name, z3 - z2))
         if s.get("outcome") != "playing":
             break  # the level ended under the giant's feet: the remaining cases need a new run
-    await page.touch("touchEnd")  # the finger slid off the page is lifted, for the next checks
+    if name == "slid off the page":  # that finger is still down: lifted, for the next checks
+        await page.touch("touchEnd")
     s = await page.state()
     expect(not s.get("error"), "a throwing storage stops the page: %s" % s.get("error"))
     reads, saves = console_lines(page, "cannot read the saved progress"), console_lines(page, "cannot save progress")
@@ -414,6 +397,9 @@ async def check_keys(page):
     expect(await game_time_runs(), "Escape does not resume the level paused by the back button")
     expect((await page.state()).get("scene") == "Level 2", "the back button in a level leaves the page")
     fullscreen = "!!document.fullscreenElement"
+    # From the page's own window (the first tap of the page took it to fullscreen).
+    await page.eval("document.fullscreenElement ? document.exitFullscreen() : null")
+    await page.frames_later(3)
     await page.key("F11", 122)
     await page.frames_later(3)
     on = await page.eval(fullscreen)
@@ -451,20 +437,31 @@ def measure_native_fps(native, frames=(60, 660)):
 
 
 def report_sizes(page_dir):
-    total_raw = total_gz = 0
-    for name in ("index.html", "stomp.js", "stomp.wasm", "stomp.data"):
-        data = open(os.path.join(page_dir, name), "rb").read()
-        gz = len(gzip.compress(data, 9))
-        total_raw, total_gz = total_raw + len(data), total_gz + gz
-        print("size: %-10s %9d bytes, %9d gzip" % (name, len(data), gz))
-    print("size: total      %9d bytes, %9d gzip" % (total_raw, total_gz), flush=True)
+    """Each file of the page as the server sends it: raw, and its gzip and brotli twins."""
+    total = [0, 0, 0]
+    for root, _, files in sorted(os.walk(page_dir)):
+        for name in sorted(files):
+            if name.endswith((".gz", ".br")):
+                continue
+            path = os.path.join(root, name)
+            sizes = [os.path.getsize(path)]
+            for twin in (".gz", ".br"):
+                sizes.append(os.path.getsize(path + twin) if os.path.exists(path + twin) else sizes[0])
+            total = [a + b for a, b in zip(total, sizes)]
+            print("size: %-26s %9d bytes, %9d gzip, %9d brotli" % ((os.path.relpath(path, page_dir),) + tuple(sizes)))
+    print("size: %-26s %9d bytes, %9d gzip, %9d brotli" % (("total",) + tuple(total)), flush=True)
+    # Reported, not checked: the 1 MB with gzip holds for today's art, and models will add to it.
+    if total[1] > 1000 * 1000:
+        print("size: note: the page is over 1 MB with gzip (%d bytes)" % total[1], flush=True)
 
 
 async def run(args, base, devtools_port, tmp):
     targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % devtools_port))
-    ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
-    async with websockets.connect(ws_url, max_size=64 * 1024 * 1024, ping_interval=None) as ws:
-        page = Page(ws)
+    target = next(t for t in targets if t["type"] == "page")
+    browser_url = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/version" % devtools_port))
+    async with websockets.connect(target["webSocketDebuggerUrl"], max_size=64 * 1024 * 1024, ping_interval=None) as ws, \
+            websockets.connect(browser_url["webSocketDebuggerUrl"], ping_interval=None) as bws:
+        page, browser = Page(ws, target["id"]), Page(bws)
         for m in ("Page.enable", "Runtime.enable"):
             await page.call(m)
         await set_size(page, WIDTH, HEIGHT)
@@ -478,8 +475,16 @@ async def run(args, base, devtools_port, tmp):
                   ("held touch", lambda: check_held_touch(page, base)),
                   ("bad data", lambda: check_bad_data(page, base)),
                   ("same as native", lambda: check_same_as_native(page, base, args.native, tmp)),
-                  ("progress kept", lambda: check_progress_kept(page, base))]
+                  ("progress kept", lambda: check_progress_kept(page, base)),
+                  ("hidden", lambda: phone_checks.check_hidden(page, browser)),
+                  ("context lost", lambda: phone_checks.check_context_loss(page, args.out)),
+                  ("offline", lambda: phone_checks.check_offline(page, base)),
+                  ("ratio, heap", lambda: phone_checks.check_ratio_insets_heap(page, base))]
+        if args.playable:
+            checks.append(("playable", lambda: phone_checks.check_playable(page, args.playable, args.link, tmp)))
         for name, check in checks:
+            if args.only and name not in args.only:
+                continue
             t0 = time.monotonic()
             await check()
             print("time: %-15s %5.1f s" % (name, time.monotonic() - t0), flush=True)
@@ -487,16 +492,19 @@ async def run(args, base, devtools_port, tmp):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--page", default="build-web", help="folder with index.html, stomp.js, .wasm, .data")
+    ap.add_argument("--page", default="build-web/page", help="the page's folder (index.html, stomp.js, ...)")
     ap.add_argument("--native", default="build/bin/stomp", help="the desktop runner, for the comparison")
     ap.add_argument("--out", default="out/web", help="folder for the screenshots")
     ap.add_argument("--fps", action="store_true",
                     help="only measure the frame rate of level 1, in the page and in the native window")
+    ap.add_argument("--playable", help="the playable ad file (scripts/web.sh playable) to check as well")
+    ap.add_argument("--link", default="", help="the store link the playable was built with")
+    ap.add_argument("--only", action="append", help="run only this check (by its name; may be repeated)")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     report_sizes(args.page)
-    httpd = serve(os.path.abspath(args.page))
-    base = "http://127.0.0.1:%d" % httpd.server_address[1]
+    server = PageServer(os.path.abspath(args.page))
+    base = server.base
     tmp = tempfile.mkdtemp(prefix="stomp-web-")
     proc, port = start_chromium(os.path.join(tmp, "profile"))
     try:
@@ -507,13 +515,15 @@ def main():
             proc.wait(timeout=10)
         except subprocess.TimeoutExpired:
             proc.kill()
-        httpd.shutdown()
+        server.stop()
         shutil.rmtree(tmp, ignore_errors=True)
     if failures:
         print("browser_test: %d check(s) failed" % len(failures))
         sys.exit(1)
     print("browser_test: all checks passed")
 
+
+phone_checks.bt = sys.modules[__name__]
 
 if __name__ == "__main__":
     main()

@@ -55,9 +55,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
       self->MouseButton(true, x, y);
       WakeAudio();
       return EM_TRUE;
-    case EMSCRIPTEN_EVENT_MOUSEUP:
+    case EMSCRIPTEN_EVENT_MOUSEUP:  // the end of a click (iOS resumes audio only there)
       if (e->button != 0) return EM_FALSE;
       self->MouseButton(false, x, y);
+      WakeAudio();
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
       self->MouseMove(x, y);

@@ -1,7 +1,10 @@
 // The browser's side of GlWindow: a WebGL 2 context on the page's canvas. The canvas is
 // laid out by the page (it fills the viewport); its drawing buffer follows the element's
 // size times the device pixel ratio, checked on every DrawableSize call, so rotation and
-// resizing show on the next frame.
+// resizing show on the next frame. The ratio is capped at 2 (a phone's 3 would draw more
+// than twice the pixels for little to see) and multiplied by the page's render scale
+// (Module.stompRenderScale, 0.25 to 1), which the page lowers when frames run slow.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -13,7 +16,15 @@ namespace stomp {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-}
+constexpr double kMaxPixelRatio = 2;
+
+// clang-format off
+EM_JS(double, stomp_render_scale, (), {
+  var s = Module.stompRenderScale;
+  return typeof s == 'number' && s > 0 ? Math.min(Math.max(s, 0.25), 1) : 1;
+});
+// clang-format on
+}  // namespace
 
 GlWindow::~GlWindow() {
   (void)sdl_;  // the desktop side starts SDL; the page has no SDL to stop
@@ -58,7 +69,7 @@ bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const 
 void GlWindow::DrawableSize(int& w, int& h) const {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio) * stomp_render_scale();
   int cw = 0, ch = 0;
   emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
   if (cssW >= 1 && cssH >= 1) {
