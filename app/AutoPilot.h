@@ -1,15 +1,11 @@
 // AutoPilot: the runner's bot (--autoplay). It holds the pointer only while the coming
-// footfall is safe: it reads the giant's walk clip to predict where and when the swinging
-// foot comes down, predicts cars and people from their observed motion, and feeds pointer
-// down/up events into the input module like a finger would. It never freezes the giant with
+// footfall is safe, as the game's own forecast of the giant's steps (StepForecast: where
+// and when the swinging foot comes down, cars and people predicted from their observed
+// motion) tells it, and feeds pointer down/up events into the input module like a finger
+// would. It never freezes the giant with
 // the swinging foot at car-roof height.
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
-#include "platform/core/Bounds.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ReflectFwd.h"
@@ -17,8 +13,7 @@
 namespace stomp {
 
 class Animator;
-class AnimationClip;
-class AnimationCurve;
+class StepForecast;
 
 class AutoPilot : public Component {
  public:
@@ -42,49 +37,13 @@ class AutoPilot : public Component {
   static void Reflect(TypeBuilder<AutoPilot>& r);
 
  private:
-  struct Track {
-    Vector3 last;
-    Vector3 velocity;
-    long long frame = -1;
-  };
-  // A car or person as the prediction sees it, gathered once per frame.
-  struct Actor {
-    Vector3 last;
-    Vector3 velocity;
-    bool car = false;  // else a person
-    Bounds bounds;     // the car's collider now
-  };
-  // The clip's position curves of one foot, looked up once per clip.
-  struct FootCurves {
-    const AnimationCurve* axis[3] = {nullptr, nullptr, nullptr};
-  };
-  struct Landing {
-    bool valid = false;
-    float inSeconds = 0;  // game seconds until the footfall
-    Transform* foot = nullptr;
-  };
-  Landing NextLanding() const;
-  // Predicted world position of `foot` `ahead` game seconds from now along the clip.
-  Vector3 FootAt(Transform* foot, float ahead) const;
-  bool Safe(const Landing& l);
-  void ObserveActors();
-  const FootCurves& CurvesOf(Transform* foot) const;
   void SetHeld(bool held);
   void Decide(bool held);
   void UpdateOutcome();
-  // The giant's clip and the time into it, read once per frame before the prediction.
-  void ReadClip();
-  const AnimationClip* Clip() const { return clip_; }
-  float ClipTime() const { return clipTime_; }
 
   Ref<Animator> ani_;
-  Ref<Transform> root_, left_, right_;
-  std::map<int64_t, Track> tracks_;
-  std::vector<Actor> actors_;
-  const AnimationClip* clip_ = nullptr;
-  float clipTime_ = 0;
-  mutable const AnimationClip* curvesClip_ = nullptr;
-  mutable FootCurves leftCurves_, rightCurves_;
+  Ref<Transform> left_, right_;
+  Ref<StepForecast> forecast_;
   bool held_ = false;
   Outcome outcome_ = Outcome::Playing;
   long long decidedFrame_ = -1;

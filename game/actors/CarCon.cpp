@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/actors/Street.h"
+#include "game/actors/Tumble.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -115,6 +116,7 @@ void CarCon::Fly() {
   Vector3 dir = f.x > p.x ? Vector3::Left() : Vector3::Right();
   if (rig) rig->AddForce(dir * kThrowSpeed, ForceMode::VelocityChange);
   isFly = true;
+  if (Tumble* show = GetComponent<Tumble>()) show->Thrown(dir);
   StartCoroutine(FlyOver());
 }
 

@@ -3,6 +3,7 @@
 #include "game/actors/PatrolState.h"
 #include "game/actors/ShakeState.h"
 #include "game/actors/Street.h"
+#include "game/actors/Tumble.h"
 #include "game/flow/GameManager.h"
 #include "game/fsm/StateKeeper.h"
 #include "platform/scene/Engine.h"
@@ -74,6 +75,7 @@ void EnemyCon::Fly() {
   Vector3 p = transform()->position();
   // The same test as the base push: the bubble shows exactly when the push happens.
   if (!(HorizontalDistance(gm->currentPoint->position(), p) < kPushRange)) return;
+  if (Tumble* show = GetComponent<Tumble>()) show->Thrown(p - gm->currentPoint->position());
   if (!emoji) return;
   if (GameObject* bubble = Instantiate(emoji, p, Quaternion::Identity()))
     bubble->SendMessage("Follow", Value{static_cast<Object*>(transform())});

@@ -1,49 +1,25 @@
 #include "game/effects/FeelCue.h"
 
-#include <map>
-#include <vector>
-
+#include "game/flow/FeelRecord.h"
 #include "game/flow/HapticManager.h"
-#include "platform/core/RunContext.h"
-#include "platform/core/Time.h"
-#include "platform/scene/DumpSection.h"
+#include "kit/audio/AudioData.h"
+#include "kit/audio/AudioManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 #include "platform/vcam/ImpulseSource.h"
 
 namespace stomp {
 
-namespace {
-// The dump's "feel": the cues played, each with what it did.
-struct Started {
-  long long frame = 0;
-  std::string what;
-  std::map<std::string, Value> detail;
-  static void Reflect(StructBuilder<Started>& b) {
-    b.Field("frame", &Started::frame).Field("what", &Started::what).Field("detail", &Started::detail);
-  }
-};
-// Kept by the run, as every record the dump shows: each engine lists its own cues.
-struct FeelRecord {
-  std::vector<Started> list;
-};
-std::vector<Started>& Tally() { return RunContext::Current().Get<FeelRecord>().list; }
-constexpr size_t kKept = 1024;
-
-void Note(const std::string& what, std::map<std::string, Value> detail) {
-  if (Tally().size() < kKept) Tally().push_back({Time::frameCount(), what, std::move(detail)});
-}
-
-const bool kDumpRegistered [[maybe_unused]] = [] {
-  RegisterDumpRecord<std::vector<Started>>("feel", [] { return Tally(); });
-  return true;
-}();
-}  // namespace
+using feel::Note;
 
 STOMP_REGISTER(FeelCue);
 void FeelCue::Reflect(TypeBuilder<FeelCue>& r) {
+  r.Field("cue", &FeelCue::cue);
   r.Field("haptic", &FeelCue::haptic);
   r.Field("impulse", &FeelCue::impulse);
+  r.Field("punch", &FeelCue::punch);
+  r.Field("sound", &FeelCue::sound);
   r.Field("spawn", &FeelCue::spawn);
   r.Field("spawnOffset", &FeelCue::spawnOffset);
   r.Op("Play", &FeelCue::Play);
@@ -52,16 +28,29 @@ void FeelCue::Reflect(TypeBuilder<FeelCue>& r) {
 void FeelCue::Start() { Play(); }
 
 void FeelCue::Play() {
-  if (impulse)
+  if (!cue.empty()) Note(cue, {{"object", gameObject()->name}});
+  if (impulse && !feel::ReducedMotion())
     if (ImpulseSource* s = GetComponent<ImpulseSource>()) {
+      if (punch)
+        if (GameObject* eye = gameObject()->engine().FindWithTag("MainCamera")) {
+          const Vector3 towards = transform()->position() - eye->transform()->position();
+          if (towards.SqrMagnitude() > 1e-6f) s->direction = towards.Normalized();
+        }
       s->GenerateImpulse();
-      Note("impulse", {{"object", gameObject()->name}, {"amplitude", s->amplitude}});
+      Note("impulse", {{"object", gameObject()->name}, {"amplitude", s->amplitude}, {"duration", s->duration}});
     }
   if (haptic != HapticType::None)
     if (HapticManager* h = HapticManager::Instance()) {
       h->Trigger(haptic);
       Note("haptic", {{"object", gameObject()->name}, {"type", std::string(HapticTypeName(haptic))}});
     }
+  if (sound)
+    if (AudioManager* m = AudioManager::Instance()) {
+      m->Play(sound, transform()->position(), 1);
+      Note("sound", {{"object", gameObject()->name}});
+    }
+  // The effect's own particles start with it (they play on wake).
+  if (gameObject()->GetComponentInChildren<ParticleSystem>()) Note("particles", {{"object", gameObject()->name}});
   if (spawn) {
     Engine& e = gameObject()->engine();
     GameObject* player = e.FindWithTag("Player");

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "game/flow/FeelRecord.h"
 #include "game/flow/Progress.h"
 #include "kit/ui/UIGame.h"
 #include "kit/ui/UIPage.h"
@@ -131,12 +132,14 @@ void GameManager::UpdateProgress() {
 
 void GameManager::GameOver() {
   isGameOver = true;
+  feel::Note("fail");
   OpenPage(&UIGame::pageFailed);
   Analytics::Fail(gameObject()->engine().activeSceneName());
 }
 
 void GameManager::Successful() {
   isGameOver = true;
+  feel::Note("win");
   GameOverAction.Invoke();
   OpenPage(&UIGame::pageSucceeded);
   Engine& engine = gameObject()->engine();

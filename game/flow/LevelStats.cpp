@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/flow/FeelRecord.h"
 #include "game/flow/GameManager.h"
 #include "kit/audio/AudioData.h"
 #include "kit/ui/UIPopTip.h"
@@ -69,10 +70,14 @@ void LevelStats::OnFootfall() {
   }
   if (!(nearest > 0 && nearest < kNearMiss)) return;
   ++nearMisses_;
+  feel::Note("near miss", {{"gap", nearest}});
   if (popTip)
     popTip->AddPureText(nearMisses_ > 1 ? Localization::Format("Close one! x{0}", std::to_string(nearMisses_))
                                         : TextUtils::Loc("Close one!"));
-  if (nearMissSound) nearMissSound->Play();
+  if (nearMissSound) {
+    nearMissSound->Play();
+    feel::Note("sound", {{"object", std::string("NearMiss")}});
+  }
 }
 
 void LevelStats::OnGameOver() {

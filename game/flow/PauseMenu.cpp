@@ -19,11 +19,21 @@ void PauseMenu::Reflect(TypeBuilder<PauseMenu>& r) {
   r.Op("Resume", &PauseMenu::Resume);
   r.Op("Toggle", &PauseMenu::Toggle);
   r.Op("OpenSettings", &PauseMenu::OpenSettings);
+  r.State("ended", &PauseMenu::ended_);
+}
+
+void PauseMenu::Start() {
+  if (GameManager* gm = GameManager::instance.get()) gm->GameOverAction.Add<&PauseMenu::LevelEnds>(this);
+}
+
+void PauseMenu::LevelEnds() {
+  ended_ = true;
+  if (button) button->SetActive(false);
 }
 
 void PauseMenu::Pause() {
   GameManager* gm = GameManager::instance.get();
-  if (paused_ || (gm && gm->isGameOver)) return;
+  if (paused_ || ended_ || (gm && gm->isGameOver)) return;
   paused_ = true;
   scaleBefore_ = Time::timeScale();
   Time::setTimeScale(0);
@@ -37,7 +47,7 @@ void PauseMenu::Resume() {
   Time::setTimeScale(scaleBefore_);
   if (settings) settings->SetActive(false);
   if (page) page->SetActive(false);
-  if (button) button->SetActive(true);
+  if (button) button->SetActive(!ended_);
 }
 
 void PauseMenu::Toggle() {
@@ -62,6 +72,7 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::OnDisable() {
+  if (GameManager* gm = GameManager::instance.get()) gm->GameOverAction.Remove<&PauseMenu::LevelEnds>(this);
   // Leaving the level while paused (to the title, a retry) must not leave time stopped.
   if (paused_) Time::setTimeScale(scaleBefore_);
   paused_ = false;

@@ -1,7 +1,7 @@
 // PauseMenu: the pause of a level. The pause button, or Escape (the phone's back button),
 // stops game time (time scale 0) and shows the pause page; Resume hides it and puts back
-// the time scale the level had, so the walk goes on where it was. A level that has ended
-// does not pause.
+// the time scale the level had, so the walk goes on where it was. A level that ends (the
+// win, or a crush and its losing pause) does not pause, and the pause button goes.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -21,12 +21,16 @@ class PauseMenu : public Component {
   void Resume();
   void Toggle();
   void OpenSettings();
+  void Start() override;
   void Update() override;
   void OnDisable() override;
   static void Reflect(TypeBuilder<PauseMenu>& r);
 
  private:
+  void LevelEnds();
+
   bool paused_ = false;
+  bool ended_ = false;
   float scaleBefore_ = 1;
 };
 

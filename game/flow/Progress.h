@@ -1,5 +1,5 @@
 // Progress: what the game keeps between runs: the furthest level reached, the level
-// played last and the player's settings (sound, music, vibration). It lives in the
+// played last and the player's settings (sound, music, vibration, reduced motion). It lives in the
 // installed storage as one small text record, written whenever it changes; without a
 // storage (a headless run without --profile) nothing is read or written.
 //
@@ -21,7 +21,8 @@ struct PlayerSettings {
   bool sound = true;
   bool music = true;
   bool vibration = true;
-  int language = -1;  // into kLanguages; -1: the system's language
+  int language = -1;           // into kLanguages; -1: the system's language
+  bool reducedMotion = false;  // no camera shake, no slow motion, no fast flashes
   bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -20,6 +20,8 @@ void SettingsMenu::Reflect(TypeBuilder<SettingsMenu>& r) {
   r.Field("musicText", &SettingsMenu::musicText);
   r.Field("vibrationText", &SettingsMenu::vibrationText);
   r.Field("languageText", &SettingsMenu::languageText);
+  r.Field("motionButton", &SettingsMenu::motionButton);
+  r.Field("motionText", &SettingsMenu::motionText);
   r.Op("Open", &SettingsMenu::Open);
   r.Op("Close", &SettingsMenu::Close);
   r.Op("Toggle", &SettingsMenu::Toggle);
@@ -47,6 +49,7 @@ void SettingsMenu::Show() {
   ShowSwitch(soundButton, soundText, s.sound);
   ShowSwitch(musicButton, musicText, s.music);
   ShowSwitch(vibrationButton, vibrationText, s.vibration);
+  ShowSwitch(motionButton, motionText, s.reducedMotion);
   // Each language by its own name, whatever the language shown.
   static constexpr const char* kNames[kLanguageCount] = {"ENGLISH", "DEUTSCH"};
   if (languageText) languageText->text = kNames[CurrentLanguageIndex()];
@@ -77,6 +80,9 @@ void SettingsMenu::Toggle(int setting) {
       break;
     case kLanguage:
       s.language = (CurrentLanguageIndex() + 1) % kLanguageCount;
+      break;
+    case kReducedMotion:
+      s.reducedMotion = !s.reducedMotion;
       break;
     default:
       return;

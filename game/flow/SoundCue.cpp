@@ -1,5 +1,6 @@
 #include "game/flow/SoundCue.h"
 
+#include "game/flow/FeelRecord.h"
 #include "kit/audio/AudioData.h"
 #include "kit/audio/AudioManager.h"
 #include "kit/audio/AudioUnit.h"
@@ -26,6 +27,7 @@ void SoundCue::Play() {
     return;
   }
   AudioUnit* unit = atPosition ? m->Play(sound, transform()->position(), 1) : m->Play(sound);
+  if (!sound->loop) feel::Note("sound", {{"object", gameObject()->name}});
   if (unit && sound->loop) unit->Owner(gameObject());
 }
 

@@ -1,5 +1,6 @@
 #include "game/giant/PlayerCon.h"
 
+#include "game/flow/FeelRecord.h"
 #include "game/flow/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
@@ -56,6 +57,7 @@ void PlayerCon::ZhenDongCharacater() {
   GameObject* print = fx_Bloom ? Instantiate(fx_Bloom, forward->position(), Quaternion::Identity()) : nullptr;
   // Every step handler reads the foot that has just landed.
   gm->currentPoint = forward;
+  feel::Note("footfall", {{"foot", forward->gameObject()->name}});
   if (print) Destroy(print, kFootprintLife);
   gm->zhenDong.Invoke();
 }

@@ -1,6 +1,7 @@
 #include "game/giant/TriggerEnemy.h"
 
 #include "game/actors/CarCon.h"
+#include "game/flow/FeelRecord.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -84,6 +85,7 @@ void TriggerEnemy::CrushPerson(GameObject& person) {
   GameManager* gm = GameManager::instance.get();
   needCheck = true;
   const Vector3 p = person.transform()->position();
+  feel::Note("crush", {{"what", std::string("person")}, {"object", person.name}});
   Spawn(fx_enemyBloom, {p.x, kMarkHeight, p.z}, Quaternion::Euler(-90, 0, 0));
   gm->zhenDong.Invoke();
   // Removal waits for the end of the frame, so the transform below stays valid.
@@ -95,7 +97,9 @@ void TriggerEnemy::CrushPerson(GameObject& person) {
 void TriggerEnemy::CrushCar(GameObject& car) {
   GameManager* gm = GameManager::instance.get();
   Ref<Transform> wreck(car.transform());
-  Time::setTimeScale(kCarCrushTimeScale);
+  feel::Note("crush", {{"what", std::string("car")}, {"object", car.name}});
+  // Reduced motion keeps the pause but not the slow motion.
+  if (!feel::ReducedMotion()) Time::setTimeScale(kCarCrushTimeScale);
   const Vector3 c = wreck->position();
   Spawn(fx_carBloom, c, Quaternion::Identity());
   for (int i = 0; i < kFireCount; ++i) {

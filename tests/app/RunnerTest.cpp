@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,83 @@ TEST(Runner, FootfallsCrushesAndTheEndsAreFeltInTheDump) {
     EXPECT_EQ(heavy, c.parkedCar ? 1 : 0) << c.what;
     EXPECT_EQ(hits, c.parkedCar ? 1 : 0) << c.what << ": a stronger impulse on the crush";
     EXPECT_EQ(confetti, c.confetti) << c.what;
+  }
+}
+
+// The answers of the dump's feel table to a moment at frame `at`: the kinds of entry
+// within one frame after it (the moment's own frame included).
+std::set<std::string> AnswersTo(const stomp::Json& feel, long long at) {
+  std::set<std::string> out;
+  for (const auto& e : feel) {
+    const long long f = e["frame"].get<long long>();
+    if (f >= at && f <= at + 1) out.insert(e["what"].get<std::string>());
+  }
+  return out;
+}
+
+bool CategoryHas(const std::string& sound) {
+  std::ifstream in(std::string(STOMP_DATA_DIR) + "/audio/Category.json");
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  return text.find("\"" + sound + "\"") != std::string::npos;
+}
+
+// The feel table of two runs (the bot on level 1; a walk into a parked car): each moment is
+// listed with its frame and answered within one frame by what the player sees, hears and
+// feels; a footfall's shake is over within 150 ms; the losing pause after the car crush is
+// one second of game time at 0.6 speed, 100 frames of 1/60 s.
+TEST(Runner, TheFeelTableAnswersEveryMomentWithinAFrame) {
+  std::string input = ::testing::TempDir() + "/stomp_feeltable_" + std::to_string(getpid()) + ".json";
+  std::ofstream(input) << R"([{"frame": 2, "pointer": "down"}])";
+  const std::set<std::string> footfall{"sound", "particles", "impulse", "haptic"};
+  std::set<std::string> thrown{"particles", "impulse"};
+  if (CategoryHas("TyreSqueal")) thrown.insert("sound");
+  const struct {
+    const char* what;
+    std::string args;
+    std::vector<std::string> moments;  // each must be there
+  } runs[] = {
+      {"the bot on level 1", "--headless --autoplay --scene 1", {"footfall", "stop hint", "throw", "win"}},
+      {"a crushed car",
+       "--headless --scene 1 --frames 400 --input " + input + " --data " + QuietLevel("table", true),
+       {"footfall", "crush", "impact", "fail"}},
+  };
+  const std::map<std::string, std::set<std::string>> answers = {
+      {"footfall", footfall},
+      {"throw", thrown},
+      {"crush", {"impact", "sound", "particles", "impulse", "haptic"}},
+      {"win", {"sound", "haptic", "spawn"}},
+      {"fail", {"sound", "haptic"}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const stomp::Json d = RunForDump(run.args);
+    ASSERT_FALSE(d.is_null());
+    const stomp::Json& feel = d["feel"];
+    std::map<std::string, long long> first;
+    long long last = -1;
+    for (const auto& e : feel) {
+      const std::string what = e["what"];
+      const long long f = e["frame"];
+      EXPECT_GE(f, last) << "the table is out of order at " << what;
+      last = f;
+      first.emplace(what, f);
+      if (auto a = answers.find(what); a != answers.end()) {
+        const std::set<std::string> got = AnswersTo(feel, f);
+        for (const std::string& kind : a->second) {
+          EXPECT_TRUE(got.count(kind)) << what << " at frame " << f << " has no " << kind;
+        }
+      }
+      if (what == "impulse" && e["detail"]["object"] == "Footprint") {
+        EXPECT_LE(e["detail"]["duration"].get<double>(), 0.15) << "a footfall shakes too long";
+      }
+      if (what == "stop hint") {
+        EXPECT_GE(e["detail"]["inSeconds"].get<double>(), 1.0) << "the stop hint came late, at frame " << f;
+      }
+    }
+    for (const std::string& m : run.moments) EXPECT_TRUE(first.count(m)) << "no " << m;
+    if (first.count("crush") && first.count("fail")) {
+      EXPECT_NEAR(static_cast<double>(first["fail"] - first["crush"]), 100.0, 1.0) << "the losing pause changed";
+    }
   }
 }
 

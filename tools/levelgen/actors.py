@@ -40,15 +40,27 @@ def car_template(name):
     if name == "taxi":
         p, s = rel(ps, (0, height / 2 + 0.7, -0.1 * length), (0.6, 0.2, 0.3))
         kids.append(obj("Sign", pos=p, scale=s, comps=[mesh("Cube", material("taxi_sign", "#ffffff", "Unlit"))]))
-    root = obj("Car", layer="Car", scale=ps, comps=[
-        mesh("Cube", body),
+    # The body is a visual child, so that a throw can make it hop, tip and turn on its own
+    # while the root (the physics body) is pushed as the street's rules say.
+    shell = obj("Body", id="carBody", scale=ps, comps=[mesh("Cube", body), {"type": "VisibilityRelay"}],
+                children=kids)
+    root = obj("Car", layer="Car", comps=[
         {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5},
-        {"type": "BoxCollider", "size": [1, 1, 1]},
+        {"type": "BoxCollider", "size": [width, height, length]},
         {"type": "CarCon"},
-    ], children=kids)
+        {"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.6, "duration": 0.2},
+        {"type": "Tumble", "body": {"ref": "carBody", "component": "Transform"}, "hop": 1.1, "tilt": 28,
+         "spin": 360, "time": 0.75, "startSound": "TyreSqueal", "landSound": "CarThud",
+         "trailFx": {"template": "templates/fx/skid.json"}, "landFx": {"template": "templates/fx/car_dust.json"}},
+    ], children=[shell])
     rel_path = "templates/cars/%s.json" % name
     write(rel_path, root)
     return rel_path
+
+
+# A person's drawn figure sits under "Stumble", the node a push tips (Tumble), so that the
+# clips animate the figure and the stumble comes on top of them.
+MODEL = "Stumble/Model"
 
 
 def person_clips():
@@ -59,20 +71,20 @@ def person_clips():
         arms = [(x, -0.8 * amp * math.sin(2 * math.pi * x / period)) for x in t]
         bob = [(x, 0.04 * math.cos(4 * math.pi * x / period)) for x in t]
         return [
-            {"path": "Model/LegL", "property": "localEulerAngles.x", "curve": curve(left)},
-            {"path": "Model/LegR", "property": "localEulerAngles.x", "curve": curve(right)},
-            {"path": "Model/ArmL", "property": "localEulerAngles.x", "curve": curve(arms)},
-            {"path": "Model/ArmR", "property": "localEulerAngles.x", "curve": curve([(a, -b) for a, b in arms])},
-            {"path": "Model", "property": "localPosition.y", "curve": curve(bob)},
+            {"path": MODEL + "/LegL", "property": "localEulerAngles.x", "curve": curve(left)},
+            {"path": MODEL + "/LegR", "property": "localEulerAngles.x", "curve": curve(right)},
+            {"path": MODEL + "/ArmL", "property": "localEulerAngles.x", "curve": curve(arms)},
+            {"path": MODEL + "/ArmR", "property": "localEulerAngles.x", "curve": curve([(a, -b) for a, b in arms])},
+            {"path": MODEL, "property": "localPosition.y", "curve": curve(bob)},
         ]
 
     write("anim/person_walk.json", {"type": "AnimationClip", "length": 0.9, "loop": True, "curves": legs(0.9, 28)})
     write("anim/person_leave.json", {"type": "AnimationClip", "length": 1.3, "loop": True, "curves": legs(1.3, 18)})
     shake_t = [i / 20 for i in range(21)]
     shake = [
-        {"path": "Model", "property": "localEulerAngles.z", "curve": curve([(t, 9 * math.sin(2 * math.pi * 6 * t)) for t in shake_t])},
-        {"path": "Model/ArmL", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, -150), (1.0, -150)])},
-        {"path": "Model/ArmR", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, 150), (1.0, 150)])},
+        {"path": MODEL, "property": "localEulerAngles.z", "curve": curve([(t, 9 * math.sin(2 * math.pi * 6 * t)) for t in shake_t])},
+        {"path": MODEL + "/ArmL", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, -150), (1.0, -150)])},
+        {"path": MODEL + "/ArmR", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, 150), (1.0, 150)])},
     ]
     write("anim/person_shake.json", {"type": "AnimationClip", "length": 1.0, "loop": False, "curves": shake})
     run = legs(0.5, 45) + [{"path": "", "property": "localPosition.z", "curve": curve([(0, 0), (0.5, 1.6)])}]
@@ -111,12 +123,15 @@ def person_template(i):
         limb("LegL", (-0.12, 0.86, 0), (0.17, 0.86, 0.18), pants),
         limb("LegR", (0.12, 0.86, 0), (0.17, 0.86, 0.18), pants),
     ])
+    stumble = obj("Stumble", id="stumble", children=[model])
     root = obj("Person", layer="Enemy", comps=[
         {"type": "Rigidbody", "mass": 70, "drag": 1.0, "angularDrag": 30},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "Animator", "controller": {"asset": "anim/person.json"}},
         {"type": "EnemyCon"},
-    ], children=[model])
+        {"type": "Tumble", "body": {"ref": "stumble", "component": "Transform"}, "hop": 0.12, "tilt": 32,
+         "time": 0.45, "cue": "stumble", "startSound": "Yelp"},
+    ], children=[stumble])
     rel_path = "templates/people/person%d.json" % i
     write(rel_path, root)
     return rel_path

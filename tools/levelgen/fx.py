@@ -30,16 +30,20 @@ def make_all():
     write("templates/fx/footprint.json", obj("Footprint", children=[
         sprite_flat("Mark", "textures/footprint.json", [1.6, 2.4], (1, 1, 1, 0.8)),
         obj("Dust", rot=(-90, 0, 0), comps=[dust(26, 4.0, 0.9, [0.75, 0.7, 0.62, 0.8])]),
-    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.35},
+    ], comps=[{"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.35, "duration": 0.14},
               {"type": "SoundCue", "sound": SOUND("Footfall")},
               {"type": "FeelCue", "haptic": HAPTIC["LightImpact"]}]))
     out["footprint"] = "templates/fx/footprint.json"
+    # The impact frame of a crush: one white flash (a single burst, far under three a second),
+    # fire, debris falling back, smoke, and the camera punched towards the wreck.
     write("templates/fx/car_bloom.json", obj("CarBloom", children=[
+        obj("Glare", rot=(-90, 0, 0), comps=[dust(1, 0.0, 9.0, [1.0, 0.97, 0.85, 0.95], 0.12, 0.0, 0.01)]),
         obj("Flash", rot=(-90, 0, 0), comps=[dust(40, 7.0, 1.4, [1.0, 0.6, 0.15, 1.0], 0.7, 0.3, 0.5)]),
+        obj("Debris", rot=(-90, 0, 0), comps=[dust(28, 9.0, 0.35, [0.2, 0.2, 0.22, 1.0], 1.3, 1.6, 0.6)]),
         obj("Smoke", rot=(-90, 0, 0), comps=[dust(30, 2.5, 2.0, [0.25, 0.25, 0.25, 0.8], 2.0, -0.4, 1.0)]),
-    ], comps=[{"type": "ImpulseSource", "shape": "Explosion", "amplitude": 1.0, "duration": 0.6},
+    ], comps=[{"type": "ImpulseSource", "shape": "Recoil", "amplitude": 1.0, "duration": 0.45},
               {"type": "SoundCue", "sound": SOUND("CarCrush")},
-              {"type": "FeelCue", "haptic": HAPTIC["HeavyImpact"]}]))
+              {"type": "FeelCue", "cue": "impact", "punch": True, "haptic": HAPTIC["HeavyImpact"]}]))
     out["carBloom"] = "templates/fx/car_bloom.json"
     write("templates/fx/car_fire.json", obj("CarFire", comps=[
         {"type": "PositionCon"},
@@ -54,16 +58,24 @@ def make_all():
     write("templates/fx/enemy_mark.json", obj("CrushMark", comps=[
         {"type": "SpriteRenderer", "sprite": {"asset": "textures/splat.json"}, "size": [1.6, 1.6]},
         {"type": "BloodSizeChange"}, {"type": "SoundCue", "sound": SOUND("ScaredCrowd")},
-        {"type": "ImpulseSource", "shape": "Explosion", "amplitude": 0.8, "duration": 0.5},
-        {"type": "FeelCue", "haptic": HAPTIC["HeavyImpact"]}]))
+        {"type": "ImpulseSource", "shape": "Recoil", "amplitude": 0.8, "duration": 0.4},
+        {"type": "FeelCue", "cue": "impact", "punch": True, "haptic": HAPTIC["HeavyImpact"]}],
+        children=[obj("Glare", rot=(-90, 0, 0), comps=[dust(1, 0.0, 6.0, [1.0, 0.95, 0.9, 0.9], 0.12, 0.0, 0.01)])]))
     out["enemyBloom"] = "templates/fx/enemy_mark.json"
-    # Confetti over the giant at the finish: four colours of paper thrown up and drifting down.
-    pieces = []
-    for i, color in enumerate(([0.95, 0.25, 0.3, 1], [1.0, 0.85, 0.2, 1], [0.25, 0.6, 1.0, 1], [0.35, 0.9, 0.45, 1])):
-        burst = dust(60, 12.0, 0.8, color, lifetime=2.8, gravity=0.45, radius=2.5)
-        burst["shape"]["angle"] = 35
-        pieces.append(obj("Paper%d" % i, rot=(-90, 0, 0), comps=[burst]))
-    write("templates/fx/confetti.json", obj("Confetti", children=pieces))
+    # A thrown car: two dark tyre streaks where it was, along the push, and dust where it lands.
+    write("templates/fx/skid.json", obj("Skid", children=[
+        obj("Mark%d" % i, pos=(x, 0.025, 1.4), rot=(90, 0, 0), comps=[
+            {"type": "SpriteRenderer", "sprite": {"asset": "textures/dot.json"}, "size": [0.28, 3.0],
+             "color": [0.06, 0.06, 0.07, 0.75], "castShadows": False}]) for i, x in enumerate((-0.6, 0.6))]))
+    out["skid"] = "templates/fx/skid.json"
+    write("templates/fx/car_dust.json", obj("CarDust", rot=(-90, 0, 0), comps=[
+        dust(30, 3.5, 1.1, [0.72, 0.68, 0.6, 0.85], lifetime=1.0, gravity=-0.1, radius=1.4)]))
+    out["carDust"] = "templates/fx/car_dust.json"
+    # Confetti over the giant at the finish: squares of paper in four colours, thrown up, tumbling
+    # down.
+    write("templates/fx/confetti.json", obj("Confetti", comps=[{
+        "type": "PaperConfetti", "count": 90, "material": material("confetti", "#ffffff", "Unlit"),
+        "colors": [[0.95, 0.25, 0.3, 1], [1.0, 0.85, 0.2, 1], [0.25, 0.6, 1.0, 1], [0.35, 0.9, 0.45, 1]]}]))
     out["confetti"] = "templates/fx/confetti.json"
     for name, tex in (("Angry", "textures/angry.json"), ("JingKong", "textures/scared.json")):
         write("resources/%s.json" % name, obj(name, comps=[

@@ -102,16 +102,26 @@ def foot(side, x, tag, fx):
                  box("Toe", (0, 0.18, 0.62), (0.95, 0.36, 0.3), boot)])
 
 
+# The ring's two forms: safe is a thin sky-blue circle; unsafe a thick amber circle with a
+# cross inside, so that form tells them apart as well as colour (blue against amber stays
+# apart for colour-blind players too).
+SAFE = [0.35, 0.8, 1.0, 1.0]
+UNSAFE = [1.0, 0.55, 0.05, 1.0]
+
+
 def landing_ring():
-    """Where the foot in the air comes down: a red ring over a soft shadow, both of radius 1
-    (the landing mark scales them as the foot descends)."""
-    shadow = obj("Shadow", pos=(0, -0.02, 0), rot=(90, 0, 0), comps=[
-        {"type": "SpriteRenderer", "sprite": {"asset": "textures/dot.json"}, "size": [2.4, 2.4],
-         "color": [0.1, 0.0, 0.0, 0.7], "castShadows": False}])
-    return obj("LandingRing", id="landingRing", comps=[
-        {"type": "LineRenderer", "color": [1.0, 0.15, 0.1, 1.0], "startWidth": 1, "endWidth": 1, "castShadows": False},
-        {"type": "FXLineRendererCircle", "vertexCount": 40, "lineWidth": 0.22, "radius": 1.0}],
-        children=[shadow])
+    """Where the foot in the air comes down: a mark over a soft shadow, both 1 m in radius
+    (the landing mark scales them as the foot descends, shows the safe or the unsafe form,
+    tints and pulses it)."""
+    flat = lambda name, oid, tex, size, color, active=True: obj(name, id=oid, pos=(0, 0.0, 0), rot=(90, 0, 0),
+                                                               active=active, comps=[
+        {"type": "SpriteRenderer", "sprite": {"asset": tex}, "size": size, "color": color, "castShadows": False}])
+    shadow = flat("Shadow", None, "textures/dot.json", [2.4, 2.4], [0.05, 0.05, 0.1, 0.6])
+    shadow["position"] = [0, -0.02, 0]
+    del shadow["id"]
+    return obj("LandingRing", id="landingRing", children=[
+        shadow, flat("Safe", "landingSafe", "textures/ring_safe.json", [2.2, 2.2], SAFE),
+        flat("Unsafe", "landingUnsafe", "textures/ring_unsafe.json", [3.0, 3.0], UNSAFE, active=False)])
 
 
 def giant_template(fx):
@@ -125,7 +135,7 @@ def giant_template(fx):
         box("Sleeve", (0, -0.55, 0), (0.75, 1.2, 0.75), shirt),
         box("Forearm", (0, -1.75, 0), (0.6, 1.4, 0.6), skin),
         shape("Hand", "Sphere", (0, -2.6, 0), (0.7, 0.7, 0.7), skin)])
-    body = obj("Body", children=[
+    body = obj("Body", id="giantBody", children=[
         box("Pelvis", (0, HIP + 0.1, 0), (1.9, 0.8, 1.1), pants),
         box("Belt", (0, HIP + 0.55, 0), (1.95, 0.2, 1.15), belt),
         box("Torso", (0, 5.95, 0), (2.3, 2.3, 1.3), shirt),
@@ -139,7 +149,12 @@ def giant_template(fx):
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
         {"type": "Animator", "controller": {"asset": "anim/giant.json"}, "applyRootMotion": True, "speed": 0},
         {"type": "PlayerCon", "fx_Bloom": {"template": fx["footprint"]}},
-        {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35},
+        {"type": "LandingMark", "ring": {"ref": "landingRing", "component": "Transform"}, "radius": 1.35,
+         "safeMark": {"ref": "landingSafe", "component": "SpriteRenderer"},
+         "unsafeMark": {"ref": "landingUnsafe", "component": "SpriteRenderer"}},
+        {"type": "StepForecast"},
+        # Drawn see-through where the body would hide the ring or a car or a person.
+        {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"}},
     ], children=[body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)

@@ -26,9 +26,13 @@ from design import LEVELS  # noqa: E402
 
 
 # The follow camera stands to the right of and above the giant, so that the street ahead of
-# its feet (where the foot in the air lands) is seen past its body, not behind it.
+# its feet (where the foot in the air lands) is seen past its body, not behind it. A wide
+# screen uses WIDE; a tall one (a phone held upright) TALL: higher and further back, with a
+# wider lens, so that the crossing lanes ahead fit its narrow width.
 FOLLOW_OFFSET = [7, 24, -6]
 FOLLOW_LOOK = [-2.5, 0, 9]
+WIDE = {"offset": FOLLOW_OFFSET, "look": FOLLOW_LOOK, "fieldOfView": 55}
+TALL = {"offset": [5, 30, -8], "look": [-1.5, 0, 12], "fieldOfView": 60}
 
 
 def cameras():
@@ -45,20 +49,26 @@ def cameras():
                        {"name": "Won", "cam": {"ref": "wonCam", "component": "VirtualCamera"}}]}]),
         obj("FollowCam", id="followCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
                                  "followOffset": FOLLOW_OFFSET, "lookAt": {"ref": "giant"},
-                                 "lookAtOffset": FOLLOW_LOOK, "damping": 0.15, "fieldOfView": 55}]),
+                                 "lookAtOffset": FOLLOW_LOOK, "damping": 0.15, "fieldOfView": 55},
+                                {"type": "FollowFraming", "tall": TALL, "wide": WIDE}]),
         obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
                                                "followOffset": [3, 12, 25], "lookAt": {"ref": "giant"},
                                                "lookAtOffset": [0, 11.7, 0], "fieldOfView": 55}]),
-        # The failed page looks at the giant's feet from the side and low, where the wreck or
-        # the victim lies, so that it shows below the page's panel; the finish banner is ahead
-        # of the giant and out of this view.
+        # The failed page looks at what was crushed (the crush effect stands where it was) from
+        # the side and above, and puts it beside the page's panel: below it on a tall screen,
+        # to its left on a wide one.
         obj("FailedCam", id="failedCam", active=False, comps=[
             {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [11, 9, 4],
-             "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 5.5, 1], "fieldOfView": 55}]),
-        # The succeeded page looks from behind the giant, over its shoulder at the finish.
+             "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 5.5, 1], "fieldOfView": 55},
+            {"type": "ResultFraming", "subjects": ["CarBloom", "CrushMark"], "height": [0, 0.6, 0],
+             "direction": [1, 1.3, -0.35], "distance": 16, "tallSpot": [0, -0.6], "wideSpot": [-0.55, -0.2]}]),
+        # The succeeded page looks at the giant at the finish from in front of him, the finish
+        # banner behind him, beside the panel as the failed page does.
         obj("WonCam", id="wonCam", active=False, comps=[
             {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [-5, 9, -11],
-             "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 7, 4], "fieldOfView": 55}]),
+             "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 7, 4], "fieldOfView": 55},
+            {"type": "ResultFraming", "height": [0, 4.2, 0], "direction": [-0.15, 0.45, 1], "distance": 26,
+             "tallSpot": [0, -0.62], "wideSpot": [-0.55, -0.1]}]),
     ]
 
 

@@ -12,7 +12,7 @@ BLUE = [0.3, 0.55, 0.85, 1]
 PER_PAGE = 20  # level buttons on one page of the title's picker (5 rows of 4)
 # The settings page's rows: key, caption, the setting's number in SettingsMenu, switch width.
 SETTINGS_ROWS = [("sound", "SOUND", 0, 260), ("music", "MUSIC", 1, 260), ("vibration", "VIBRATION", 2, 260),
-                 ("language", "LANGUAGE", 3, 330)]
+                 ("language", "LANGUAGE", 3, 330), ("motion", "REDUCED MOTION", 4, 260)]
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -126,11 +126,12 @@ def settings_page(back=None):
     # The toggle's argument is the setting's number in SettingsMenu.
     for i, (key, caption, arg, width) in enumerate(SETTINGS_ROWS):
         y = 290 - 170 * i
-        rows.append(label(caption.title(), caption, (-170, y), (420, 120), 60))
-        rows.append(small_button("Toggle" + caption.title(), "ON", (250 - (width - 260) / 2, y), (width, 130),
+        name = caption.title().replace(" ", "")
+        rows.append(label(name, caption, (-170, y), (420, 120), 60 if len(caption) < 10 else 42))
+        rows.append(small_button("Toggle" + name, "ON", (250 - (width - 260) / 2, y), (width, 130),
                                  [0.2, 0.65, 0.35, 1], [call("canvas", "SettingsMenu", "Toggle", arg)], 56,
                                  bid="toggle_" + key, caption_id="toggleText_" + key))
-    rows.append(small_button("Back", "BACK", (0, -430), (620, 140), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
+    rows.append(small_button("Back", "BACK", (0, -560), (620, 140), SLATE, [call("canvas", "SettingsMenu", "Close")], 64))
     page = backdrop("pageSettings", "PageSettings", "SETTINGS", rows, height=1300)
     return page
 
@@ -144,7 +145,8 @@ def settings_menu_component(back):
             "soundButton": toggles["sound"]["button"], "soundText": toggles["sound"]["caption"],
             "musicButton": toggles["music"]["button"], "musicText": toggles["music"]["caption"],
             "vibrationButton": toggles["vibration"]["button"], "vibrationText": toggles["vibration"]["caption"],
-            "languageText": toggles["language"]["caption"]}
+            "languageText": toggles["language"]["caption"],
+            "motionButton": toggles["motion"]["button"], "motionText": toggles["motion"]["caption"]}
     if back:
         c["back"] = {"ref": back}
     return c

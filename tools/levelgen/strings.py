@@ -14,6 +14,7 @@ GERMAN = {
     "MUSIC": "MUSIK",
     "VIBRATION": "VIBRATION",
     "LANGUAGE": "SPRACHE",
+    "REDUCED MOTION": "WENIGER BEWEGUNG",
     "ON": "AN",
     "OFF": "AUS",
     "PAUSED": "PAUSE",

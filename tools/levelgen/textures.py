@@ -81,6 +81,34 @@ def splat(rel):
     write_png(rel, 128, 128, px)
 
 
+def landing_marks():
+    """The landing ring's two forms, white (the sprite tints them), with a dark rim so that
+    they read on asphalt and on zebra stripes alike: safe is a thin plain circle; unsafe is a
+    thick circle with eight teeth and a cross inside, told apart by form without colour."""
+    n, c = 128, 63.5
+
+    def ring(x, y, r, half):
+        d = abs(math.hypot(x - c, y - c) - r)
+        return smooth(d - half), smooth(d - half - 3)
+
+    def safe(x, y):
+        ink, rim = ring(x, y, 56, 3.5)
+        return (255 * ink + 20 * (1 - ink),) * 3 + (255 * rim,)
+
+    def unsafe(x, y):
+        dx, dy = x - c, y - c
+        a, r = math.atan2(dy, dx), math.hypot(dx, dy)
+        tooth = 6 * max(0.0, math.cos(4 * a)) ** 6  # eight teeth outward
+        d = abs(r - 52) - 7 - (tooth if r > 52 else 0)
+        cross = min(abs(dx - dy), abs(dx + dy)) / math.sqrt(2) - 6 if r < 40 else 99
+        d = min(d, cross)
+        ink, rim = smooth(d), smooth(d - 3)
+        return (255 * ink + 20 * (1 - ink),) * 3 + (255 * rim,)
+
+    write_png("textures/ring_safe.png", n, n, safe)
+    write_png("textures/ring_unsafe.png", n, n, unsafe)
+
+
 def padlock(rel):
     """A white padlock (tinted by the image's colour): a rounded body and its shackle."""
     def px(x, y):
@@ -102,8 +130,10 @@ def make_all():
     footprint("textures/footprint.png")
     splat("textures/splat.png")
     padlock("textures/lock.png")
+    landing_marks()
     for name, rel in [("angry", "textures/angry.png"), ("scared", "textures/scared.png"), ("dot", "textures/dot.png"),
                       ("footprint", "textures/footprint.png"), ("splat", "textures/splat.png"),
-                      ("lock", "textures/lock.png")]:
+                      ("lock", "textures/lock.png"), ("ring_safe", "textures/ring_safe.png"),
+                      ("ring_unsafe", "textures/ring_unsafe.png")]:
         from common import write
         write("textures/%s.json" % name, {"type": "Texture", "file": rel})

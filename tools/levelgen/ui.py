@@ -37,15 +37,17 @@ def button(name, caption, pos, color, clicks, bid=None):
         children=[label("Caption", caption, (0, 0), (600, 140), 64)])
 
 
-def page(pid, name, title, subtitle, color, buttons, sound, camera, feel):
-    """A result page: fades in (canvas group), its panel pops in, its buttons follow."""
+def page(pid, name, title, subtitle, color, buttons, sound, camera, feel, delay=0.6):
+    """A result page: fades in (canvas group), its panel pops in, its buttons follow. Its
+    sting and vibration come with it at once (its feel cue); the pause button goes."""
     panel_tweens = [{"type": "TweenScale", "valueIn": [1, 1, 1], "valueOut": [0.3, 0.3, 1], "timeIn": 0.45,
                      "easeIn": "OutBack", "startState": False, "ignoreTimeScale": True}]
     btn_in = [{"ref": b["id"], "component": "TweenScale", "method": "ForceIn"} for b in buttons]
     on_in = [{"ref": pid + "Panel", "component": "TweenScale", "method": "ForceIn"},
              {"ref": pid, "component": "TweenAlpha", "method": "ForceIn"},
              {"ref": "camrig", "component": "CameraManager", "method": "CurVCamName", "arg": camera},
-             {"ref": "hint", "method": "SetActive", "arg": False}] + btn_in
+             {"ref": "hint", "method": "SetActive", "arg": False},
+             {"ref": "pauseButton", "method": "SetActive", "arg": False}] + btn_in
     # The panel sits in the upper part of the screen so that the giant stays in view below it.
     panel = obj("Panel", id=pid + "Panel", comps=[centered((0, 250), (900, 960)), image(color)] + panel_tweens,
                 children=[label("Title", title, (0, 330), (860, 160), 96),
@@ -56,8 +58,8 @@ def page(pid, name, title, subtitle, color, buttons, sound, camera, feel):
         {"type": "CanvasGroup", "alpha": 0},
         {"type": "TweenAlpha", "valueIn": 1, "valueOut": 0, "timeIn": 0.4, "startState": False,
          "ignoreTimeScale": True},
-        {"type": "UIPage", "activeWhenIn": True, "disactiveWhenOut": True, "delayIn": 0.6, "audioIn": SND(sound),
-         "onIn": on_in}, feel], children=[panel])
+        {"type": "UIPage", "activeWhenIn": True, "disactiveWhenOut": True, "delayIn": delay, "onIn": on_in},
+        dict(feel, sound=SND(sound))], children=[panel])
 
 
 def hud(index, name):
@@ -106,7 +108,7 @@ def level_ui(index, name, last=False):
     failed = page("pageFailed", "PageFailed", "SQUASHED!", "Watch your step", [0.62, 0.13, 0.16, 0.95], [
         button("Retry", "RETRY", (0, -20), [0.95, 0.55, 0.15, 1], [{"ref": "canvas", "component": "LevelNavigator", "method": "Retry"}], "failedRetry"),
         button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "failedTitle"),
-    ], "FailSting", "Failed", {"type": "FeelCue", "haptic": 3})
+    ], "FailSting", "Failed", {"type": "FeelCue", "haptic": 3}, delay=0.05)
     import pages
     succeeded = page("pageSucceeded", "PageSucceeded", "LEVEL COMPLETE!", "The street survived you",
                      [0.13, 0.5, 0.3, 0.95], pages.succeeded_buttons(button, last), "WinSting", "Won",

@@ -10,13 +10,13 @@
 #include <set>
 
 #include "StreetLevel.h"
-#include "game/actors/CreatNpc.h"
+#include "game/actors/CarCon.h"
 #include "game/flow/HapticManager.h"
 #include "game/flow/LevelStats.h"
 #include "game/flow/PauseMenu.h"
 #include "game/flow/Progress.h"
 #include "game/flow/SettingsMenu.h"
-#include "game/flow/StopHint.h"
+#include "game/giant/StopHint.h"
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Time.h"
 #include "platform/data/Json.h"
@@ -36,13 +36,7 @@ T* OnCanvas(StreetLevel& level) {
 
 TEST(NearMiss, AFootfallCloseBesideACarCountsOnceAndAFarOneNot) {
   // Where the third footfall of an undisturbed walk comes down.
-  Footfall target;
-  {
-    StreetLevel clean(kLevel1);
-    clean.Hold(true);
-    ASSERT_TRUE(clean.StepUntilFootfalls(3));
-    target = clean.footfalls()[2];
-  }
+  const Footfall target = StreetLevel::CleanFootfall(kLevel1, 2);
   const struct {
     float gap;  // metres between the foot's box and the car's, across the street
     int nearMisses;
@@ -186,31 +180,44 @@ TEST(Settings, SwitchesReachTheMixerAndTheHapticsSwitch) {
   Progress::Load();
 }
 
-TEST(StopHint, ShowsWhileHeldWithTrafficAheadAndHidesOnLettingGo) {
-  StreetLevel level(kLevel1);
-  StopHint* hint = level.ByPath("Canvas/StopHint")->GetComponent<StopHint>();
-  ASSERT_NE(hint, nullptr);
-  level.Hold(true);
-  level.Step(10);
-  EXPECT_FALSE(hint->showing()) << "an empty street needs no stop";
-  // A car standing in a lane a few metres ahead, as a spawner's car would (the spawners
-  // themselves stay off).
-  GameObject* spawners = nullptr;
-  for (GameObject* root : level.engine().RootObjects())
-    if (root->name == "Spawners") spawners = root;
-  ASSERT_NE(spawners, nullptr);
-  for (Transform* spawner : spawners->transform()->children())
-    if (auto* feed = spawner->gameObject()->GetComponent<CreatNpc>()) feed->SetEnabled(false);
-  spawners->SetActive(true);
-  const float z = level.engine().FindWithTag("Player")->transform()->position().z + 3.0f;
-  GameObject* car = level.PlaceStill("templates/cars/sedan.json", {3.0f, 0.4f, z});
-  car->transform()->SetParent(spawners->transform()->GetChild(0));
-  car->transform()->SetPosition({3.0f, 0.4f, z});
-  level.Step();
-  EXPECT_TRUE(hint->showing());
-  level.Hold(false);
-  level.Step();
-  EXPECT_FALSE(hint->showing());
+// The hint warns of a footfall that would come down on a car, a second or more before it
+// lands, and never of a car that the steps pass by.
+TEST(StopHint, ShowsOnlyBeforeAnUnsafeFootfallASecondAheadAndHidesOnLettingGo) {
+  // Where and when the fourth footfall of an undisturbed walk comes down.
+  const Footfall target = StreetLevel::CleanFootfall(kLevel1, 3);
+  const struct {
+    const char* what;
+    float dx;  // the car's offset across the street from that footfall
+    bool warned;
+  } cases[] = {{"a car under the footfall", 0.0f, true}, {"a car beside the steps", 5.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StreetLevel level(kLevel1);
+    StopHint* hint = level.ByPath("Canvas/StopHint")->GetComponent<StopHint>();
+    ASSERT_NE(hint, nullptr);
+    // A car of the street standing in its lane (driving, at speed 0).
+    GameObject* car = level.PlaceStill("templates/cars/sedan.json", {target.at.x + c.dx, 0.4f, target.at.z});
+    CarCon* con = car->GetComponent<CarCon>();
+    con->SetEnabled(true);
+    level.Step();
+    car->SendMessage("GameOverShow");
+    car->transform()->SetPosition({target.at.x + c.dx, 0.4f, target.at.z});
+    level.Hold(true);
+    long long first = -1;
+    while (level.frame() < target.frame + 30 && level.gm() && !level.gm()->isGameOver && level.gameOverRaises() == 0) {
+      level.Step();
+      if (hint->showing() && first < 0) first = level.frame();
+    }
+    if (!c.warned) {
+      EXPECT_EQ(first, -1) << "warned at frame " << first;
+      continue;
+    }
+    ASSERT_GE(first, 0) << "no warning before the car was stepped on";
+    EXPECT_GE(target.frame - first, 60) << "the warning came less than a second ahead";
+    level.Hold(false);
+    level.Step();
+    EXPECT_FALSE(hint->showing());
+  }
 }
 
 // Every level's result pages: no two buttons with one caption, and the succeeded page's

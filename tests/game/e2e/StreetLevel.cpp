@@ -109,6 +109,13 @@ bool StreetLevel::PageIn(const std::string& path) const {
   return page && page->State();
 }
 
+Footfall StreetLevel::CleanFootfall(int scene, size_t k) {
+  StreetLevel walk(scene);
+  walk.Hold(true);
+  EXPECT_TRUE(walk.StepUntilFootfalls(k + 1)) << "the giant does not walk";
+  return walk.footfalls().size() > k ? walk.footfalls()[k] : Footfall{};
+}
+
 int StreetLevel::Progressions(ProgressionStatus s, const std::string& name) {
   int n = 0;
   for (const auto& e : Analytics::Events()) n += e.status == s && e.name == name;

@@ -60,6 +60,9 @@ class StreetLevel {
   GameObject* ByPath(const std::string& path) const;
   bool PageIn(const std::string& path) const;
   static int Progressions(ProgressionStatus s, const std::string& name);
+  // The k-th footfall (0: the first) of an undisturbed walk of `scene`, the pointer held
+  // from the start, in an engine of its own made and gone before the call returns.
+  static Footfall CleanFootfall(int scene, size_t k);
 
  private:
   std::unique_ptr<Fixture> fx_;

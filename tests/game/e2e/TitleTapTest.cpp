@@ -119,6 +119,28 @@ TEST_F(TitleTap, EachSwitchChangesOnlyItsOwnSettingAndIsKeptAcrossARestart) {
   }
 }
 
+// Reduced motion starts off; its switch turns it on, and only it, and the choice is kept.
+TEST_F(TitleTap, TheReducedMotionSwitchTurnsItOnAloneAndIsKept) {
+  PlayerSettings reduced;
+  reduced.reducedMotion = true;
+  {
+    Title title;
+    title.Tap("Canvas/Levels/SettingsButton");
+    EXPECT_EQ(title.Caption("ToggleReducedMotion"), "OFF");
+    title.Tap("Canvas/PageSettings/Panel/ToggleReducedMotion");
+    EXPECT_EQ(Progress::Get().settings, reduced);
+    EXPECT_EQ(title.Caption("ToggleReducedMotion"), "ON");
+  }
+  Progress::Get() = Progress{};
+  Title again;
+  EXPECT_EQ(Progress::Get().settings, reduced);
+  again.Tap("Canvas/Levels/SettingsButton");
+  EXPECT_EQ(again.Caption("ToggleReducedMotion"), "ON");
+  for (const char* other : {"ToggleSound", "ToggleMusic", "ToggleVibration"}) EXPECT_EQ(again.Caption(other), "ON");
+  again.Tap("Canvas/PageSettings/Panel/ToggleReducedMotion");
+  EXPECT_EQ(Progress::Get().settings, PlayerSettings{});
+}
+
 // The language switch: the title's texts change at once and the choice is kept.
 TEST_F(TitleTap, TheLanguageSwitchTranslatesThePagesAndIsKept) {
   {

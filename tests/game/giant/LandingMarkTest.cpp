@@ -1,6 +1,7 @@
 // The landing ring and the hold hint on the shipped first level: the ring stands where the
-// foot in the air comes down and grows as it comes; the hint goes with the first hold and
-// comes back after a long idle.
+// foot in the air comes down and grows as it comes, takes its unsafe form over a car and
+// never shows on the title; the hint goes with the first hold and comes back after a long
+// idle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "game/flow/HoldHint.h"
 #include "game/giant/LandingMark.h"
 #include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
 #include "support/Fixture.h"
 
 namespace stomp {
@@ -72,6 +74,43 @@ TEST_F(LandingMarkTest, TheRingStandsWhereTheNextFootLandsAndGrowsOnTheWayDown) 
   gm->GameOver();
   f.Step(2);
   EXPECT_FALSE(mark->ring->gameObject()->activeSelf());
+}
+
+// The ring's two forms: a thin ring over a clear landing, the toothed ring with a cross (its
+// own picture, not only its own colour) as soon as a car stands where the foot comes down.
+TEST_F(LandingMarkTest, TheRingTellsAnUnsafeLandingByItsForm) {
+  LandingMark* mark = Mark();
+  ASSERT_TRUE(mark->safeMark && mark->unsafeMark);
+  EXPECT_NE(mark->safeMark->sprite.get(), mark->unsafeMark->sprite.get()) << "one picture for both forms";
+  Hold(true);
+  GameManager* gm = GameManager::instance.get();
+  int footfalls = 0;
+  gm->zhenDong.AddFunction([&] { ++footfalls; });
+  for (int i = 0; i < 200 && footfalls < 2; ++i) f.Step(1);
+  f.Step(4);
+  EXPECT_TRUE(mark->safe());
+  EXPECT_TRUE(mark->safeMark->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(mark->unsafeMark->gameObject()->activeInHierarchy());
+  // A car of the street standing (driving at speed 0) on the coming landing.
+  const Vector3 at = mark->landing();
+  GameObject* car = f.engine().Instantiate(*f.content().LoadTemplate("templates/cars/sedan.json"));
+  car->transform()->SetPosition({at.x, 0.4f, at.z});
+  f.Step(1);
+  car->SendMessage("GameOverShow");
+  car->transform()->SetPosition({at.x, 0.4f, at.z});
+  f.Step(2);
+  EXPECT_FALSE(mark->safe());
+  EXPECT_TRUE(mark->unsafeMark->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(mark->safeMark->gameObject()->activeInHierarchy());
+}
+
+TEST(LandingMarkTitle, TheTitleShowsNoRing) {
+  test::Fixture f{STOMP_DATA_DIR};
+  f.LoadScene(0);
+  f.Step(30);
+  LandingMark* mark = f.engine().FindWithTag("Player")->GetComponent<LandingMark>();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->ring->gameObject()->activeInHierarchy());
 }
 
 TEST_F(HoldHintTest, TheTipGoesWithTheFirstHoldAndComesBackAfterALongIdle) {
