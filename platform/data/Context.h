@@ -12,7 +12,6 @@
 
 #include "platform/data/Json.h"
 #include "platform/scene/Asset.h"
-#include "platform/scene/Template.h"
 
 namespace stomp {
 
