@@ -32,7 +32,7 @@ from design import LEVELS  # noqa: E402
 FOLLOW_OFFSET = [7, 24, -6]
 FOLLOW_LOOK = [-2.5, 0, 9]
 WIDE = {"offset": FOLLOW_OFFSET, "look": FOLLOW_LOOK, "fieldOfView": 55}
-TALL = {"offset": [5, 30, -8], "look": [-1.5, 0, 12], "fieldOfView": 60}
+TALL = {"offset": [4, 24, -6], "look": [-2.5, 0, 10], "fieldOfView": 62}
 
 
 def cameras():
