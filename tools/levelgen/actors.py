@@ -10,6 +10,10 @@ CARS = {
     "van": ("#e8e8e8", "#546e7a", 4.6, 1.25),
     "compact": ("#2e86c1", "#1b2631", 3.3, 0.7),
 }
+# Cars that drive only the lanes a level gives them, not in the common mix.
+SPECIAL_CARS = {
+    "bus": ("#27ae60", "#1b2631", 6.2, 1.45),  # long: a lane it drives stays covered longer
+}
 
 
 def rel(parent_scale, pos, size):
@@ -18,7 +22,7 @@ def rel(parent_scale, pos, size):
 
 
 def car_template(name):
-    body_c, cabin_c, length, height = CARS[name]
+    body_c, cabin_c, length, height = CARS[name] if name in CARS else SPECIAL_CARS[name]
     body = material("car_" + name, body_c, rim=ACTOR_RIM)
     cabin = material("car_glass", "#22313f", rim=ACTOR_RIM)
     tyre = material("car_tyre", "#151515")
@@ -26,7 +30,7 @@ def car_template(name):
     width = 1.7
     ps = (width, height, length)  # the root is the body box itself
     kids = []
-    cab_len = length * (0.75 if name == "van" else 0.5)
+    cab_len = length * {"van": 0.75, "bus": 0.92}.get(name, 0.5)
     p, s = rel(ps, (0, height / 2 + 0.3, -0.1 * length), (width * 0.88, 0.62, cab_len))
     kids.append(obj("Cabin", pos=p, scale=s, comps=[mesh("Cube", cabin)]))
     for i, (x, z) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
