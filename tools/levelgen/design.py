@@ -66,7 +66,7 @@ def bus(k, east, jitter=1.5):
 
 # The one-time tip of the level that brings something new (level number -> text).
 TIPS = {
-    6: "A bus! It is long: wait until it has passed.",
+    6: "A bus! It is long: let it pass.",
 }
 
 

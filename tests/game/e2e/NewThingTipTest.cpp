@@ -12,7 +12,7 @@ namespace stomp::test {
 namespace new_thing_tip_test {
 namespace {
 
-constexpr const char* kBusTip = "A bus! It is long: wait until it has passed.";
+constexpr const char* kBusTip = "A bus! It is long: let it pass.";
 
 bool TipShown(StreetLevel& level, const std::string& text) {
   for (int i = 0; i < 90; ++i) {  // the tips come in one after the other
