@@ -29,8 +29,9 @@ constexpr Field kFields[] = {
      [](Progress& p, int v) { p.settings.music = v != 0; }},
     {"vibration", Combine::Mine, [](const Progress& p) { return int{p.settings.vibration}; },
      [](Progress& p, int v) { p.settings.vibration = v != 0; }},
-    {"reducedMotion", Combine::Mine, [](const Progress& p) { return int{p.settings.reducedMotion}; },
-     [](Progress& p, int v) { p.settings.reducedMotion = v != 0; }},
+    // Written only when chosen (-1: off, the default).
+    {"reducedMotion", Combine::Mine, [](const Progress& p) { return p.settings.reducedMotion ? 1 : -1; },
+     [](Progress& p, int v) { p.settings.reducedMotion = v > 0; }, true},
     // -1: the system's language; a number of a language this game does not know is that too.
     {"language", Combine::Mine, [](const Progress& p) { return p.settings.language; },
      [](Progress& p, int v) { p.settings.language = v >= 0 && v < kLanguageCount ? v : -1; }, true},

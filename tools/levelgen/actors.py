@@ -54,7 +54,7 @@ def car_template(name):
         {"type": "CarCon"},
         {"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.6, "duration": 0.2},
         {"type": "Tumble", "body": {"ref": "carBody", "component": "Transform"}, "hop": 1.1, "tilt": 28,
-         "spin": 360, "time": 0.75, "startSound": "TyreSqueal", "landSound": "CarThud",
+         "spin": 360, "time": 0.6, "startSound": "TyreSqueal", "landSound": "CarThud",
          "trailFx": {"template": "templates/fx/skid.json"}, "landFx": {"template": "templates/fx/car_dust.json"}},
     ], children=[shell])
     rel_path = "templates/cars/%s.json" % name
