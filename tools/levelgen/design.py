@@ -184,7 +184,7 @@ def _levels():
     add(39, [{"lanes": [lane(4, W, 3.8, 0.8, first=True), lane(5, E, 3.7, 0.8), lane(6, W, 3.7, 0.8)],
               "crowds": [crowd(7, 6.0)]},
              {"lanes": [lane(10, E, 3.7, 0.8), lane(11, W, 3.7, 0.8), lane(12, E, 3.6, 0.8)]},
-             {"lanes": [lane(16, W, 3.6, 0.8), lane(17, E, 3.7, 0.8), lane(18, W, 3.6, 0.8)],
+             {"lanes": [lane(16, W, 4.0, 0.8), lane(17, E, 4.1, 0.8), lane(18, W, 4.0, 0.8)],
               "crowds": [crowd(19, 6.0)]},
              {"lanes": [lane(23, E, 3.6, 0.8), lane(24, W, 3.6, 0.8), lane(25, E, 3.7, 0.8)],
               "crowds": [crowd(26, 6.0)]},
