@@ -22,6 +22,7 @@ void AutoPilot::Reflect(TypeBuilder<AutoPilot>& r) {
 namespace {
 constexpr float kSafeLow = 1.0f;   // below this the foot may be frozen (not armed yet)
 constexpr float kSafeHigh = 1.9f;  // above this the foot clears every car roof
+constexpr float kPatience = 1.0f;  // seconds standing before only the next footfall counts
 }  // namespace
 
 void AutoPilot::Start() {
@@ -75,6 +76,28 @@ float AutoPilot::progress() const {
   return gm && gm->slider ? gm->slider->value() : 0.0f;
 }
 
+// With a reaction time the pilot decides on the street as it will be when the finger acts:
+// it lets go while the foot it would freeze `reaction` seconds later can be frozen, before
+// any unsafe footfall it can still keep from happening, and presses only when a walk begun
+// that late meets no one. A decision taken is carried out, as a player's would be.
+void AutoPilot::DecideAhead(const StepForecast& forecast) {
+  if (decidedAt_ >= 0) return Decide(decided_);
+  if (!held_) {
+    // The footfall after it too, unless a car waits for the giant to move on first.
+    if (forecast.SafeAfter(0, reaction) && (waited_ > kPatience || forecast.SafeAfter(1, reaction))) Decide(true);
+    return;
+  }
+  for (int k = 0; k < StepForecast::kAhead; ++k) {
+    const StepForecast::Landing& l = forecast.landing(k);
+    if (!l.valid || l.inSeconds <= reaction) continue;  // too near to be kept from landing
+    if (l.safe) return;
+    const float y = forecast.FootAt(l.foot, reaction).y;
+    const bool rising = forecast.FootAt(l.foot, reaction + 0.05f).y > y;
+    if (y < kSafeLow || (y > kSafeHigh && rising)) Decide(false);
+    return;
+  }
+}
+
 void AutoPilot::Update() {
   UpdateOutcome();
   if (!drive) return;
@@ -84,7 +107,9 @@ void AutoPilot::Update() {
     return;
   }
   const StepForecast::Landing& l = forecast->landing(0);
-  if (held_ && !l.safe) {
+  if (reaction > 0) {
+    DecideAhead(*forecast);
+  } else if (held_ && !l.safe) {
     float y = l.foot ? l.foot->position().y : 0;
     float yNext = l.foot ? forecast->FootAt(l.foot, 0.05f).y : 0;
     bool rising = yNext > y;

@@ -39,6 +39,7 @@ class AutoPilot : public Component {
  private:
   void SetHeld(bool held);
   void Decide(bool held);
+  void DecideAhead(const StepForecast& forecast);
   void UpdateOutcome();
 
   Ref<Animator> ani_;

@@ -126,7 +126,7 @@ void StepForecast::ObserveActors() {
 
 // Walks the foot's way to the landing: once armed (lifted high, or near the end), a car it
 // comes down onto or a person it lands on makes the footfall unsafe.
-bool StepForecast::Safe(const Landing& l) const {
+bool StepForecast::Safe(const Landing& l, float delay) const {
   if (!l.valid || !l.foot) return true;
   auto* footCol = l.foot->GetComponent<Collider>();
   if (!footCol) return true;
@@ -142,7 +142,7 @@ bool StepForecast::Safe(const Landing& l) const {
     lastY = foot.y - off.y;
     if (!sawHigh && a < l.inSeconds - 0.35f) continue;  // not armed yet: harmless
     for (const Actor& act : actors_) {
-      const Vector3 p = act.last + act.velocity * a;
+      const Vector3 p = act.last + act.velocity * (a + delay);
       if (act.car) {
         if (rising) continue;
         const Bounds& b = act.bounds;
@@ -159,6 +159,10 @@ bool StepForecast::Safe(const Landing& l) const {
     }
   }
   return true;
+}
+
+bool StepForecast::SafeAfter(int k, float delay) const {
+  return delay <= 0 ? landing(k).safe : Safe(landing(k), delay);
 }
 
 void StepForecast::Refresh() {

@@ -41,6 +41,9 @@ class StepForecast : public Component {
 
   // The k-th coming footfall (0: the next one) as of the last refresh.
   const Landing& landing(int k = 0) const { return landings_[k < 0 || k >= kAhead ? 0 : k]; }
+  // Whether the k-th coming footfall would be safe if the walk began `delay` seconds from
+  // now (the giant standing until then while the street moves on).
+  bool SafeAfter(int k, float delay) const;
   // Where `foot` stands `ahead` game seconds of walking from now.
   Vector3 FootAt(Transform* foot, float ahead) const;
   // Reads the clip and the street; once per frame, later calls in the same frame do nothing.
@@ -69,7 +72,7 @@ class StepForecast : public Component {
 
   void ReadClip();
   void ObserveActors();
-  bool Safe(const Landing& l) const;
+  bool Safe(const Landing& l, float delay = 0) const;
   const FootCurves& CurvesOf(Transform* foot) const;
 
   Ref<Animator> ani_;

@@ -1,11 +1,12 @@
 // Every shipped level played headless through the runner (a batch per level): the bot wins
-// it on each of ten seeds, letting go at least once; a finger held from the start (or from
-// any moment of the first five seconds) to the end loses it. The
-// level's difficulty is the number of stops the street demands of the bot (its mean over
-// the seeds): a stop is a moment where walking on would have put a foot on a car or a
-// person. Each level writes its figures; the curve case then checks that difficulty rises
-// over the levels on the whole and writes the table (level_figures/table.md in the build
-// tree).
+// it on each of ten seeds, letting go at least once, and so does the bot given a player's
+// reaction time (it acts 0.2 s after it decides, so the street must leave that margin); a
+// finger held from the start (or from any moment of the first five seconds) to the end
+// loses it. The level's difficulty is the number of stops the street demands of the bot
+// (its mean over the seeds): a stop is a moment where walking on would have put a foot on
+// a car or a person. Each level writes its figures; the curve case then checks that
+// difficulty rises over the levels on the whole and writes the table
+// (level_figures/table.md in the build tree).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -101,10 +102,14 @@ double StreetLength(int level) {
 
 fs::path FiguresDir() { return fs::path(STOMP_LEVEL_FIGURES); }
 
+constexpr const char* kReaction = "0.2";  // seconds: a player's usual reaction time
+
 struct Figures {
   int level = 0;
   double length = 0, botMean = 0, botMax = 0, difficulty = 0;
   int fewestStops = 0;
+  int botWins = 0, lateWins = 0;  // of kSeeds
+  double lateMean = 0;            // the reacting bot's mean time to win
 };
 
 std::vector<int> Levels() {
@@ -130,10 +135,20 @@ TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
     const Outcome& o = bot[static_cast<size_t>(seed - 1)];
     EXPECT_EQ(o.word, "won") << "the bot on seed " << seed << ": " << o.output;
     EXPECT_GE(o.stops, 1) << "seed " << seed << ": the street never asked the bot to stop";
+    f.botWins += o.word == "won";
     botTimes.push_back(o.seconds);
     stops += std::max(o.stops, 0);
     f.fewestStops = std::min(f.fewestStops, o.stops);
   }
+  double lateTimes = 0;
+  const std::vector<Outcome> reacting = Play(level, kSeeds, "--autoplay --reaction " + std::string(kReaction), "react");
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const Outcome& o = reacting[static_cast<size_t>(seed - 1)];
+    EXPECT_EQ(o.word, "won") << "the bot reacting in " << kReaction << " s on seed " << seed << ": " << o.output;
+    f.lateWins += o.word == "won";
+    lateTimes += o.seconds;
+  }
+  f.lateMean = lateTimes / kSeeds;
   const std::string hold = HoldScript();
   const std::vector<Outcome> held = Play(level, kHoldSeeds, "--input " + hold, "hold");
   for (int seed = 1; seed <= kHoldSeeds; ++seed) {
@@ -147,7 +162,7 @@ TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
   fs::create_directories(FiguresDir());
   std::ofstream(FiguresDir() / ("level" + std::to_string(level) + ".txt"))
       << f.level << " " << f.length << " " << f.botMean << " " << f.botMax << " " << f.fewestStops << " "
-      << f.difficulty << "\n";
+      << f.difficulty << " " << f.botWins << " " << f.lateWins << " " << f.lateMean << "\n";
 }
 
 // A level's first lesson cannot be skipped by starting late: a single hold, never released,
@@ -155,6 +170,7 @@ TEST_P(PlayedHeadless, TheBotWinsWithStopsAndHoldingThroughLoses) {
 TEST_P(PlayedHeadless, ASingleHoldLosesWheneverItBegins) {
   const int level = GetParam();
   constexpr int kLateSeeds = 5;
+  int wins = 0;
   for (int start = 0; start <= 300; start += 30) {  // 0, 0.5, ... 5 s at 60 frames a second
     const std::string script = Scratch() + "/late_hold_" + std::to_string(level) + ".json";
     std::ofstream(script) << R"([{"frame": )" << start << R"(, "pointer": "down"}])";
@@ -162,8 +178,12 @@ TEST_P(PlayedHeadless, ASingleHoldLosesWheneverItBegins) {
     for (int seed = 1; seed <= kLateSeeds; ++seed) {
       const Outcome& o = late[static_cast<size_t>(seed - 1)];
       EXPECT_EQ(o.word, "lost") << "a hold from frame " << start << " on seed " << seed << ": " << o.output;
+      wins += o.word == "won";
     }
   }
+  fs::create_directories(FiguresDir());
+  std::ofstream(FiguresDir() / ("level" + std::to_string(level) + "_holds.txt"))
+      << wins << " " << 11 * kLateSeeds << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayedHeadless, ::testing::ValuesIn(Levels()),
@@ -187,25 +207,40 @@ TEST(Curve, DifficultyRisesOverTheLevelsOnTheWhole) {
   const int count = LevelCount();
   ASSERT_GE(count, 20) << "the game ships at least twenty levels";
   std::vector<Figures> all;
+  std::vector<int> holdWins(static_cast<size_t>(count) + 1, -1);
   for (int level = 1; level <= count; ++level) {
     std::ifstream in(FiguresDir() / ("level" + std::to_string(level) + ".txt"));
     Figures f;
-    ASSERT_TRUE(in >> f.level >> f.length >> f.botMean >> f.botMax >> f.fewestStops >> f.difficulty)
+    ASSERT_TRUE(in >> f.level >> f.length >> f.botMean >> f.botMax >> f.fewestStops >> f.difficulty >> f.botWins >>
+                f.lateWins >> f.lateMean)
         << "no figures for level " << level << " (its test did not run or failed early)";
+    std::ifstream holds(FiguresDir() / ("level" + std::to_string(level) + "_holds.txt"));
+    int runs = 0;
+    int& hw = holdWins[static_cast<size_t>(level)];
+    if (!(holds >> hw >> runs)) hw = -1;
     all.push_back(f);
   }
   std::ostringstream table;
-  table << "| level | length (m) | bot's game time, mean / longest (s) | fewest stops | difficulty (mean stops) |\n"
-        << "| ---: | ---: | ---: | ---: | ---: |\n";
-  char row[160];
+  table << "| level | length (m) | bot wins of " << kSeeds << " | reacting in " << kReaction
+        << " s | late single holds won | bot's time to win, mean / longest (s) | reacting (s) | fewest stops | "
+           "difficulty (mean stops) |\n"
+        << "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n";
+  char row[200];
   for (const Figures& f : all) {
-    std::snprintf(row, sizeof row, "| %d | %.1f | %.1f / %.1f | %d | %.1f |\n", f.level, f.length, f.botMean, f.botMax,
+    const int hw = holdWins[static_cast<size_t>(f.level)];
+    std::snprintf(row, sizeof row, "| %d | %.1f | %d | %d | %s | %.1f / %.1f | %.1f | %d | %.1f |\n", f.level, f.length,
+                  f.botWins, f.lateWins, hw < 0 ? "-" : std::to_string(hw).c_str(), f.botMean, f.botMax, f.lateMean,
                   f.fewestStops, f.difficulty);
     table << row;
   }
   std::ofstream(FiguresDir() / "table.md") << table.str();
   std::printf("%s", table.str().c_str());
 
+  for (const Figures& f : all) {
+    EXPECT_EQ(f.botWins, kSeeds) << "level " << f.level << "\n" << table.str();
+    EXPECT_EQ(f.lateWins, kSeeds) << "level " << f.level << " leaves no margin for a player's reaction\n"
+                                  << table.str();
+  }
   std::vector<double> d;
   for (const Figures& f : all) d.push_back(f.difficulty);
   EXPECT_GE(RankCorrelation(d), 0.8) << table.str();

@@ -11,6 +11,10 @@ CARS = {
     "van": ("#e8e8e8", "#546e7a", 4.6, 1.25),
     "compact": ("#2e86c1", "#1b2631", 3.3, 0.7),
 }
+# Cars that drive only the lanes a level gives them, not in the common mix.
+SPECIAL_CARS = {
+    "bus": ("#27ae60", "#1b2631", 6.2, 1.45),  # long: a lane it drives stays covered longer
+}
 
 
 def rel(parent_scale, pos, size):
@@ -19,12 +23,15 @@ def rel(parent_scale, pos, size):
 
 
 def car_template(name):
-    _, _, length, height = CARS[name]
+    _, _, length, height = CARS[name] if name in CARS else SPECIAL_CARS[name]
     width = 1.7
     # The model unscaled under the collider's box, its ground (y = 0) at the box's bottom: a
     # visual child, so that a throw can make it hop, tip and turn on its own while the root
-    # (the physics body) is pushed as the street's rules say.
-    body = obj("Body", id="carBody", template="models/car_%s.glb" % name, pos=(0, -height / 2, 0))
+    # (the physics body) is pushed as the street's rules say. The bus is the van's model
+    # drawn longer and taller (the art has no bus yet).
+    model, stretch = (name, (1, 1, 1)) if name in CARS else ("van", (1, height / CARS["van"][3], length / CARS["van"][2]))
+    body = obj("Body", id="carBody", template="models/car_%s.glb" % model, pos=(0, -height / 2, 0),
+               scale=None if name in CARS else stretch)
     root = obj("Car", layer="Car", comps=[
         # The box the car is seen by (its entering and leaving the view), as the body box was.
         {"type": "ModelRenderer", "boundsSize": [width, height, length]},

@@ -51,9 +51,23 @@ def timed_first(k, east):
     return round(wait, 3)
 
 
-def lane(k, east, interval, jitter, first=None, calm=False):
+def lane(k, east, interval, jitter, first=None, calm=False, only=None):
     assert interval >= MIN_INTERVAL, "cars closer than a throw allows"
-    return {"k": k, "east": east, "interval": interval, "jitter": jitter, "first": first, "calm": calm}
+    return {"k": k, "east": east, "interval": interval, "jitter": jitter, "first": first, "calm": calm, "only": only}
+
+
+BUS_INTERVAL = 8.0  # seconds between two buses: a bus covers its lane for almost three
+
+
+def bus(k, east, jitter=1.5):
+    """A lane of buses only: long cars, so the foot waits longer for one to pass."""
+    return lane(k, east, BUS_INTERVAL, jitter, only="bus")
+
+
+# The one-time tip of the level that brings something new (level number -> text).
+TIPS = {
+    6: "A bus! It is long: let it pass.",
+}
 
 
 def crowd(k, interval):
@@ -90,7 +104,7 @@ def _levels():
              {"lanes": [lane(19, W, 6.0, 2.0, calm=True)]}], 5)
     # 6-10: crowds on the crosswalks, streets of two lanes.
     add(24, [{"lanes": [lane(3, W, 6.0, 2.0, first=True)], "crowds": [crowd(5, 10.0)]},
-             {"lanes": [lane(9, E, 5.5, 2.0), lane(10, W, 5.5, 2.0)]},
+             {"lanes": [bus(9, E), lane(10, W, 5.5, 2.0)]},
              {"lanes": [lane(15, E, 5.5, 2.0)], "crowds": [crowd(16, 9.0)]},
              {"lanes": [lane(20, W, 5.0, 2.0)]}], 6)
     add(25, [{"lanes": [lane(4, W, 5.5, 2.0, first=True), lane(5, E, 6.0, 2.0)]},
@@ -103,7 +117,7 @@ def _levels():
              {"lanes": [lane(19, W, 5.0, 1.5), lane(20, E, 5.0, 2.0)], "crowds": [crowd(22, 9.0)]}], 6)
     add(27, [{"lanes": [lane(4, W, 5.0, 1.5, first=True), lane(5, E, 5.0, 2.0)]},
              {"lanes": [lane(9, E, 4.8, 1.5), lane(10, W, 5.0, 1.5)]},
-             {"lanes": [lane(14, E, 4.8, 1.5)], "crowds": [crowd(15, 8.0)]},
+             {"lanes": [bus(14, E)], "crowds": [crowd(15, 8.0)]},
              {"lanes": [lane(19, W, 4.8, 1.5), lane(20, E, 5.0, 1.5)]},
              {"lanes": [lane(24, W, 5.0, 1.5)]}], 7)
     add(28, [{"lanes": [lane(3, W, 5.0, 1.5, first=True), lane(4, E, 4.8, 1.5)], "crowds": [crowd(5, 8.0)]},
@@ -155,7 +169,7 @@ def _levels():
              {"lanes": [lane(22, E, 3.9, 1.0), lane(23, W, 3.9, 1.0), lane(24, E, 4.0, 1.0)]},
              {"lanes": [lane(28, W, 3.9, 1.0), lane(29, E, 3.9, 1.0)], "crowds": [crowd(30, 6.5)]}], 10)
     add(37, [{"lanes": [lane(4, W, 4.0, 1.0, first=True), lane(5, E, 3.9, 1.0), lane(6, W, 3.9, 1.0)]},
-             {"lanes": [lane(10, E, 3.8, 1.0), lane(11, W, 3.9, 1.0), lane(12, E, 3.8, 1.0)],
+             {"lanes": [bus(10, E, 1.0), lane(11, W, 3.9, 1.0), lane(12, E, 3.8, 1.0)],
               "crowds": [crowd(13, 6.5)]},
              {"lanes": [lane(17, W, 3.8, 1.0), lane(18, E, 3.8, 1.0), lane(19, W, 3.9, 1.0)]},
              {"lanes": [lane(23, E, 3.8, 1.0), lane(24, W, 3.8, 1.0)], "crowds": [crowd(25, 6.5)]},
@@ -170,7 +184,7 @@ def _levels():
     add(39, [{"lanes": [lane(4, W, 3.8, 0.8, first=True), lane(5, E, 3.7, 0.8), lane(6, W, 3.7, 0.8)],
               "crowds": [crowd(7, 6.0)]},
              {"lanes": [lane(10, E, 3.7, 0.8), lane(11, W, 3.7, 0.8), lane(12, E, 3.6, 0.8)]},
-             {"lanes": [lane(16, W, 3.6, 0.8), lane(17, E, 3.7, 0.8), lane(18, W, 3.6, 0.8)],
+             {"lanes": [lane(16, W, 4.0, 0.8), lane(17, E, 4.1, 0.8), lane(18, W, 4.0, 0.8)],
               "crowds": [crowd(19, 6.0)]},
              {"lanes": [lane(23, E, 3.6, 0.8), lane(24, W, 3.6, 0.8), lane(25, E, 3.7, 0.8)],
               "crowds": [crowd(26, 6.0)]},
@@ -195,6 +209,8 @@ def _street(design, rng):
         z = between(ln["k"]) if ln["calm"] else hazard(ln["k"])
         first = timed_first(ln["k"], ln["east"]) if ln["first"] is True else rng.uniform(0.3, ln["interval"])
         timing = {"interval": ln["interval"], "jitter": ln["jitter"], "firstDelay": round(first, 3), "waitForRoom": True}
+        if ln["only"]:
+            timing["only"] = ln["only"]
         if ln["first"] is True:
             timing["onWalk"] = True  # the first car's wait counts from the giant's first step
         lanes.append((z, ln["east"], timing))

@@ -77,7 +77,7 @@ def light():
                                                  "color": [1, 0.97, 0.9, 1], "shadows": True}])
 
 
-def level(index, name, length, streets, walkers, fxs, cars, people, ui):
+def level(index, name, length, streets, walkers, fxs, cars, people, ui, special=None):
     rng = random.Random(1000 + index)
     objects = [light()] + cameras()
     objects.append(obj("Giant", template="templates/giant.json", id="giant", pos=(0, 0, 0)))
@@ -88,7 +88,7 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui):
     objects.append(street.lane_marks(streets, length, "level%d" % index))
     objects.append(street.buildings(length, streets, rng))
     objects.append(street.furniture(length, streets, rng))
-    spawners = street.car_spawners(streets, cars) + street.people_spawners(streets, people)
+    spawners = street.car_spawners(streets, cars, special) + street.people_spawners(streets, people)
     objects.append(obj("Spawners", children=spawners))
     objects.append(obj("Walkers", children=street.sidewalk_people(length, people, rng, walkers)))
     objects += ui(index, name, index == len(LEVELS))
@@ -104,10 +104,11 @@ def main(ui_module=None):
     giant.giant_template(fxs)
     actors.person_clips()
     cars = [actors.car_template(n) for n in actors.CARS]
+    special = {n: actors.car_template(n) for n in actors.SPECIAL_CARS}
     people = [actors.person_template(i) for i in range(6)]
     import ui
     for i, args in enumerate(LEVELS, start=1):
-        level(i, *args, fxs, cars, people, ui.level_ui)
+        level(i, *args, fxs, cars, people, ui.level_ui, special)
     ui.title_scene([l[0] for l in LEVELS])
     project = {
         "scenes": [{"name": "Title", "path": "scenes/title.json"}] +

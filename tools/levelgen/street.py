@@ -173,16 +173,19 @@ def finish_line(length):
     return tiles
 
 
-def car_spawners(streets, car_templates):
+def car_spawners(streets, car_templates, special=None):
     """A spawner per lane: eastbound lanes start beyond the left end of the street,
-    westbound ones just inside the right end."""
-    cars = [{"template": t} for t in car_templates]
+    westbound ones just inside the right end. A lane whose timing names a special car
+    (`"only": "bus"`) sends only that one, from `special` (name -> template)."""
+    common = [{"template": t} for t in car_templates]
     kids = []
     for st in streets:
         for lane in st["lanes"]:
             z, east = lane[0], lane[1]
             timing = dict(lane[2]) if len(lane) > 2 else {}  # the level's traffic for this lane
             on_walk = timing.pop("onWalk", False)
+            only = timing.pop("only", None)
+            cars = [{"template": special[only]}] if only else common
             pos, rot = ((-24, 1.0, z), (0, 90, 0)) if east else ((9.5, 1.0, z), (0, -90, 0))
             comps = [{"type": "BoxCollider", "isTrigger": True, "size": [2, 1, 1]},
                      dict({"type": "CreatNpc", "isCreatCharacter": False, "Car": cars}, **timing)]

@@ -35,6 +35,7 @@ GERMAN = {
     "Near misses": "Beinahe-Unfälle",
     "Level {0}": "Level {0}",
     "LEVEL {0} STARTS": "LEVEL {0} BEGINNT",
+    "A bus! It is long: let it pass.": "Ein Bus! Er ist lang: lass ihn vorbei.",
 }
 
 # The languages the settings offer, in the order of the settings' language number; each

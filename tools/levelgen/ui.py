@@ -98,6 +98,13 @@ def poptip_item():
     return "templates/ui/poptip_item.json"
 
 
+def new_thing_tip(index):
+    """The tip of a level that brings something new, for LevelIntro."""
+    import design
+    from strings import term
+    return {"tip": term(design.TIPS[index])} if index in design.TIPS else {}
+
+
 def level_ui(index, name, last=False):
     item = poptip_item()
     tip = obj("PopTip", id="popTip", comps=[centered((0, 420), (1000, 400)), {
@@ -124,8 +131,8 @@ def level_ui(index, name, last=False):
          "pageFailed": {"ref": "pageFailed", "component": "UIPage"},
          "pageSucceeded": {"ref": "pageSucceeded", "component": "UIPage"},
          "popTipGeneral": {"ref": "popTip", "component": "UIPopTip"}},
-        {"type": "LevelIntro", "level": index, "popTip": {"ref": "popTip", "component": "UIPopTip"},
-         "levelName": {"ref": "levelName", "component": "Text"}},
+        dict({"type": "LevelIntro", "level": index, "popTip": {"ref": "popTip", "component": "UIPopTip"},
+         "levelName": {"ref": "levelName", "component": "Text"}}, **new_thing_tip(index)),
         {"type": "LevelNavigator"}] + extra_comps, children=[hud(index, name), tip, failed, succeeded] + extra_kids)
     audio = obj("Soundscape", comps=[{"type": "SoundCue", "sound": SND("MusicLoop"), "atPosition": False}],
                 children=[obj("Ambience", comps=[{"type": "SoundCue", "sound": SND("StreetAmbience"), "atPosition": False}])])
