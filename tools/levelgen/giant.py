@@ -43,7 +43,7 @@ def leg_angles(z, y):
     kz, ky = -THIGH * math.sin(a), -THIGH * math.cos(a)
     c = math.atan2(-(dz - kz), -(dy - ky))
     # Rotation about x: positive angles swing the leg backwards.
-    return -math.degrees(a), -math.degrees(c - a)
+    return math.degrees(a), math.degrees(c - a)
 
 
 def landing(k):
