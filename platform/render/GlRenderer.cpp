@@ -81,6 +81,16 @@ constexpr int kInstanceFloats = 20;  // mat4 + colour
 
 }  // namespace
 
+// A GL drawn by the CPU (Mesa's llvmpipe, SwiftShader in a browser without a GPU) pays for
+// every sample: there the scene is drawn with one, at twice the frame rate.
+static bool SoftwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string r = name;
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("SwiftShader") != std::string::npos;
+}
+
 struct GlRenderer::Impl {
   GLuint meshProg = 0, depthProg = 0, quadProg = 0, postProg = 0, skyProg = 0;
   // The scene drawn with several samples a pixel where the GL offers them, then resolved into
@@ -165,7 +175,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
   if (!meshProg || !depthProg || !quadProg || !postProg || !skyProg) return false;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = maxSamples >= kSamples ? kSamples : 0;
+  samples = maxSamples >= kSamples && !SoftwareRasteriser() ? kSamples : 0;
   glGenBuffers(1, &instanceVbo);
   GlModelMeshes::SetDefaultAttributes();
   for (MeshKind k :

@@ -83,10 +83,10 @@ float Shadow() {
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
   float lit = 0.0;
-  for (int x = -2; x <= 2; ++x)
-    for (int y = -2; y <= 2; ++y)
-      lit += p.z - 0.0015 > texture(uShadow, p.xy + vec2(x, y) * texel * 0.75).r ? 0.0 : 1.0;
-  return lit / 25.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += p.z - 0.0015 > texture(uShadow, p.xy + vec2(x, y) * texel * 1.2).r ? 0.0 : 1.0;
+  return lit / 9.0;
 }
 void main() {
   if (uFlat.a > 0.0) { fragColor = vec4(uFlat.rgb, 1.0); return; }
