@@ -6,21 +6,4 @@ set -euo pipefail
 
 PACKAGES=(blender python3-numpy gltfpack)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "art setup: all packages present"
-  exit 0
-fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "art setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq || true
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/../../scripts/install-packages.sh" "art setup" "${PACKAGES[@]}"
