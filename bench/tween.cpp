@@ -35,6 +35,17 @@ void Frame(TweenModule& m, float dt) {
   m.LateUpdate(dt, dt);
 }
 
+// Steps the running motions frame after frame and reports the time per motion.
+void TimeRunning(benchmark::State& state, TweenModule& module, std::vector<float>& values, int n) {
+  Frame(module, 1.0f / 60);  // past the frame they were made in
+  for (auto _ : state) {
+    Frame(module, 1.0f / 60);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.counters["ns_per_motion"] = benchmark::Counter(
+      static_cast<double>(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_UpdateRunningMotions(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Engine engine;
@@ -44,13 +55,7 @@ void BM_UpdateRunningMotions(benchmark::State& state) {
     float* v = &values[static_cast<size_t>(i)];
     module.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1e9f).SetEase(Ease::OutCubic);
   }
-  Frame(module, 1.0f / 60);  // past the frame they were made in
-  for (auto _ : state) {
-    Frame(module, 1.0f / 60);
-    benchmark::DoNotOptimize(values.data());
-  }
-  state.counters["ns_per_motion"] = benchmark::Counter(
-      static_cast<double>(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  TimeRunning(state, module, values, n);
 }
 BENCHMARK(BM_UpdateRunningMotions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -61,13 +66,7 @@ void BM_UpdateRunningValueMotions(benchmark::State& state) {
   auto& module = engine.GetModule<TweenModule>();
   std::vector<float> values(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) module.To(&values[static_cast<size_t>(i)], 1.0f, 1e9f).SetEase(Ease::OutCubic);
-  Frame(module, 1.0f / 60);  // past the frame they were made in
-  for (auto _ : state) {
-    Frame(module, 1.0f / 60);
-    benchmark::DoNotOptimize(values.data());
-  }
-  state.counters["ns_per_motion"] = benchmark::Counter(
-      static_cast<double>(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  TimeRunning(state, module, values, n);
 }
 BENCHMARK(BM_UpdateRunningValueMotions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
