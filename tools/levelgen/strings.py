@@ -36,6 +36,14 @@ GERMAN = {
     "Level {0}": "Level {0}",
     "LEVEL {0} STARTS": "LEVEL {0} BEGINNT",
     "A bus! It is long: let it pass.": "Ein Bus! Er ist lang: lass ihn vorbei.",
+    "A fast car! Stop early for it.": "Ein schnelles Auto! Halte früh an.",
+    "Cyclists! Quick and narrow.": "Radfahrer! Schnell und schmal.",
+    "Joggers run across. Wait for them.": "Jogger laufen quer. Warte auf sie.",
+    "Traffic lights: on red the cars stop.": "Ampeln: Bei Rot halten die Autos.",
+    "A group waits, then crosses together.": "Eine Gruppe wartet, dann geht sie los.",
+    "A parked car pulls out as you come.": "Ein Auto parkt aus, wenn du kommst.",
+    "Roadworks: one lane is closed.": "Baustelle: Eine Spur ist gesperrt.",
+    "Night falls. Watch the lamps' light.": "Es wird Nacht. Achte aufs Laternenlicht.",
 }
 
 # The languages the settings offer, in the order of the settings' language number; each
