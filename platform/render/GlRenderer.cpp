@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
@@ -453,16 +454,26 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   glUniform3f(Loc(meshProg, "uLightDir"), ld.x, ld.y, ld.z);
   glUniform3f(Loc(meshProg, "uLightColor"), lc.r, lc.g, lc.b);
   // Hemisphere light: a cool sky above, a warm bounce from the street below.
-  const Vector3 sky = Linear({0.62f, 0.66f, 0.74f, 1}) * 0.7f, ground = Linear({0.55f, 0.50f, 0.45f, 1}) * 0.35f;
+  const float ambient = sun ? std::max(sun->ambient, 0.0f) : 1.0f;
+  const Vector3 sky = Linear({0.62f, 0.66f, 0.74f, 1}) * (0.7f * ambient),
+                ground = Linear({0.55f, 0.50f, 0.45f, 1}) * (0.35f * ambient);
   glUniform3f(Loc(meshProg, "uSky"), sky.x, sky.y, sky.z);
   glUniform3f(Loc(meshProg, "uGround"), ground.x, ground.y, ground.z);
   glUniform3f(Loc(meshProg, "uEye"), pass.position.x, pass.position.y, pass.position.z);
   const Vector3 hazeLinear = Linear(haze);
   glUniform4f(Loc(meshProg, "uHaze"), hazeLinear.x, hazeLinear.y, hazeLinear.z, kHazeDensity);
   glUniform1f(Loc(meshProg, "uRim"), 0);
+  // The four point lights nearest the eye.
+  std::vector<const LightInfo*> nearest;
+  for (const LightInfo& l : list.lights)
+    if (!l.directional) nearest.push_back(&l);
+  const auto last = nearest.begin() + static_cast<long>(std::min<size_t>(nearest.size(), 4));
+  std::partial_sort(nearest.begin(), last, nearest.end(), [&](const LightInfo* a, const LightInfo* b) {
+    return (a->position - pass.position).SqrMagnitude() < (b->position - pass.position).SqrMagnitude();
+  });
   int points = 0;
-  for (const LightInfo& l : list.lights) {
-    if (l.directional || points == 4) continue;
+  for (auto it = nearest.begin(); it != last; ++it) {
+    const LightInfo& l = **it;
     static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
     static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
     int i = points++;
