@@ -7,6 +7,7 @@
 #include "game/actors/PatrolState.h"
 #include "game/actors/Street.h"
 #include "game/flow/GameManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
@@ -28,6 +29,8 @@ void Pace::Start() {
   person_ = GetComponent<EnemyCon>();
   if (GameObject* g = gameObject()->engine().FindWithTag("Player")) giant_ = g->transform();
   waiting_ = waitWithin > 0;
+  if (person_ && waiting_) ani_ = GetComponent<Animator>();
+  if (ani_) ani_->speed = 0;
 }
 
 float Pace::RuleSpeed() const {
@@ -53,7 +56,10 @@ float Pace::Current() const {
 }
 
 void Pace::Update() {
-  if (waiting_ && giant_ && giant_->position().z >= transform()->position().z - waitWithin) waiting_ = false;
+  if (waiting_ && giant_ && giant_->position().z >= transform()->position().z - waitWithin) {
+    waiting_ = false;
+    if (ani_) ani_->speed = 1;
+  }
   if (!Moving()) return;
   // The rule's own motion this frame is made up to the pace (or undone while waiting).
   const float extra = Current() - RuleSpeed();

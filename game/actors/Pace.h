@@ -14,6 +14,7 @@
 
 namespace stomp {
 
+class Animator;
 class CarCon;
 class EnemyCon;
 
@@ -39,6 +40,7 @@ class Pace : public Component {
   Ref<CarCon> car_;
   Ref<EnemyCon> person_;
   Ref<Transform> giant_;
+  Ref<Animator> ani_;  // a waiting person stands still, not walking on the spot
   bool waiting_ = false;
   float pulled_ = 0;  // seconds of pulling out so far
 };

@@ -75,8 +75,8 @@ def cameras(sky=(0.55, 0.75, 0.95)):
 def light(night=False):
     """The sun; at night the moon: low, pale blue and dim."""
     if night:
-        return obj("Moon", rot=(35, -35, 0), comps=[{"type": "Light", "lightType": "Directional", "intensity": 0.35,
-                                                      "color": [0.6, 0.7, 1, 1], "shadows": True}])
+        return obj("Moon", rot=(35, -35, 0), comps=[{"type": "Light", "lightType": "Directional", "intensity": 0.22,
+                                                      "color": [0.6, 0.7, 1, 1], "shadows": True, "ambient": 0.2}])
     return obj("Sun", rot=(50, -35, 0), comps=[{"type": "Light", "lightType": "Directional", "intensity": 1.1,
                                                  "color": [1, 0.97, 0.9, 1], "shadows": True}])
 

@@ -232,27 +232,25 @@ def roadworks(streets):
 
 
 LAMP_HEAD = (-1.12, 4.8, 0.0)  # the lamp model's light, in its own axes
-NIGHT_LIGHTS = 4  # the renderer's point lights
 
 
-def lamp(x, z, side, night, lit):
-    """A street lamp; at night its head glows and the first few cast light on the street."""
+def lamp(x, z, side, night):
+    """A street lamp; at night its head glows and it lights the street below it (the
+    renderer takes the lamps nearest the camera)."""
     kids = [models.rigid("Post", "models/prop_lamp.glb", "Lamp")]
     if night:
         glow = material("lamp_glow", "#ffe49a", "Unlit")
         kids.append(shape("Glow", "Sphere", (LAMP_HEAD[0], LAMP_HEAD[1] - 0.05, 0), (0.55, 0.3, 0.55), glow))
-    comps = None
-    if night and lit:
+    if night:
         kids.append(obj("Light", pos=(LAMP_HEAD[0], LAMP_HEAD[1] - 0.4, 0), comps=[
-            {"type": "Light", "lightType": "Point", "intensity": 2.2, "range": 14, "color": [1, 0.85, 0.55, 1]}]))
+            {"type": "Light", "lightType": "Point", "intensity": 3.0, "range": 16, "color": [1, 0.85, 0.55, 1]}]))
     # The model's arm reaches towards -x: turned round on the left kerb, it reaches over the
     # road from both.
-    return obj("Lamp", pos=(x, 0, z), rot=(0, 180 if side < 0 else 0, 0), comps=comps, children=kids)
+    return obj("Lamp", pos=(x, 0, z), rot=(0, 180 if side < 0 else 0, 0), children=kids)
 
 
 def furniture(length, streets, rng, where=None, night=False):
     names = DISTRICTS[where]["props"] if where else None
-    lit = 0
     kids = []
     z = -10.0
     i = 0
@@ -261,8 +259,7 @@ def furniture(length, streets, rng, where=None, night=False):
             for side in (-1, 1):
                 x = side * (AVENUE + 0.5)
                 if i % 2 == 0:
-                    kids.append(lamp(x, z, side, night, lit < NIGHT_LIGHTS))
-                    lit += 1
+                    kids.append(lamp(x, z, side, night))
                 else:
                     s = rng.uniform(0.9, 1.3)
                     kids.append(obj("Tree", pos=(x + side * 1.6, 0, z), children=[
