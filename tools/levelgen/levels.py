@@ -72,6 +72,14 @@ def cameras(sky=(0.55, 0.75, 0.95)):
     ]
 
 
+def opening_shot(offset, look):
+    """The district's first view of the giant, until he first steps (then the follow camera)."""
+    return obj("OpeningCam", comps=[
+        {"type": "VirtualCamera", "priority": 15, "follow": {"ref": "giant"}, "followOffset": offset,
+         "lookAt": {"ref": "giant"}, "lookAtOffset": look, "fieldOfView": 55},
+        {"type": "OpeningShot"}])
+
+
 def light(night=False):
     """The sun; at night the moon: low, pale blue and dim."""
     if night:
@@ -85,7 +93,7 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui, special=
     rng = random.Random(1000 + index)
     where, night = look(index)["district"], look(index)["night"]
     sky = street.NIGHT_SKY if night else street.DISTRICTS[where]["sky"]
-    objects = [light(night)] + cameras(sky)
+    objects = [light(night)] + cameras(sky) + [opening_shot(*street.DISTRICTS[where]["opening"])]
     objects.append(obj("Giant", template="templates/giant.json", id="giant", pos=(0, 0, 0)))
     objects.append(obj("Finish", id="finish", pos=(0, 0, length), comps=[
         {"type": "GameManager", "slider": {"ref": "progress", "component": "Slider"}}],

@@ -12,20 +12,25 @@ CROSS = 4.5       # half width of a cross street
 X_MIN, X_MAX = -30.0, 12.0
 
 # The districts a level walks through: building kinds and heights, the ground's colours, the
-# sky, the street furniture beside the lamps and trees, and how many of the building plots
-# are trees instead (a park).
+# sky, the street furniture beside the lamps and trees, how many of the building plots are
+# trees instead (a park), and the opening shot (the camera's offset from the giant and the
+# point it looks at, until his first step).
 DISTRICTS = {
     "suburb": {"kinds": ("flats", "shop"), "height": (7, 13), "walk": "#9c9a94", "lawn": "#5b8c3a",
-               "sky": [0.55, 0.75, 0.95], "props": ("Bench", "Bin", "Hydrant"), "grove": 0.25},
+               "sky": [0.55, 0.75, 0.95], "props": ("Bench", "Bin", "Hydrant"), "grove": 0.25,
+               "opening": ([7, 6, 14], [0, 4, 2])},
     "downtown": {"kinds": ("office", "office", "flats"), "height": (16, 34), "walk": "#8f8e8a",
                  "lawn": "#55634a", "sky": [0.64, 0.73, 0.86], "props": ("Bin", "Hydrant", "Bollard"),
-                 "grove": 0.0},
+                 "grove": 0.0, "opening": ([-4, 5, 22], [0, 12, 0])},
     "market": {"kinds": ("shop", "shop", "flats"), "height": (8, 15), "walk": "#b9825f", "lawn": "#7a8c3a",
-               "sky": [0.93, 0.80, 0.64], "props": ("Bench", "Bin", "Bench", "Hydrant"), "grove": 0.0},
+               "sky": [0.93, 0.80, 0.64], "props": ("Bench", "Bin", "Bench", "Hydrant"), "grove": 0.0,
+               "opening": ([0, 32, 8], [0, 0, 14])},
     "park": {"kinds": ("flats", "shop"), "height": (6, 10), "walk": "#b5a98a", "lawn": "#47a13a",
-             "sky": [0.50, 0.78, 0.98], "props": ("Bench", "Bin"), "grove": 0.6},
+             "sky": [0.50, 0.78, 0.98], "props": ("Bench", "Bin"), "grove": 0.6,
+             "opening": ([-7, 9, -14], [0, 4, 12])},
     "harbour": {"kinds": ("shop", "flats"), "height": (6, 12), "walk": "#8a8f94", "lawn": "#2f6f95",
-                "sky": [0.62, 0.71, 0.78], "props": ("Bollard", "Bollard", "Bin"), "grove": 0.0},
+                "sky": [0.62, 0.71, 0.78], "props": ("Bollard", "Bollard", "Bin"), "grove": 0.0,
+                "opening": ([8, 20, -16], [-3, 0, 18])},
 }
 NIGHT_SKY = [0.03, 0.05, 0.13]
 DEFAULT = "suburb"
