@@ -93,7 +93,9 @@ def level(index, name, length, streets, walkers, fxs, cars, people, ui, special=
     rng = random.Random(1000 + index)
     where, night = look(index)["district"], look(index)["night"]
     sky = street.NIGHT_SKY if night else street.DISTRICTS[where]["sky"]
-    objects = [light(night)] + cameras(sky) + [opening_shot(*street.DISTRICTS[where]["opening"])]
+    objects = [light(night)] + cameras(sky)
+    if index > 1:  # the first lesson opens on the view it is played in, behind the giant
+        objects.append(opening_shot(*street.DISTRICTS[where]["opening"]))
     objects.append(obj("Giant", template="templates/giant.json", id="giant", pos=(0, 0, 0)))
     objects.append(obj("Finish", id="finish", pos=(0, 0, length), comps=[
         {"type": "GameManager", "slider": {"ref": "progress", "component": "Slider"}}],
