@@ -30,7 +30,6 @@ void Pace::Start() {
   if (GameObject* g = gameObject()->engine().FindWithTag("Player")) giant_ = g->transform();
   waiting_ = waitWithin > 0;
   if (person_ && waiting_) ani_ = GetComponent<Animator>();
-  if (ani_) ani_->speed = 0;
 }
 
 float Pace::RuleSpeed() const {
@@ -56,10 +55,9 @@ float Pace::Current() const {
 }
 
 void Pace::Update() {
-  if (waiting_ && giant_ && giant_->position().z >= transform()->position().z - waitWithin) {
-    waiting_ = false;
-    if (ani_) ani_->speed = 1;
-  }
+  if (waiting_ && giant_ && giant_->position().z >= transform()->position().z - waitWithin) waiting_ = false;
+  // Standing at the kerb, not walking on the spot; scared or moving off, animated as ever.
+  if (ani_) ani_->speed = waiting_ && Moving() ? 0.0f : 1.0f;
   if (!Moving()) return;
   // The rule's own motion this frame is made up to the pace (or undone while waiting).
   const float extra = Current() - RuleSpeed();

@@ -1,10 +1,11 @@
 // The kinds a level brings in on top of the street's rules: a car or a person at its own
 // speed, and one that waits where the level put it until the giant comes near (a parked car
-// pulling out into its lane, a group at the kerb).
+// pulling out into its lane, a group at the kerb, standing still there).
 #include <gtest/gtest.h>
 
 #include "StreetLevel.h"
 #include "game/actors/Pace.h"
+#include "platform/anim/Animator.h"
 
 namespace stomp {
 namespace pace_test {
@@ -88,6 +89,11 @@ TEST(Pace, AWaitingActorStandsUntilTheGiantIsNearThenMovesOff) {
     level.Step(16);
     EXPECT_TRUE(pace->waiting());
     EXPECT_NEAR((actor->transform()->position() - start).Magnitude(), 0, 1e-4f);
+    auto* ani = actor->GetComponent<Animator>();
+    if (!c.car) {
+      ASSERT_NE(ani, nullptr);
+      EXPECT_EQ(ani->speed, 0) << "walking on the spot";
+    }
     level.giant->SetPosition({0, 0, 19.9f});  // 10.1 m away: still waiting
     level.Step();
     EXPECT_TRUE(pace->waiting());
@@ -97,6 +103,9 @@ TEST(Pace, AWaitingActorStandsUntilTheGiantIsNearThenMovesOff) {
     const Vector3 moved = actor->transform()->position() - start;
     EXPECT_NEAR(moved.x, c.car ? 6.0f : 2.0f, 1e-3f);
     EXPECT_NEAR(moved.z, c.pullOut, 1e-3f);  // pulled out over 1.2 s, then straight on
+    if (!c.car) {
+      EXPECT_EQ(ani->speed, 1);
+    }
   }
 }
 
