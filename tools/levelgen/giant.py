@@ -19,6 +19,7 @@ SHIN = 2.35
 FOOT_X = 0.62
 PHASE0 = 0.02      # the clip starts just after the left foot lifted
 SAMPLES = 28
+MOODS = ("Neutral", "Happy", "Angry", "Sad", "Scared")  # the face meshes of the model
 
 
 def foot_path(u):
@@ -125,8 +126,14 @@ def landing_ring():
 
 def giant_template(fx):
     arm = lambda side, x: obj(side + "Arm", pos=(x, 7.0, 0))
-    # The face of the walk (the model's other moods stay in the file for a mood switch).
-    face = obj("Face", children=[models.rigid("Neutral", MODEL, "Neutral", pos=models.place(MODEL, "Neutral"))])
+    # One face per mood, the walk's drawn; the giant's mood switches them.
+    faces = []
+    for mood in MOODS:
+        f = models.rigid(mood, MODEL, mood, pos=models.place(MODEL, mood))
+        if mood != "Neutral":
+            f["components"][0]["enabled"] = False
+        faces.append(f)
+    face = obj("Face", id="giantFace", children=faces)
     body = obj("Body", id="giantBody", children=[
         arm("Left", -1.5), arm("Right", 1.5),
         leg("Left", -FOOT_X), leg("Right", FOOT_X),
@@ -138,6 +145,8 @@ def giant_template(fx):
          "safeMark": {"ref": "landingSafe", "component": "SpriteRenderer"},
          "unsafeMark": {"ref": "landingUnsafe", "component": "SpriteRenderer"}},
         {"type": "StepForecast"},
+        # The title's giant, with no level to react to, smiles.
+        {"type": "GiantMood", "face": {"ref": "giantFace", "component": "Transform"}, "restMood": "Happy"},
         # Drawn see-through where the body would hide the ring or a car or a person.
         {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"},
          "renderers": [{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]},
