@@ -17,6 +17,17 @@ SPECIAL_CARS = {
 }
 
 
+WHEEL_RADIUS = 0.33  # the car models' wheels (tools/art/README.md)
+
+
+def car_clips():
+    """The wheels' turn: the car models' glTF animation (every wheel one turn forward in a
+    second) as the project's clip; the cars' travel sets its pace."""
+    models.clip("anim/car_wheels.json", "models/car_sedan.glb", "Wheels")
+    write("anim/car.json", {"type": "AnimatorController", "defaultState": "Roll",
+                            "states": [{"name": "Roll", "clip": {"asset": "anim/car_wheels.json"}}]})
+
+
 def rel(parent_scale, pos, size):
     """Local placement of a child under a parent scaled by `parent_scale`."""
     return ([p / s for p, s in zip(pos, parent_scale)], [z / s for z, s in zip(size, parent_scale)])
@@ -30,14 +41,18 @@ def car_template(name):
     # (the physics body) is pushed as the street's rules say. The bus is the van's model
     # drawn longer and taller (the art has no bus yet).
     model, stretch = (name, (1, 1, 1)) if name in CARS else ("van", (1, height / CARS["van"][3], length / CARS["van"][2]))
+    # The wheels turn with the ground the car covers (its drive and its throws alike).
     body = obj("Body", id="carBody", template="models/car_%s.glb" % model, pos=(0, -height / 2, 0),
-               scale=None if name in CARS else stretch)
+               scale=None if name in CARS else stretch,
+               comps=[{"type": "Animator", "controller": {"asset": "anim/car.json"}, "speed": 0}])
     root = obj("Car", layer="Car", comps=[
         # The box the car is seen by (its entering and leaving the view), as the body box was.
         {"type": "ModelRenderer", "boundsSize": [width, height, length]},
         {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5, "kinematicOnPath": True},
         {"type": "BoxCollider", "size": [width, height, length]},
         {"type": "CarCon"},
+        {"type": "TravelSpeed", "animator": {"ref": "carBody", "component": "Animator"}, "axis": [0, 0, -1],
+         "distancePerLoop": round(2 * math.pi * WHEEL_RADIUS * stretch[1], 4)},
         {"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.6, "duration": 0.2},
         {"type": "Tumble", "body": {"ref": "carBody", "component": "Transform"}, "hop": 1.1, "tilt": 28,
          "spin": 360, "time": 0.6, "startSound": "TyreSqueal", "landSound": "CarThud",

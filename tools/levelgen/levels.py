@@ -103,6 +103,7 @@ def main(ui_module=None):
     giant.walk_clip()
     giant.giant_template(fxs)
     actors.person_clips()
+    actors.car_clips()
     cars = [actors.car_template(n) for n in actors.CARS]
     special = {n: actors.car_template(n) for n in actors.SPECIAL_CARS}
     people = [actors.person_template(i) for i in range(6)]
