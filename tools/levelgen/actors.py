@@ -63,37 +63,17 @@ def car_template(name):
     return rel_path
 
 
-# A person's drawn figure sits under "Stumble", the node a push tips (Tumble), so that the
-# clips animate the figure and the stumble comes on top of them.
-MODEL = "Stumble/Model"
-
-
 def person_clips():
-    def legs(period, amp, steps=16):
-        t = [i / steps * period for i in range(steps + 1)]
-        left = [(x, amp * math.sin(2 * math.pi * x / period)) for x in t]
-        right = [(x, -amp * math.sin(2 * math.pi * x / period)) for x in t]
-        arms = [(x, -0.8 * amp * math.sin(2 * math.pi * x / period)) for x in t]
-        bob = [(x, 0.04 * math.cos(4 * math.pi * x / period)) for x in t]
-        return [
-            {"path": MODEL + "/LegL", "property": "localEulerAngles.x", "curve": curve(left)},
-            {"path": MODEL + "/LegR", "property": "localEulerAngles.x", "curve": curve(right)},
-            {"path": MODEL + "/ArmL", "property": "localEulerAngles.x", "curve": curve(arms)},
-            {"path": MODEL + "/ArmR", "property": "localEulerAngles.x", "curve": curve([(a, -b) for a, b in arms])},
-            {"path": MODEL, "property": "localPosition.y", "curve": curve(bob)},
-        ]
-
-    write("anim/person_walk.json", {"type": "AnimationClip", "length": 0.9, "loop": True, "curves": legs(0.9, 28)})
-    write("anim/person_leave.json", {"type": "AnimationClip", "length": 1.3, "loop": True, "curves": legs(1.3, 18)})
-    shake_t = [i / 20 for i in range(21)]
-    shake = [
-        {"path": MODEL, "property": "localEulerAngles.z", "curve": curve([(t, 9 * math.sin(2 * math.pi * 6 * t)) for t in shake_t])},
-        {"path": MODEL + "/ArmL", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, -150), (1.0, -150)])},
-        {"path": MODEL + "/ArmR", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, 150), (1.0, 150)])},
-    ]
-    write("anim/person_shake.json", {"type": "AnimationClip", "length": 1.0, "loop": False, "curves": shake})
-    run = legs(0.5, 45) + [{"path": "", "property": "localPosition.z", "curve": curve([(0, 0), (0.5, 1.6)])}]
-    write("anim/person_run.json", {"type": "AnimationClip", "length": 0.5, "loop": True, "curves": run})
+    """The people's walk, run, scared shake and leave: the person models' glTF animations as
+    the project's clips; the run adds its root motion. A person's drawn figure sits under
+    "Stumble", the node a push tips (Tumble), so that the clips animate the figure and the
+    stumble comes on top of them."""
+    rig = "models/person_0.glb"  # every person model carries the same animations
+    models.clip("anim/person_walk.json", rig, "Walk", "Stumble")
+    models.clip("anim/person_leave.json", rig, "Leave", "Stumble")
+    models.clip("anim/person_shake.json", rig, "Shake", "Stumble", loop=False)
+    models.clip("anim/person_run.json", rig, "Run", "Stumble",
+                extra=[{"path": "", "property": "localPosition.z", "curve": curve([(0, 0), (0.5, 1.6)])}])
     write("anim/person.json", {
         "type": "AnimatorController", "defaultState": "Walk",
         "parameters": [{"name": "Shake", "type": "Trigger"}, {"name": "isLeave", "type": "Bool"}],
