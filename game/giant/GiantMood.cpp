@@ -1,6 +1,7 @@
 #include "game/giant/GiantMood.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/actors/CarCon.h"
 #include "game/actors/StreetActors.h"
@@ -56,17 +57,17 @@ void GiantMood::LevelOver() {
     lost_ = !won_;
 }
 
-// Whether a car has taken off since the last frame.
+// Whether a car has taken off since the last frame (both lists kept: no allocation once warm).
 bool GiantMood::CarThrown() {
-  std::vector<Ref<CarCon>> now;
+  std::swap(flying_, wasFlying_);
+  flying_.clear();
   bool fresh = false;
   for (const Ref<Things>& t : gameObject()->engine().GetModule<StreetActors>().live()) {
     auto* car = dynamic_cast<CarCon*>(t.get());
     if (!car || !car->isFly) continue;
-    now.emplace_back(car);
-    fresh = fresh || std::find(flying_.begin(), flying_.end(), now.back()) == flying_.end();
+    flying_.emplace_back(car);
+    fresh = fresh || std::find(wasFlying_.begin(), wasFlying_.end(), flying_.back()) == wasFlying_.end();
   }
-  flying_ = std::move(now);
   return fresh;
 }
 

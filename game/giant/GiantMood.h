@@ -54,7 +54,7 @@ class GiantMood : public Component {
   float angryLeft_ = 0;
   bool inLevel_ = false;
   Ref<StepForecast> forecast_;
-  std::vector<Ref<CarCon>> flying_;  // the cars in the air as of the last frame
+  std::vector<Ref<CarCon>> flying_, wasFlying_;  // the cars in the air this frame and the one before
 };
 
 }  // namespace stomp
