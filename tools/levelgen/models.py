@@ -132,6 +132,24 @@ def _rotation_axes(quats):
     return [_unwrapped(list(a)) for a in zip(*[_euler(q) for q in quats])]
 
 
+# How far a dropped key may lie off the line its neighbours draw: well below what shows (and
+# above the models' quantisation of rotations).
+TOLERANCE = {"localEulerAngles": 0.05, "localPosition": 5e-4}  # degrees, metres
+
+
+def _without_inner_straight_keys(keys, tolerance):
+    """The keys less those on the straight line between their neighbours (the clips
+    interpolate linearly between keys, so the curve stays the same): a wheel's steady turn
+    keeps its two ends."""
+    out = [keys[0]]
+    for i in range(1, len(keys) - 1):
+        (t0, v0), (t1, v1), (t2, v2) = out[-1], keys[i], keys[i + 1]
+        if t2 <= t0 or abs(v0 + (v2 - v0) * (t1 - t0) / (t2 - t0) - v1) > tolerance:
+            out.append(keys[i])
+    out.append(keys[-1])
+    return out
+
+
 def _unwrapped(values):
     """Angles made continuous from key to key (a wheel's full turn reads 0 ... -360)."""
     out = [values[0]]
@@ -178,9 +196,10 @@ def animation_curves(rel, name, prefix=""):
         for axis, keys, at_rest in zip("xyz", axes, rest):
             if all(abs(v - at_rest) < 1e-3 for v in keys):
                 continue
+            kept = _without_inner_straight_keys([(round(t, 4), round(v, 4) + 0.0) for t, v in zip(times, keys)],
+                                                TOLERANCE[prop])
             curves.append({"path": path(node), "property": "%s.%s" % (prop, axis),
-                           "curve": {"keys": [[round(t, 4), round(v, 4) + 0.0] for t, v in zip(times, keys)],
-                                     "postWrapMode": "Clamp"}})
+                           "curve": {"keys": [list(k) for k in kept], "postWrapMode": "Clamp"}})
     return length, curves
 
 
