@@ -38,20 +38,20 @@ void GiantMood::Start() {
   forecast_ = GetComponent<StepForecast>();
   if (GameManager* gm = GameManager::instance.get()) {
     inLevel_ = true;
+    level_ = gm;
     gm->GameOverAction.Add<&GiantMood::LevelOver>(this);
   }
   Show(inLevel_ ? Mood::Neutral : restMood);
 }
 
 void GiantMood::OnDestroy() {
-  if (inLevel_ && GameManager::instance) GameManager::instance->GameOverAction.Remove<&GiantMood::LevelOver>(this);
+  if (level_) level_->GameOverAction.Remove<&GiantMood::LevelOver>(this);
 }
 
 // The game-over event comes at the win (the level already over) and at the start of the
 // losing pause (the level not yet over).
 void GiantMood::LevelOver() {
-  const GameManager* gm = GameManager::instance.get();
-  if (gm && gm->isGameOver)
+  if (level_ && level_->isGameOver)
     won_ = !lost_;
   else
     lost_ = !won_;

@@ -20,6 +20,7 @@
 namespace stomp {
 
 class CarCon;
+class GameManager;
 class StepForecast;
 
 enum class Mood { Neutral, Happy, Angry, Sad, Scared };
@@ -53,6 +54,7 @@ class GiantMood : public Component {
   bool won_ = false, lost_ = false;
   float angryLeft_ = 0;
   bool inLevel_ = false;
+  Ref<GameManager> level_;  // the level controller whose end it watches
   Ref<StepForecast> forecast_;
   std::vector<Ref<CarCon>> flying_, wasFlying_;  // the cars in the air this frame and the one before
 };
