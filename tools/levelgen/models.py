@@ -141,6 +141,8 @@ def _without_inner_straight_keys(keys, tolerance):
     """The keys less those on the straight line between their neighbours (the clips
     interpolate linearly between keys, so the curve stays the same): a wheel's steady turn
     keeps its two ends."""
+    if len(keys) < 2:
+        return keys
     out = [keys[0]]
     for i in range(1, len(keys) - 1):
         (t0, v0), (t1, v1), (t2, v2) = out[-1], keys[i], keys[i + 1]
@@ -194,7 +196,7 @@ def animation_curves(rel, name, prefix=""):
         else:
             continue
         for axis, keys, at_rest in zip("xyz", axes, rest):
-            if all(abs(v - at_rest) < 1e-3 for v in keys):
+            if all(abs(v - at_rest) < TOLERANCE[prop] for v in keys):
                 continue
             kept = _without_inner_straight_keys([(round(t, 4), round(v, 4) + 0.0) for t, v in zip(times, keys)],
                                                 TOLERANCE[prop])
