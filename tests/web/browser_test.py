@@ -243,7 +243,7 @@ async def check_title_and_play(page, base, out):
     expect(await page.eval("!!document.fullscreenElement"), "the first tap does not take the page to fullscreen")
     s = await page.frames_later(60)
     record = await stored_progress(page) or ""
-    expect(record.startswith("stomp progress 1\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
+    expect(record.startswith("stomp progress 2\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
            "starting level 1 stores %r" % record)
     audio_after = await page.eval(AUDIO_STATE)
     print("audio: %s before the first touch, %s after it" % (audio_before, audio_after), flush=True)

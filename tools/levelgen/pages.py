@@ -1,6 +1,7 @@
 """Pages around the levels: the succeeded page's buttons and result line, the title's level
 picker (pages of level buttons, the reached ones playable), the settings and pause pages,
 the pause button and the stop hint of the first levels."""
+import rewards
 from common import obj
 from strings import term
 
@@ -73,10 +74,15 @@ def succeeded_buttons(button, last):
 
 
 def add_result_line(page):
-    """The level's time and near misses, written by the level's stats when it is won."""
+    """The level's time and near misses, and below the buttons the stars earned and the
+    level's best time, written by the level's stats when it is won."""
     panel = page["children"][0]
     panel["children"].insert(2, obj("Result", id="resultLine", comps=[centered((0, 100), (760, 70)),
                                                                      text("", 44, [1, 0.95, 0.7, 1])]))
+    panel["children"].append(obj("Stars", id="resultStars", comps=[centered((0, -358), (760, 100)),
+                                                                  text("", 96, [1, 0.85, 0.2, 1])]))
+    panel["children"].append(obj("Best", id="resultBest", comps=[centered((0, -438), (760, 56)),
+                                                                text("", 40, [1, 0.95, 0.7, 1])]))
 
 
 # [SECTION] in a level: stats, stop hint, pause button and page
@@ -86,7 +92,9 @@ def level_extras(index, hint):
     """Components for the level's canvas and children for it: the pause button and page, the
     settings page, and (on the first levels) the stop hint."""
     comps = [pause_menu_component(), settings_menu_component("pagePause"), {"type": "LevelStats", "popTip": {"ref": "popTip", "component": "UIPopTip"},
-              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("NearMiss")}]
+              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("NearMiss"),
+              "starsLine": {"ref": "resultStars", "component": "Text"}, "bestLine": {"ref": "resultBest", "component": "Text"},
+              "maxStops": rewards.max_stops(index)}]
     kids = [pause_button(), pause_page(), settings_page()]
     if hint:
         kids.append(obj("StopHint", id="stopHint", comps=[
@@ -183,6 +191,8 @@ def level_picker(count):
             b = small_button("Level%d" % i, str(i), (-330 + 220 * col, 300 - 150 * row), (190, 125), BLUE,
                              [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i)
             b["children"].append(lock_icon(i))
+            b["children"].append(obj("Stars", id="stars%d" % i, comps=[centered((0, -42), (180, 44)),
+                                                                      text("", 34, [1, 0.85, 0.2, 1])]))
             kids.append(b)
         pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
                          comps=[centered((0, 0), (1000, 800))], children=kids))
@@ -208,5 +218,6 @@ def level_picker(count):
               "pages": [{"ref": "pickPage%d" % (p + 1)} for p in range(n_pages)],
               "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)],
               "locks": [{"ref": "lock%d" % i} for i in range(1, count + 1)],
+              "stars": [{"ref": "stars%d" % i, "component": "Text"} for i in range(1, count + 1)],
               "picker": {"ref": "pagePicker"}, "home": {"ref": "home"}}
     return home, picker, select

@@ -33,6 +33,7 @@ GERMAN = {
     "Close one! x{0}": "Knapp! x{0}",
     "Time": "Zeit",
     "Near misses": "Beinahe-Unfälle",
+    "Best time {0} s": "Bestzeit {0} s",
     "Level {0}": "Level {0}",
     "LEVEL {0} STARTS": "LEVEL {0} BEGINNT",
     "A bus! It is long: let it pass.": "Ein Bus! Er ist lang: lass ihn vorbei.",
