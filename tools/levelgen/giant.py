@@ -6,6 +6,7 @@ so the boots (the trigger feet) and the drawn legs agree."""
 import math
 
 import models
+import rewards
 from common import curve, obj, write
 
 MODEL = "models/giant.glb"
@@ -141,6 +142,7 @@ def giant_template(fx):
         # Drawn see-through where the body would hide the ring or a car or a person.
         {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"},
          "renderers": [{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]},
+        rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]),
     ], children=[obj("GiantMesh", id="giantMesh", comps=[models.skinned(MODEL, "GiantMesh")]), body,
                  foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])

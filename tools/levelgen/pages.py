@@ -175,6 +175,19 @@ def lock_icon(i):
                                                 "color": [0.95, 0.95, 1, 0.95], "raycastTarget": False}])
 
 
+def outfit_button():
+    """The title's outfit button: the outfit the giant wears, and the stars still wanting
+    for the next one (both written by its OutfitButton)."""
+    b = small_button("OutfitButton", "OUTFIT: CLASSIC", (0, -860), (760, 140), SLATE,
+                     [call("outfitButton", "OutfitButton", "Next")], 50, bid="outfitButton", caption_id="outfitText")
+    b["children"][0]["components"][0] = centered((0, 22), (740, 70))
+    b["children"].append(obj("Hint", id="outfitHint", comps=[centered((0, -36), (740, 46)),
+                                                            text("", 32, [1, 0.85, 0.2, 1])]))
+    b["components"].append({"type": "OutfitButton", "caption": {"ref": "outfitText", "component": "Text"},
+                            "hint": {"ref": "outfitHint", "component": "Text"}})
+    return b
+
+
 def level_picker(count):
     """The title's home group (one big PLAY, then LEVELS and SETTINGS below the giant) and
     the picker, a page of its own: pages of level buttons, a page turner when there are
@@ -205,15 +218,16 @@ def level_picker(count):
     picker = obj("PagePicker", id="pagePicker", active=False,
                  comps=[rect((0, 0), (1, 1)), {"type": "Image", "color": [0.08, 0.1, 0.18, 0.9], "raycastTarget": True}],
                  children=[label("Title", "LEVELS", (0, 620), (900, 150), 110)] + pages + turners + [back])
-    play = small_button("Play", "PLAY LEVEL 1", (0, -520), (800, 220), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+    play = small_button("Play", "PLAY LEVEL 1", (0, -490), (800, 210), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
                         84, bid="playNext", caption_id="playNextText")
-    levels = small_button("LevelsButton", "LEVELS", (-215, -760), (370, 130), BLUE,
+    levels = small_button("LevelsButton", "LEVELS", (-215, -705), (370, 125), BLUE,
                           [call("canvas", "LevelSelect", "OpenPicker")], 56)
-    gear = small_button("SettingsButton", "SETTINGS", (215, -760), (370, 130), SLATE,
+    gear = small_button("SettingsButton", "SETTINGS", (215, -705), (370, 125), SLATE,
                         [call("canvas", "SettingsMenu", "Open")], 56)
     name = label("Name", "STOMP", (0, 720), (1000, 260), 220, [1, 0.85, 0.2, 1], loc=False)
     tagline = label("Tagline", "Hold to walk. Don't squash anyone.", (0, 560), (1000, 100), 50)
-    home = obj("Levels", id="home", comps=[centered((0, 0), (1080, 1920))], children=[name, tagline, play, levels, gear])
+    home = obj("Levels", id="home", comps=[centered((0, 0), (1080, 1920))],
+               children=[name, tagline, play, levels, gear, outfit_button()])
     select = {"type": "LevelSelect", "play": {"ref": "playNextText", "component": "Text"},
               "pages": [{"ref": "pickPage%d" % (p + 1)} for p in range(n_pages)],
               "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)],

@@ -4,44 +4,23 @@
 // page and, after a restart, under the level's number on the title's picker.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
+#include "ProfileFolder.h"
 #include "StreetLevel.h"
 #include "TitleScreen.h"
 #include "game/flow/LevelStats.h"
 #include "game/flow/Progress.h"
-#include "platform/services/Storage.h"
 #include "platform/ui/Text.h"
-#include "support/Scratch.h"
 
 namespace stomp::test {
 namespace stars_test {
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kLevel1 = 1;
 
 class Stars : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::remove_all(folder_);
-    Storage::Install(std::make_unique<FolderStorage>(folder_.string()));
-    Progress::Load();
-  }
-  void TearDown() override {
-    Storage::Install(nullptr);
-    Progress::Load();
-  }
-  std::string Record() const {
-    std::ifstream in(folder_ / Progress::kRecord);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path folder_ = fs::path(Scratch()) / "stars";
+  std::string Record() const { return profile_.Record(); }
+  ProfileFolder profile_{"stars"};
 };
 
 std::string TextOf(StreetLevel& level, const std::string& path) {
