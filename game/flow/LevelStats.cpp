@@ -28,6 +28,8 @@ void LevelStats::Reflect(TypeBuilder<LevelStats>& r) {
   r.Field("starsLine", &LevelStats::starsLine);
   r.Field("bestLine", &LevelStats::bestLine);
   r.Field("maxStops", &LevelStats::maxStops);
+  r.Field("unlockLine", &LevelStats::unlockLine);
+  r.Field("unlocks", &LevelStats::unlocks);
   r.State("nearMisses", &LevelStats::nearMisses_);
   r.State("stops", &LevelStats::stops_);
   r.State("stars", &LevelStats::stars_);
@@ -109,7 +111,14 @@ void LevelStats::OnGameOver() {
                      std::to_string(nearMisses_);
   stars_ = StarsFor(stops_, maxStops, nearMisses_);
   const int level = gameObject()->engine().activeSceneIndex();
+  const int before = Progress::Get().TotalStars();
   Progress::LevelResult(level, stars_, elapsed_);
+  if (unlockLine) {
+    const int after = Progress::Get().TotalStars();
+    const bool unlocked =
+        std::any_of(unlocks.begin(), unlocks.end(), [&](int at) { return before < at && at <= after; });
+    unlockLine->text = unlocked ? TextUtils::Loc("A new outfit waits in the menu!") : std::string();
+  }
   if (starsLine) starsLine->text = StarText(stars_);
   if (bestLine) {
     const auto best = Progress::Get().best.find(level);

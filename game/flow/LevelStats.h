@@ -5,10 +5,11 @@
 // short sound. A won level earns one to three stars: one for the win, one for at most
 // `maxStops` stops, one for no near miss; the stars and the time go to the progress record
 // (which keeps the best), and the succeeded page shows the time and the near misses, the
-// stars earned and the level's best time.
+// stars earned, the level's best time and whether the win unlocked a new outfit.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
@@ -30,6 +31,10 @@ class LevelStats : public Component {
   Ref<Text> starsLine;  // may be empty
   Ref<Text> bestLine;   // may be empty
   int maxStops = 3;     // at most this many stops earn a star
+  // Totals of stars that unlock something (the giant's outfits); a win that brings the
+  // total up to one of them says so on `unlockLine` (may be empty).
+  std::vector<int> unlocks;
+  Ref<Text> unlockLine;
   AssetRef<AudioData> nearMissSound;
 
   int nearMisses() const { return nearMisses_; }

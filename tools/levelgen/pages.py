@@ -79,10 +79,12 @@ def add_result_line(page):
     panel = page["children"][0]
     panel["children"].insert(2, obj("Result", id="resultLine", comps=[centered((0, 100), (760, 70)),
                                                                      text("", 44, [1, 0.95, 0.7, 1])]))
-    panel["children"].append(obj("Stars", id="resultStars", comps=[centered((0, -358), (760, 100)),
-                                                                  text("", 96, [1, 0.85, 0.2, 1])]))
-    panel["children"].append(obj("Best", id="resultBest", comps=[centered((0, -438), (760, 56)),
-                                                                text("", 40, [1, 0.95, 0.7, 1])]))
+    panel["children"].append(obj("Stars", id="resultStars", comps=[centered((0, -346), (760, 86)),
+                                                                  text("", 84, [1, 0.85, 0.2, 1])]))
+    panel["children"].append(obj("Best", id="resultBest", comps=[centered((0, -414), (760, 50)),
+                                                                text("", 38, [1, 0.95, 0.7, 1])]))
+    panel["children"].append(obj("Unlock", id="resultUnlock", comps=[centered((0, -457), (820, 40)),
+                                                                    text("", 34, [1, 0.85, 0.2, 1])]))
 
 
 # [SECTION] in a level: stats, stop hint, pause button and page
@@ -94,7 +96,8 @@ def level_extras(index, hint):
     comps = [pause_menu_component(), settings_menu_component("pagePause"), {"type": "LevelStats", "popTip": {"ref": "popTip", "component": "UIPopTip"},
               "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("NearMiss"),
               "starsLine": {"ref": "resultStars", "component": "Text"}, "bestLine": {"ref": "resultBest", "component": "Text"},
-              "maxStops": rewards.max_stops(index)}]
+              "maxStops": rewards.max_stops(index), "unlocks": rewards.unlocks(),
+              "unlockLine": {"ref": "resultUnlock", "component": "Text"}}]
     kids = [pause_button(), pause_page(), settings_page()]
     if hint:
         kids.append(obj("StopHint", id="stopHint", comps=[
@@ -204,8 +207,8 @@ def level_picker(count):
             b = small_button("Level%d" % i, str(i), (-330 + 220 * col, 300 - 150 * row), (190, 125), BLUE,
                              [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i)
             b["children"].append(lock_icon(i))
-            b["children"].append(obj("Stars", id="stars%d" % i, comps=[centered((0, -42), (180, 44)),
-                                                                      text("", 34, [1, 0.85, 0.2, 1])]))
+            b["children"].append(obj("Stars", id="stars%d" % i, comps=[centered((0, -41), (180, 46)),
+                                                                      text("", 38, [1, 0.85, 0.2, 1])]))
             kids.append(b)
         pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
                          comps=[centered((0, 0), (1000, 800))], children=kids))

@@ -1,12 +1,12 @@
 """What a player chases: the stop budget of each level's stop star, and the giant's
 outfits the stars unlock.
 
-A level's budget is the bot's mean number of stops on it (the level curve's figures,
-rounded up) plus a margin of two, so a careful player who stops a little more often than
-the bot still earns the star, and one who stops at every car does not."""
+A level's budget is the bot's mean number of stops on it (the larger of the bot's and of
+the bot with a reaction time of 0.2 s, over seeds 1 to 5, rounded up) plus a margin of
+two, so a careful player who stops a little more often than the bot still earns the star,
+and one who stops at every car does not."""
 
-# The bot's mean stops per level (levels 1 to 22), rounded up.
-BOT_STOPS = [1, 2, 3, 2, 2, 2, 2, 4, 3, 5, 4, 5, 5, 7, 8, 11, 7, 8, 7, 9, 9, 9]
+BOT_STOPS = [1, 2, 3, 2, 2, 2, 3, 5, 3, 4, 4, 4, 5, 7, 8, 11, 7, 7, 7, 9, 9, 8]
 MARGIN = 2
 
 
@@ -29,6 +29,11 @@ OUTFITS = [("CLASSIC", 0, None),
            ("SUNNY", 1, ("#d9480f", "#a8360b", "#10306a", "#0b2452")),
            ("SPORTY", 9, ("#a80d14", "#7a090e", "#bcbcbc", "#8f8f8f")),
            ("BEACH", 24, ("#0b7f99", "#075d70", "#b89a52", "#8f7638"))]
+
+
+def unlocks():
+    """The totals of stars that unlock an outfit."""
+    return [stars for _, stars, _ in OUTFITS if stars > 0]
 
 
 def as_drawn(hex_colour):

@@ -36,6 +36,7 @@ GERMAN = {
     "Best time {0} s": "Bestzeit {0} s",
     "OUTFIT: {0}": "OUTFIT: {0}",
     "{0} \u2605 more for a new outfit": "Noch {0} \u2605 bis zum neuen Outfit",
+    "A new outfit waits in the menu!": "Ein neues Outfit wartet im Menü!",
     "CLASSIC": "KLASSISCH",
     "SUNNY": "SONNIG",
     "SPORTY": "SPORTLICH",

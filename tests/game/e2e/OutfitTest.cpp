@@ -1,7 +1,8 @@
 // The giant's outfits as a player meets them: locked on a first launch, the first one
-// unlocked by the first win (within half a minute of play), chosen by tapping the title's
-// outfit button, kept in the saved record and worn by the giant on the title and in the
-// levels: the vertex colours of his drawn mesh are the outfit's.
+// unlocked by the first win (within half a minute of play, and the result page says so),
+// chosen by tapping the title's outfit button, kept in the saved record and worn by the
+// giant on the title and in the levels: the vertex colours of his drawn mesh are the
+// outfit's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace stomp::test {
 namespace outfit_test {
@@ -84,6 +86,14 @@ TEST_F(Outfits, TheFirstWinUnlocksOneThatIsChosenOnTheTitleKeptAndWornInTheLevel
     ASSERT_TRUE(level.PageIn("Canvas/PageSucceeded"));
     EXPECT_LT(level.ByPath("Canvas")->GetComponent<LevelStats>()->elapsed(), 30.0f) << "the first reward is slow";
     EXPECT_GE(Progress::Get().TotalStars(), 1);
+    EXPECT_EQ(level.ByPath("Canvas/PageSucceeded/Panel/Unlock")->GetComponent<Text>()->text,
+              "A new outfit waits in the menu!");
+    level.Load(1);
+    level.Hold(true);
+    ASSERT_TRUE(level.StepUntilGameOver(2400));
+    level.Step(60);
+    EXPECT_EQ(level.ByPath("Canvas/PageSucceeded/Panel/Unlock")->GetComponent<Text>()->text, "")
+        << "a second win unlocks nothing new";
   }
   const int stars = Progress::Get().TotalStars();
   Progress::Get() = Progress{};
