@@ -2,8 +2,8 @@
 // on the play button ("PLAY LEVEL 4"), marks the level buttons (reached ones playable, the
 // next one highlighted, the rest locked, each locked one with its lock shown), opens the
 // picker (a page of its own, over the title's `home` group; each won level shows its best
-// stars under its number) on the page of buttons holding the next level, and turns pages. Levels are the scenes after
-// the title.
+// stars under its number) on the page of buttons holding the next level, and turns pages.
+// Levels are the scenes after the title.
 #pragma once
 
 #include <vector>

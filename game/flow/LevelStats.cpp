@@ -105,9 +105,7 @@ void LevelStats::OnGameOver() {
   GameManager* gm = GameManager::instance.get();
   // The game-over event opens the losing pause too; only a won level has a result line.
   if (!gm || !gm->isGameOver || !resultLine) return;
-  char figures[48];
-  std::snprintf(figures, sizeof figures, "%.1f s", static_cast<double>(elapsed_));
-  resultLine->text = TextUtils::Loc("Time") + " " + figures + "   " + TextUtils::Loc("Near misses") + " " +
+  resultLine->text = TextUtils::Loc("Time") + " " + Seconds(elapsed_) + " s   " + TextUtils::Loc("Near misses") + " " +
                      std::to_string(nearMisses_);
   stars_ = StarsFor(stops_, maxStops, nearMisses_);
   const int level = gameObject()->engine().activeSceneIndex();
@@ -123,9 +121,17 @@ void LevelStats::OnGameOver() {
   if (bestLine) {
     const auto best = Progress::Get().best.find(level);
     const int ms = best == Progress::Get().best.end() ? 0 : best->second.timeMs;
-    std::snprintf(figures, sizeof figures, "%.1f", static_cast<double>(ms) / 1000.0);
-    bestLine->text = Localization::Format("Best time {0} s", figures);
+    bestLine->text = Localization::Format("Best time {0} s", Seconds(static_cast<float>(ms) / 1000.0f));
   }
+}
+
+std::string LevelStats::Seconds(float seconds) {
+  char figures[32];
+  std::snprintf(figures, sizeof figures, "%.1f", static_cast<double>(seconds));
+  std::string s = figures;
+  const auto dot = s.find('.');
+  if (dot != std::string::npos) s.replace(dot, 1, Localization::DecimalSeparator());
+  return s;
 }
 
 std::string LevelStats::StarText(int stars) {

@@ -43,6 +43,8 @@ class LevelStats : public Component {
   int stars() const { return stars_; }  // 0 until the level is won
   // The stars of a win with these figures.
   static int StarsFor(int stops, int maxStops, int nearMisses);
+  // Seconds to a tenth, with the language's decimal separator ("12,5" in German).
+  static std::string Seconds(float seconds);
   // Three stars, the earned ones filled ("★★☆").
   static std::string StarText(int stars);
 

@@ -9,6 +9,7 @@
 #include "TitleScreen.h"
 #include "game/flow/LevelStats.h"
 #include "game/flow/Progress.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Text.h"
 
 namespace stomp::test {
@@ -91,6 +92,33 @@ TEST_F(Stars, AWinEarnsStarsForFewStopsAndNoNearMissKeptAcrossARestart) {
   EXPECT_EQ(title.TextAt("Canvas/PagePicker/PickPage1/Level1/Stars"), "\u2605\u2605\u2605");
   EXPECT_EQ(title.TextAt("Canvas/PagePicker/PickPage1/Level2/Stars"), "") << "level 2 is reached, not won";
   EXPECT_EQ(title.TextAt("Canvas/PagePicker/PickPage1/Level3/Stars"), "") << "level 3 is locked";
+}
+
+TEST_F(Stars, ALostLevelEarnsNoStarAndNoBestTime) {
+  const Footfall third = StreetLevel::CleanFootfall(kLevel1, 2);
+  StreetLevel level(kLevel1);
+  level.PlaceStill("templates/cars/sedan.json", {third.at.x, 0.4f, third.at.z});
+  level.Hold(true);
+  ASSERT_TRUE(level.StepUntilStreetFreezes(1200)) << "the foot did not come down on the car";
+  level.Step(400);
+  ASSERT_TRUE(level.PageIn("Canvas/PageFailed"));
+  EXPECT_TRUE(Progress::Get().best.empty());
+  EXPECT_EQ(Record().find("stars."), std::string::npos) << Record();
+}
+
+TEST_F(Stars, TheResultPageWritesTimesWithTheLanguagesDecimalSeparator) {
+  StreetLevel level(kLevel1);
+  Localization::SetLanguage("de", STOMP_DATA_DIR);
+  level.Hold(true);
+  ASSERT_TRUE(level.StepUntilGameOver(2400));
+  level.Step(60);
+  Localization::Reset();
+  ASSERT_TRUE(level.PageIn("Canvas/PageSucceeded"));
+  const std::string result = TextOf(level, "Canvas/PageSucceeded/Panel/Result");
+  const std::string best = TextOf(level, "Canvas/PageSucceeded/Panel/Best");
+  EXPECT_TRUE(result.rfind("Zeit ", 0) == 0 && result.find(',') != std::string::npos) << result;
+  EXPECT_TRUE(best.rfind("Bestzeit ", 0) == 0 && best.find(',') != std::string::npos) << best;
+  EXPECT_EQ(result.find('.'), std::string::npos) << result;
 }
 
 // A record of the first version (no bests) is read as it was and written back upgraded;
