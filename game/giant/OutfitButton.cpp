@@ -15,6 +15,7 @@ void OutfitButton::Reflect(TypeBuilder<OutfitButton>& r) {
   r.Field("caption", &OutfitButton::caption);
   r.Field("hint", &OutfitButton::hint);
   r.State("language", &OutfitButton::language_);
+  r.State("shown", &OutfitButton::shown_);
   r.Op("Next", &OutfitButton::Next);
 }
 
@@ -24,7 +25,8 @@ void OutfitButton::Start() {
 }
 
 void OutfitButton::Update() {
-  if (language_ != Localization::Generation()) ShowCaption();
+  const GiantOutfit* giant = giant_.get();
+  if (language_ != Localization::Generation() || (giant && giant->worn() != shown_)) ShowCaption();
 }
 
 void OutfitButton::Next() {
@@ -42,8 +44,9 @@ void OutfitButton::ShowCaption() {
   language_ = Localization::Generation();
   const GiantOutfit* giant = giant_.get();
   if (!giant || giant->outfits.empty()) return;
+  shown_ = giant->worn();
   if (caption) {
-    const auto& worn = giant->outfits[static_cast<size_t>(giant->worn())];
+    const auto& worn = giant->outfits[static_cast<size_t>(shown_)];
     caption->text = Localization::Format("OUTFIT: {0}", TextUtils::Loc(worn.name));
   }
   if (hint) {

@@ -19,7 +19,7 @@ class OutfitButton : public Component {
   Ref<Text> hint;  // may be empty
 
   void Start() override;
-  void Update() override;  // the texts follow a change of language
+  void Update() override;  // the texts follow a change of language or of outfit
   void Next();
   static void Reflect(TypeBuilder<OutfitButton>& r);
 
@@ -27,6 +27,7 @@ class OutfitButton : public Component {
   void ShowCaption();
   Ref<GiantOutfit> giant_;
   unsigned language_ = 0;  // the language generation the texts were written in
+  int shown_ = -1;         // the outfit they name (the giant may dress after this starts)
 };
 
 }  // namespace stomp
