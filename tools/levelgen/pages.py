@@ -206,9 +206,10 @@ def level_picker(count):
             row, col = divmod(j, 4)
             b = small_button("Level%d" % i, str(i), (-330 + 220 * col, 300 - 150 * row), (190, 125), BLUE,
                              [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i)
+            b["children"][0]["components"][0] = centered((0, 14), (180, 90))  # the number, above the stars
             b["children"].append(lock_icon(i))
-            b["children"].append(obj("Stars", id="stars%d" % i, comps=[centered((0, -41), (180, 46)),
-                                                                      text("", 38, [1, 0.85, 0.2, 1])]))
+            b["children"].append(obj("Stars", id="stars%d" % i, comps=[centered((0, -38), (184, 48)),
+                                                                      text("", 44, [1, 0.85, 0.2, 1])]))
             kids.append(b)
         pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
                          comps=[centered((0, 0), (1000, 800))], children=kids))
