@@ -6,6 +6,7 @@ so the boots (the trigger feet) and the drawn legs agree."""
 import math
 
 import models
+import rewards
 from common import curve, obj, write
 
 MODEL = "models/giant.glb"
@@ -167,6 +168,7 @@ def giant_template(fx):
         # Drawn see-through where the body would hide the ring or a car or a person.
         {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"},
          "renderers": [{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]},
+        rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]),
     ], children=[mesh, body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)
@@ -182,6 +184,8 @@ def title_template():
         z, y = foot_path(PHASE0 + offset)
         feet.append(obj(side + "Foot", pos=(x, y, z)))
     root = obj("Giant", comps=[{"type": "Animator", "controller": {"asset": "anim/giant_title.json"}},
-                               mood_component("Happy")], children=[mesh, body] + feet)
+                               mood_component("Happy"),
+                               rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}])],
+               children=[mesh, body] + feet)
     write("templates/giant_title.json", root)
     return "templates/giant_title.json"
