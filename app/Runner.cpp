@@ -268,6 +268,9 @@ int RunHeadless(const Options& o) {
 }
 
 int RunBatch(const Options& o) {
+  // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
+  // them) without rendering any output nobody hears (--audio-out is for one run).
+  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
   int worst = kRan;
   auto rank = [](int rc) { return rc == kRan ? 0 : rc == kLost ? 1 : 2; };
   const int first = o.levelsFirst > 0 ? o.levelsFirst : -1;

@@ -69,11 +69,23 @@ class StepForecast : public Component {
   struct FootCurves {
     const AnimationCurve* axis[3] = {nullptr, nullptr, nullptr};
   };
+  // What FootAt reads of the giant and a foot: fixed while the forecast walks a foot's way.
+  struct Path {
+    const FootCurves* curves = nullptr;
+    Vector3 local;
+    Vector3 rootPosition;
+    Quaternion rootRotation;
+    Vector3 rootScale;
+  };
 
   void ReadClip();
   void ObserveActors();
   bool Safe(const Landing& l, float delay = 0) const;
-  const FootCurves& CurvesOf(Transform* foot) const;
+  // The clip's curves of the feet and of the root, found once per clip.
+  void FindCurves();
+  Vector3 RootAt(float t) const;
+  Path PathOf(Transform* foot) const;
+  Vector3 FootAt(const Path& p, float ahead) const;
 
   Ref<Animator> ani_;
   Ref<Transform> left_, right_;
@@ -81,8 +93,11 @@ class StepForecast : public Component {
   std::vector<Actor> actors_;
   const AnimationClip* clip_ = nullptr;
   float clipTime_ = 0;
-  mutable const AnimationClip* curvesClip_ = nullptr;
-  mutable FootCurves leftCurves_, rightCurves_;
+  const AnimationClip* curvesClip_ = nullptr;
+  FootCurves leftCurves_, rightCurves_, rootCurves_;
+  Vector3 cycle_;             // the root's way over one loop of the clip
+  Vector3 rootAtNow_;         // the root's place in the clip at clipTime_
+  std::vector<float> ahead_;  // the footfalls' times ahead, kept from frame to frame
   Landing landings_[kAhead];
   long long refreshed_ = -1;
   bool safe0_ = true, safe1_ = true;  // for the dump
