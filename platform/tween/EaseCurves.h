@@ -85,7 +85,7 @@ inline float InOutExpo(float t) {
 inline float InOutFlash(float t) { return t < 0.5f ? InFlash(2 * t) / 2 : 0.5f + OutFlash(2 * t - 1) / 2; }
 
 // The curve of `ease` at t; inline, for the tweening library's update loop.
-inline float Evaluate(Ease ease, float t) {
+[[gnu::always_inline]] inline float Evaluate(Ease ease, float t) {
   t = Mathf::Clamp01(t);
   if (t >= 1) return 1;  // every curve lands exactly on the end
   switch (ease) {

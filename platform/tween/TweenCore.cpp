@@ -179,7 +179,7 @@ bool MotionPool<T>::Deliver(Motion<T>& m, const Entry& e, T v) {
     const std::function<void(T)>& set = SetAt(e.slot);
     if (set) set(v);
   }
-  return Alive(e);
+  return m.h.generation == e.generation;  // the slot stays put: no look-up
 }
 
 template <class T>
@@ -191,7 +191,7 @@ bool MotionPool<T>::Start(Motion<T>& m, const Entry& e) {
   }
   const std::function<T()>& get = CallsAt(e.slot).get;
   m.from = get ? get() : m.to;
-  return Alive(e);
+  return m.h.generation == e.generation;
 }
 
 template <class T>
