@@ -38,6 +38,9 @@ namespace stomp::app {
 
 namespace {
 std::unique_ptr<Content> g_content;
+// A batch's runs share one reading of the data folder: what its files hold (templates,
+// models, sounds, assets) is read once; each run's engine builds its scene from it anew.
+bool g_shareContent = false;
 uint64_t usedSeed_ = 1;
 std::string g_startProgress;
 
@@ -146,7 +149,8 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
     }
     // After the engine exists, so that what loading progress logs is part of the run.
     SetUpProgress(o, script ? &*script : nullptr);
-    g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
+    if (!g_shareContent || !g_content)
+      g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
     g_content->Attach(engine);
     content = g_content.get();
     auto& input = engine.GetModule<InputModule>();
@@ -271,14 +275,12 @@ int RunHeadless(const Options& o) {
     if (rc == kRan) rc = dumpRc;
     rc = ReportRuntimeErrors(rc);
   }
-  g_content.reset();
+  if (!g_shareContent) g_content.reset();
   return rc;
 }
 
-int RunBatch(const Options& o) {
-  // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
-  // them) without rendering any output nobody hears (--audio-out is for one run).
-  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
+namespace {
+int RunBatchRuns(const Options& o) {
   int worst = kRan;
   auto rank = [](int rc) { return rc == kRan ? 0 : rc == kLost ? 1 : 2; };
   const int first = o.levelsFirst > 0 ? o.levelsFirst : -1;
@@ -302,6 +304,18 @@ int RunBatch(const Options& o) {
       if (seed == o.seedsLast) break;
     }
   return worst;
+}
+}  // namespace
+
+int RunBatch(const Options& o) {
+  // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
+  // them) without rendering any output nobody hears (--audio-out is for one run).
+  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
+  g_shareContent = true;
+  const int rc = RunBatchRuns(o);
+  g_shareContent = false;
+  g_content.reset();
+  return rc;
 }
 
 int RunWindow(const Options& o) {
