@@ -146,6 +146,11 @@ bool StepForecast::Safe(const Landing& l, float delay) const {
   bool sawHigh = false;
   float lastY = l.foot->position().y;
   const Path path = PathOf(l.foot);
+  // The foot's way in steps of 0.02 s, from where it is armed: where it is then, and the box
+  // about all of those places.
+  std::vector<WaySample>& way = way_;
+  way.clear();
+  Vector3 lo{1e30f, 0, 1e30f}, hi{-1e30f, 0, -1e30f};
   for (float a = 0; a <= l.inSeconds + 0.06f; a += 0.02f) {
     const Vector3 foot = (clip_ ? FootAt(path, std::min(a, l.inSeconds)) : l.foot->position()) + off;  // trigger centre
     sawHigh = sawHigh || foot.y - off.y > kArmHeight;
@@ -153,10 +158,29 @@ bool StepForecast::Safe(const Landing& l, float delay) const {
     const bool rising = foot.y - off.y > lastY + 1e-4f;
     lastY = foot.y - off.y;
     if (!sawHigh && a < l.inSeconds - 0.35f) continue;  // not armed yet: harmless
-    for (const Actor& act : actors_) {
+    way.push_back({a, foot, rising});
+    lo.x = std::min(lo.x, foot.x), lo.z = std::min(lo.z, foot.z);
+    hi.x = std::max(hi.x, foot.x), hi.z = std::max(hi.z, foot.z);
+  }
+  if (way.empty()) return true;
+  const float first = way.front().a + delay, last = way.back().a + delay;
+  for (const Actor& act : actors_) {
+    // Where the actor goes meanwhile (its box's centre for a car), with some room for the
+    // rounding of each step's own sum: one that never comes near the foot's box is passed.
+    const Vector3 base = act.car ? act.bounds.center : act.last;
+    const Vector3 from = base + act.velocity * first, to = base + act.velocity * last;
+    const Vector3 reach = act.car ? act.bounds.extents + half + Vector3{kMargin, 0, kMargin}
+                                  : half + Vector3{0.35f + kMargin, 0, 0.35f + kMargin};
+    constexpr float kRoom = 0.05f;
+    if (std::max(from.x, to.x) + reach.x + kRoom < lo.x || std::min(from.x, to.x) - reach.x - kRoom > hi.x ||
+        std::max(from.z, to.z) + reach.z + kRoom < lo.z || std::min(from.z, to.z) - reach.z - kRoom > hi.z)
+      continue;
+    for (const WaySample& w : way) {
+      const float a = w.a;
+      const Vector3& foot = w.foot;
       const Vector3 p = act.last + act.velocity * (a + delay);
       if (act.car) {
-        if (rising) continue;
+        if (w.rising) continue;
         const Bounds& b = act.bounds;
         const Vector3 c = b.center + (p - act.last);
         const bool overX = std::fabs(c.x - foot.x) < b.extents.x + half.x + kMargin;

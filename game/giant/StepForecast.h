@@ -98,6 +98,12 @@ class StepForecast : public Component {
   Vector3 cycle_;             // the root's way over one loop of the clip
   Vector3 rootAtNow_;         // the root's place in the clip at clipTime_
   std::vector<float> ahead_;  // the footfalls' times ahead, kept from frame to frame
+  struct WaySample {
+    float a;  // seconds from now
+    Vector3 foot;
+    bool rising;
+  };
+  mutable std::vector<WaySample> way_;  // scratch of Safe
   Landing landings_[kAhead];
   long long refreshed_ = -1;
   bool safe0_ = true, safe1_ = true;  // for the dump
