@@ -69,8 +69,14 @@ async def browser_frame(port, base, scene, seed, frames, steps):
         await page.call("Page.navigate", url=url)
         await page.wait_for("the first step", lambda s: "firstStepDone" in s.get("startMs", {}), 120)
         await page.call("Profiler.start")
-        s = await page.wait_for("the run's end", lambda s: s.get("finished"), 600)
+        # Asked seldom, so that the asking barely shows in the profile.
+        deadline = time.monotonic() + 600
+        while not await page.eval("!!(window.stomp && (window.stomp.finished || window.stomp.error))"):
+            if time.monotonic() > deadline:
+                sys.exit("webframe: the page did not finish in time")
+            await asyncio.sleep(0.5)
         profile = (await page.call("Profiler.stop"))["profile"]
+        s = await page.state()
         marks = s.get("startMs", {})
         if "finished" not in marks:
             sys.exit("webframe: the page did not finish: %s" % s)
