@@ -18,7 +18,8 @@ inline constexpr const char* kGlslPrelude =
     "#version 300 es\n"
     "precision highp float;\n"
     "precision highp int;\n"
-    "precision highp sampler2D;\n";
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
 #else
 inline constexpr const char* kGlslPrelude = "#version 330 core\n";
 #endif
