@@ -89,7 +89,11 @@ constexpr int kInstanceFloats = 20;  // mat4 + colour
 // A GL drawn by the CPU (Mesa's llvmpipe, SwiftShader in a browser without a GPU) pays for
 // every sample: there the scene is drawn with one, at twice the frame rate.
 static bool SoftwareRasteriser() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* name = reinterpret_cast<const char*>(glGetString(gl::kRendererName));
+  // A browser without the renderer's name says so with an error, which is not the frame's.
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  if (!name) name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!name) return false;
   const std::string r = name;
   return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
