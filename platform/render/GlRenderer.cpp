@@ -74,8 +74,11 @@ struct GpuTexture {
 };
 
 // The shadow map's side in texels: a software rasteriser clears and fills every texel on
-// the CPU, so it gets a quarter of the texels (and the mesh shader one filtered tap).
+// the CPU, so on a frame of a phone's size (up to kSmallFrame pixels, where a texel covers
+// about as much of the street as a pixel) it gets a quarter of the texels, and the mesh
+// shader one filtered tap.
 constexpr int kShadowSize = 2048, kSoftwareShadowSize = 1024;
+constexpr long long kSmallFrame = 600 * 1000;
 constexpr int kSamples = 4;              // anti-aliasing of the scene
 constexpr float kShadowReach = 70.0f;    // metres of the camera's view that cast shadows
 constexpr float kHazeDensity = 0.0035f;  // per metre: a street 200 m away is half haze
@@ -160,6 +163,7 @@ struct GlRenderer::Impl {
   void DrawBatch(const MeshBatch& b);
   void DrawModelBatch(const MeshBatch& b);
   void ShadowPass(const DrawList& list);
+  void SizeShadowMap(int side);
   void ScenePass(const DrawList& list, const CameraPass& pass);
   GLuint UseMeshProgram(const DrawList& list, const CameraPass& pass, const Color& haze);
   void DrawMeshes(const CameraPass& pass, GLuint program, bool transparent);
@@ -188,7 +192,7 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::Init(std::string& error) {
   software = SoftwareRasteriser();
-  shadowSize = software ? kSoftwareShadowSize : kShadowSize;
+  shadowSize = software ? kSoftwareShadowSize : kShadowSize;  // until the first frame's size is known
   const char* taps = software ? "#define SHADOW_TAPS 1\n" : "#define SHADOW_TAPS 4\n";
   const std::string points = std::string(taps) + "#define POINT_LIGHTS\n";
   meshProg = Program(gl::kMeshVS, gl::kMeshFS, error, taps);
@@ -232,9 +236,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
   glGenFramebuffers(1, &shadowFbo);
   glGenTextures(1, &shadowTex);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  SizeShadowMap(shadowSize);
   // Compared in the sampler and filtered: each tap is the lit share of four texels.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -396,10 +398,20 @@ static const LightInfo* Sun(const DrawList& list) {
   return nullptr;
 }
 
+// Leaves the shadow map bound.
+void GlRenderer::Impl::SizeShadowMap(int side) {
+  shadowSize = side;
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   const LightInfo* sun = Sun(list);
   hasShadow = sun && sun->shadows && !list.passes.empty();
   if (!hasShadow) return;
+  const bool small = static_cast<long long>(list.width) * list.height <= kSmallFrame;
+  const int side = software && small ? kSoftwareShadowSize : kShadowSize;
+  if (side != shadowSize) SizeShadowMap(side);
   // An orthographic box around what the first camera sees up to kShadowReach metres, seen
   // along the light: the sphere around that part of the view fixes its size, and its centre
   // moves in whole shadow-map texels so that shadow edges stay still while the camera moves.
