@@ -709,7 +709,9 @@ void GlRenderer::Present(int w, int h) {
   const Target& shown = *impl_->shown;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, shown.w, shown.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Pixel for pixel (the usual case) is a plain copy; only a scaled one filters.
+  const GLenum filter = shown.w == w && shown.h == h ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, shown.w, shown.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
