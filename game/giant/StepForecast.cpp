@@ -52,14 +52,26 @@ void StepForecast::ReadClip() {
     return;
   }
   clipTime_ = std::fmod(a->normalizedTime() * clip_->length, clip_->length);
+  CurvesOf(nullptr);
+  rootNow_ = RootAt(clipTime_);
+  rootCycle_ = RootAt(clip_->length) - RootAt(0);
+}
+
+Vector3 StepForecast::RootAt(float t) const {
+  Vector3 p;
+  for (int i = 0; i < 3; ++i)
+    if (rootCurves_.axis[i]) p[i] = rootCurves_.axis[i]->Evaluate(t);
+  return p;
 }
 
 const StepForecast::FootCurves& StepForecast::CurvesOf(Transform* foot) const {
   if (clip_ != curvesClip_) {
     curvesClip_ = clip_;
-    leftCurves_ = rightCurves_ = FootCurves{};
+    leftCurves_ = rightCurves_ = rootCurves_ = FootCurves{};
     if (clip_) {
       for (const ClipCurve& cc : clip_->curves) {
+        if (cc.path.empty() && cc.property <= AnimatedProperty::PositionZ)
+          rootCurves_.axis[static_cast<int>(cc.property) - static_cast<int>(AnimatedProperty::PositionX)] = &cc.curve;
         for (auto [t, out] : {std::pair{left_.get(), &leftCurves_}, std::pair{right_.get(), &rightCurves_}}) {
           if (!t || cc.path != t->gameObject()->name) continue;
           if (cc.property == AnimatedProperty::PositionX) out->axis[0] = &cc.curve;
@@ -84,8 +96,7 @@ Vector3 StepForecast::FootAt(Transform* foot, float ahead) const {
   if (fc.axis[1]) local.y = fc.axis[1]->Evaluate(w);
   if (fc.axis[2]) local.z = fc.axis[2]->Evaluate(w);
   const float loops = std::floor(t1 / len);
-  const Vector3 cycle = c->RootPosition(len) - c->RootPosition(0);
-  const Vector3 delta = c->RootPosition(w) - c->RootPosition(t0) + cycle * loops;
+  const Vector3 delta = RootAt(w) - rootNow_ + rootCycle_ * loops;
   const Transform* root = transform();
   return root->position() + root->rotation() * (delta + Vector3::Scale(local, root->localScale()));
 }
@@ -127,7 +138,7 @@ void StepForecast::ObserveActors() {
 // Walks the foot's way to the landing: once armed (lifted high, or near the end), a car it
 // comes down onto or a person it lands on makes the footfall unsafe.
 bool StepForecast::Safe(const Landing& l, float delay) const {
-  if (!l.valid || !l.foot) return true;
+  if (!l.valid || !l.foot || actors_.empty()) return true;  // nothing on the street to meet
   auto* footCol = l.foot->GetComponent<Collider>();
   if (!footCol) return true;
   const Bounds fb = footCol->bounds();

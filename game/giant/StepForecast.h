@@ -74,6 +74,8 @@ class StepForecast : public Component {
   void ObserveActors();
   bool Safe(const Landing& l, float delay = 0) const;
   const FootCurves& CurvesOf(Transform* foot) const;
+  // The clip's root motion at a clip time, from the curves found once per clip.
+  Vector3 RootAt(float t) const;
 
   Ref<Animator> ani_;
   Ref<Transform> left_, right_;
@@ -82,7 +84,9 @@ class StepForecast : public Component {
   const AnimationClip* clip_ = nullptr;
   float clipTime_ = 0;
   mutable const AnimationClip* curvesClip_ = nullptr;
-  mutable FootCurves leftCurves_, rightCurves_;
+  mutable FootCurves leftCurves_, rightCurves_, rootCurves_;
+  // The root motion at the clip's time now and over one whole loop, read once per refresh.
+  Vector3 rootNow_, rootCycle_;
   Landing landings_[kAhead];
   long long refreshed_ = -1;
   bool safe0_ = true, safe1_ = true;  // for the dump
