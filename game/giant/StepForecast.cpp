@@ -185,7 +185,8 @@ void StepForecast::Refresh() {
   for (Landing& l : landings_) l = Landing{};
   if (!clip_ || !left_ || !right_) return;
   // The footfall events ahead of the clip's time, nearest first, the loop repeated.
-  std::vector<float> ahead;
+  std::vector<float>& ahead = ahead_;
+  ahead.clear();
   float since = 1e9f;
   for (const AnimationEvent& ev : clip_->events) {
     if (ev.functionName != kFootfallEvent) continue;

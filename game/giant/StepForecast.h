@@ -88,6 +88,7 @@ class StepForecast : public Component {
   // The root motion at the clip's time now and over one whole loop, read once per refresh.
   Vector3 rootNow_, rootCycle_;
   Landing landings_[kAhead];
+  std::vector<float> ahead_;  // scratch of a refresh: the footfalls ahead (kept: no allocation)
   long long refreshed_ = -1;
   bool safe0_ = true, safe1_ = true;  // for the dump
 };
