@@ -137,7 +137,8 @@ def person_template(i, kind="person", pace=None, clips="anim/person.json"):
     # figure as a whole.
     stumble = obj("Stumble", id="stumble", children=figure(i))
     root = obj("Person", layer="Enemy", comps=[
-        {"type": "Rigidbody", "mass": 70, "drag": 1.0, "angularDrag": 30},
+        {"type": "Rigidbody", "mass": 70, "drag": 1.0, "angularDrag": 30, "kinematicOnPath": True,
+         "pathClearance": 1.0},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
         {"type": "Animator", "controller": {"asset": clips}},
         {"type": "EnemyCon"},
