@@ -24,7 +24,15 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     error = "cannot open font \"" + path + "\"";
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one piece: byte by byte through the stream is a tenth of a second in a browser.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    error = "cannot read font \"" + path + "\"";
+    return nullptr;
+  }
   auto f = FromBytes(std::move(bytes), error);
   if (!f) error = "font \"" + path + "\": " + error;
   return f;
