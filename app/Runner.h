@@ -33,6 +33,11 @@ uint64_t SeedInUse();
 // The saved progress the run started from (its record's text).
 const std::string& ProgressAtStart();
 
+// The program's own arguments as main() had them (null-terminated), for a program that
+// hands its run over to another.
+void RememberCommandLine(char** argv);
+char** CommandLine();
+
 // Window mode and off-screen screenshots plug in here (set by the render module's runner
 // part); null until then.
 using WindowRunner = int (*)(const Options& o);

@@ -1,6 +1,7 @@
 #include "game/flow/Progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/flow/HapticManager.h"
 #include "kit/audio/AudioManager.h"
@@ -71,6 +72,16 @@ void Progress::LevelWon(int level, int levelCount) {
   if (next <= g_progress.reached) return;
   g_progress.reached = next;
   Save();
+}
+
+void Progress::LevelResult(int level, int stars, float seconds) {
+  if (level < 1 || stars < 1) return;
+  LevelBest& b = g_progress.best[level];
+  const LevelBest was = b;
+  b.stars = std::max(b.stars, std::min(stars, 3));
+  const int ms = std::max(static_cast<int>(std::lround(seconds * 1000.0f)), 1);
+  if (b.timeMs == 0 || ms < b.timeMs) b.timeMs = ms;
+  if (!(b == was)) Save();
 }
 
 int Progress::NextLevel(int levelCount) { return std::clamp(g_progress.reached, 1, std::max(levelCount, 1)); }

@@ -3,12 +3,16 @@
 // installed storage as one small text record, written whenever it changes; without a
 // storage (a headless run without --profile) nothing is read or written.
 //
-// The record: a first line "stomp progress 1", then one "name=number" a line. Names this
-// version does not know are skipped when read and kept when saved over. A save merges with
-// the record saved meanwhile (another run of the same profile): counters of progress keep
-// the larger value, the player's choices (last level, settings) take this run's.
+// The record: a first line "stomp progress 2", then one "name=number" a line; a level's
+// best is "stars.N" (1 to 3) and "time.N" (milliseconds). A record of version 1 (without
+// bests) is read as it is and written back as version 2. Names this version does not know
+// are skipped when read and kept when saved over. A save merges with the record saved
+// meanwhile (another run of the same profile): counters of progress keep the larger value,
+// a level's best the better of both (more stars, the shorter time), the player's choices
+// (last level, settings, the giant's outfit) take this run's.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace stomp {
@@ -26,14 +30,26 @@ struct PlayerSettings {
   bool operator==(const PlayerSettings&) const = default;
 };
 
+// A level's best: the most stars earned in one win and the shortest winning time.
+struct LevelBest {
+  int stars = 0;
+  int timeMs = 0;  // 0: not won yet
+  bool operator==(const LevelBest&) const = default;
+};
+
 class Progress {
  public:
   static constexpr const char* kRecord = "progress.txt";
-  static constexpr const char* kHeader = "stomp progress 1";  // the record's first line
+  static constexpr const char* kHeader = "stomp progress 2";    // the record's first line
+  static constexpr const char* kHeaderV1 = "stomp progress 1";  // read, and upgraded on save
 
   int reached = 1;  // highest level (scene build index) the player may pick
   int last = 0;     // level played last; 0 before the first
   PlayerSettings settings;
+  std::map<int, LevelBest> best;  // by level
+  int outfit = 0;                 // the giant's outfit chosen on the title; 0: his own clothes
+
+  int TotalStars() const;
 
   static Progress& Get();
   // Reads the record: missing means a fresh start; unreadable or malformed means a fresh
@@ -48,6 +64,8 @@ class Progress {
   static void LevelStarted(int level);
   // Unlocks the level after `level` (up to `levelCount`, the number of levels).
   static void LevelWon(int level, int levelCount);
+  // Keeps a win's stars and time (seconds) where they beat the level's best, and saves.
+  static void LevelResult(int level, int stars, float seconds);
   // The level the title offers first: the furthest one reached, within 1..levelCount.
   static int NextLevel(int levelCount);
   // Pushes the settings to the audio manager (mixer volumes) and the haptics switch.

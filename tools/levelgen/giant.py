@@ -6,6 +6,7 @@ so the boots (the trigger feet) and the drawn legs agree."""
 import math
 
 import models
+import rewards
 from common import curve, obj, write
 
 MODEL = "models/giant.glb"
@@ -154,6 +155,11 @@ def mood_component(rest="Neutral"):
     return {"type": "GiantMood", "face": {"ref": "giantFace", "component": "Transform"}, "restMood": rest}
 
 
+def outfit():
+    """The outfit the stars have unlocked and the title chose, worn by the skinned mesh."""
+    return rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}])
+
+
 def giant_template(fx):
     mesh, body = figure()
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
@@ -167,6 +173,7 @@ def giant_template(fx):
         # Drawn see-through where the body would hide the ring or a car or a person.
         {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"},
          "renderers": [{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]},
+        outfit(),
     ], children=[mesh, body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)
@@ -182,6 +189,6 @@ def title_template():
         z, y = foot_path(PHASE0 + offset)
         feet.append(obj(side + "Foot", pos=(x, y, z)))
     root = obj("Giant", comps=[{"type": "Animator", "controller": {"asset": "anim/giant_title.json"}},
-                               mood_component("Happy")], children=[mesh, body] + feet)
+                               mood_component("Happy"), outfit()], children=[mesh, body] + feet)
     write("templates/giant_title.json", root)
     return "templates/giant_title.json"
