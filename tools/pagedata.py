@@ -8,7 +8,9 @@ keys, strings and the digits of each number stay as written, so the game's reade
 same document and reports the same errors by JSON pointer). A file the game's reader would
 refuse as JSON (bad syntax, a key twice, NaN, a lone surrogate, a byte order mark, beyond the
 reader's size limit) is copied as it is, so that the page shows the same message a desktop
-run does. Every other file (images, sounds, models) is copied byte for byte.
+run does. A model (glTF binary) loses its animations, which the game never reads (the level
+generator turned them into clips), unless anything in them is faulty. Every other file (images,
+sounds) is copied byte for byte.
 
 --font copies a TrueType face to fonts/DejaVuSans.ttf (unless the project has its own), cut
 down to the characters of the Latin script and common punctuation and symbols, without
@@ -24,6 +26,7 @@ import argparse
 import io
 import json
 import os
+import struct
 import sys
 
 MAX_JSON = 64 * 1024 * 1024  # the game's reader refuses larger JSON files before reading
@@ -102,9 +105,146 @@ def strip_whitespace(data):
     return bytes(out)
 
 
+GLB_MAGIC, GLB_JSON, GLB_BIN = 0x46546C67, 0x4E4F534A, 0x004E4942
+
+
+def _glb_chunks(data):
+    """(JSON document, BIN bytes) of a glTF binary with exactly those two chunks, else None."""
+    if len(data) < 20:
+        return None
+    magic, version, length = struct.unpack_from("<III", data, 0)
+    if magic != GLB_MAGIC or version != 2 or length != len(data):
+        return None
+    chunks, at = [], 12
+    while at + 8 <= len(data):
+        size, kind = struct.unpack_from("<II", data, at)
+        if size % 4 or at + 8 + size > len(data):
+            return None
+        chunks.append((kind, data[at + 8:at + 8 + size]))
+        at += 8 + size
+    if at != len(data) or len(chunks) != 2 or chunks[0][0] != GLB_JSON or chunks[1][0] != GLB_BIN:
+        return None
+    if not well_formed(chunks[0][1].rstrip(b" ")):
+        return None
+    return json.loads(chunks[0][1]), chunks[1][1]
+
+
+def _index(doc, key, i):
+    return isinstance(i, int) and not isinstance(i, bool) and 0 <= i < len(doc.get(key, []))
+
+
+def _animations_clean(doc, blob):
+    """True when the file's animations, and everything they point at, are sound, so that leaving
+    them out cannot hide a fault the reader would have reported."""
+    if not isinstance(doc.get("animations"), list) or not doc["animations"]:
+        return False
+    if len(doc.get("buffers", [])) != 1 or "uri" in doc["buffers"][0]:
+        return False
+    for anim in doc["animations"]:
+        samplers = anim.get("samplers") if isinstance(anim, dict) else None
+        if not isinstance(samplers, list) or not isinstance(anim.get("channels"), list):
+            return False
+        for ch in anim["channels"]:
+            if not isinstance(ch, dict) or not _index(anim, "samplers", ch.get("sampler")):
+                return False
+            if not isinstance(ch.get("target"), dict) or not _index(doc, "nodes", ch["target"].get("node")):
+                return False
+        for s in samplers:
+            for key in ("input", "output"):
+                if not isinstance(s, dict) or not _index(doc, "accessors", s.get(key)):
+                    return False
+                acc = doc["accessors"][s[key]]
+                if not isinstance(acc, dict) or "sparse" in acc or not _index(doc, "bufferViews", acc.get("bufferView")):
+                    return False
+    for view in doc.get("bufferViews", []):
+        off, size = view.get("byteOffset", 0), view.get("byteLength")
+        if not isinstance(off, int) or not isinstance(size, int) or view.get("buffer") != 0 or off < 0 or \
+                size < 0 or off + size > len(blob):
+            return False
+    return True
+
+
+def _accessor_users(doc):
+    """Every place outside the animations that names an accessor, as (holder, key) pairs."""
+    users = []
+    for mesh in doc.get("meshes", []):
+        for prim in mesh.get("primitives", []):
+            attrs = prim.get("attributes", {})
+            users += [(attrs, k) for k in attrs]
+            if "indices" in prim:
+                users.append((prim, "indices"))
+            for target in prim.get("targets", []):
+                users += [(target, k) for k in target]
+    users += [(skin, "inverseBindMatrices") for skin in doc.get("skins", []) if "inverseBindMatrices" in skin]
+    return users
+
+
+def strip_animations(data):
+    """A glTF binary without its animations (the game reads its motion from the clips the level
+    generator makes of them), and without the accessors and bytes only they used. Anything the
+    reader might find fault with in them keeps the file as it is."""
+    parts = _glb_chunks(data)
+    if parts is None or not _animations_clean(*parts):
+        return data
+    doc, blob = parts
+    users = _accessor_users(doc)
+    if any(not _index(doc, "accessors", holder[key]) for holder, key in users):
+        return data
+    del doc["animations"]
+    keep_acc = sorted({holder[key] for holder, key in users})
+    acc_map = {old: new for new, old in enumerate(keep_acc)}
+    for holder, key in users:
+        holder[key] = acc_map[holder[key]]
+    doc["accessors"] = [doc["accessors"][i] for i in keep_acc]
+    used_views = set()
+    for acc in doc["accessors"]:
+        if "bufferView" in acc:
+            used_views.add(acc["bufferView"])
+        for part in ("indices", "values"):
+            if part in acc.get("sparse", {}):
+                used_views.add(acc["sparse"][part].get("bufferView"))
+    for image in doc.get("images", []):
+        if "bufferView" in image:
+            used_views.add(image["bufferView"])
+    if any(not _index(doc, "bufferViews", v) for v in used_views):
+        return data
+    keep_views = sorted(used_views)
+    view_map = {old: new for new, old in enumerate(keep_views)}
+    out = bytearray()
+    views = []
+    for old in keep_views:
+        view = dict(doc["bufferViews"][old])
+        off = view.get("byteOffset", 0)
+        while len(out) % 16:  # keeps every element's alignment (matrices and all)
+            out.append(0)
+        view["byteOffset"] = len(out)
+        out += blob[off:off + view["byteLength"]]
+        views.append(view)
+    while len(out) % 4:
+        out.append(0)
+    doc["bufferViews"] = views
+    for acc in doc["accessors"]:
+        if "bufferView" in acc:
+            acc["bufferView"] = view_map[acc["bufferView"]]
+        for part in ("indices", "values"):
+            if part in acc.get("sparse", {}):
+                acc["sparse"][part]["bufferView"] = view_map[acc["sparse"][part]["bufferView"]]
+    for image in doc.get("images", []):
+        if "bufferView" in image:
+            image["bufferView"] = view_map[image["bufferView"]]
+    doc["buffers"][0]["byteLength"] = len(out)
+    js = json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode()
+    while len(js) % 4:
+        js += b" "
+    return (struct.pack("<III", GLB_MAGIC, 2, 28 + len(js) + len(out)) + struct.pack("<II", len(js), GLB_JSON) +
+            js + struct.pack("<II", len(out), GLB_BIN) + bytes(out))
+
+
 def pack_file(src, data):
     if src.endswith(".json") and well_formed(data):
         return strip_whitespace(data)
+    if src.endswith(".glb"):
+        return strip_animations(data)
     return data
 
 

@@ -8,6 +8,7 @@ well-formed JSON loses only its white space, and every other file stays byte for
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -30,6 +31,30 @@ FAULTS = {
     "scenes/spaces.json": b'{ "name" : "  two  spaces\\t\\"quoted\\"  " ,\n "position" : [ 1.50 , -0.0 , 2E3 ] }\n',
 }
 BINARY = b"glTF\x02\x00\x00\x00 \n\t{ \"not\": json } \x00\xff"
+
+
+def glb_parts(data):
+    """The JSON document and the BIN chunk of a glTF binary."""
+    size = struct.unpack_from("<I", data, 12)[0]
+    return json.loads(data[20:20 + size]), data[28 + size:]
+
+
+def accessor_bytes(doc, blob, i):
+    acc = doc["accessors"][i]
+    view = doc["bufferViews"][acc["bufferView"]]
+    start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+    return {k: v for k, v in acc.items() if k not in ("bufferView", "byteOffset")}, \
+        view.get("byteStride"), blob[start:view.get("byteOffset", 0) + view["byteLength"]]
+
+
+def drawn(data):
+    """What the game reads of a model: nodes, skins, materials, and each mesh's attributes."""
+    doc, blob = glb_parts(data)
+    meshes = [[{"attributes": {k: accessor_bytes(doc, blob, a) for k, a in prim["attributes"].items()},
+                "indices": accessor_bytes(doc, blob, prim["indices"]), "material": prim.get("material")}
+               for prim in mesh["primitives"]] for mesh in doc.get("meshes", [])]
+    skins = [(skin["joints"], accessor_bytes(doc, blob, skin["inverseBindMatrices"])) for skin in doc.get("skins", [])]
+    return doc["nodes"], doc.get("scenes"), doc.get("materials"), meshes, skins
 
 
 def run_check(data):
@@ -99,6 +124,59 @@ class PackedDataTest(unittest.TestCase):
         self.assertLess(size(dest), size(os.path.join(ROOT, "data")) * 0.7)
         with open(os.path.join(dest, "project.json")) as f, open(os.path.join(ROOT, "data", "project.json")) as g:
             self.assertEqual(json.load(f), json.load(g))
+
+    def test_models_lose_only_their_animations(self):
+        dest = os.path.join(self.tmp, "packed")
+        pack(os.path.join(ROOT, "data"), dest)
+        stripped = 0
+        for name in sorted(os.listdir(os.path.join(ROOT, "data", "models"))):
+            with self.subTest(model=name):
+                with open(os.path.join(ROOT, "data", "models", name), "rb") as f:
+                    before = f.read()
+                with open(os.path.join(dest, "models", name), "rb") as f:
+                    after = f.read()
+                self.assertNotIn("animations", glb_parts(after)[0])
+                self.assertEqual(drawn(after), drawn(before))
+                if "animations" in glb_parts(before)[0]:
+                    self.assertLess(len(after), len(before))
+                    stripped += 1
+                else:
+                    self.assertEqual(after, before)
+        self.assertGreater(stripped, 0)  # the people, the giant and the cars have some
+
+    def test_models_with_faulty_animations_stay_as_they_are(self):
+        with open(os.path.join(ROOT, "data", "models", "car_taxi.glb"), "rb") as f:
+            doc, blob = glb_parts(f.read())
+
+        def glb(doc):
+            js = json.dumps(doc).encode()
+            js += b" " * (-len(js) % 4)
+            return (struct.pack("<III", 0x46546C67, 2, 28 + len(js) + len(blob)) + struct.pack("<II", len(js), 0x4E4F534A)
+                    + js + struct.pack("<II", len(blob), 0x004E4942) + blob)
+
+        faults = {
+            "sampler past the end": lambda d: d["animations"][0]["channels"][0].update(sampler=99),
+            "accessor past the end": lambda d: d["animations"][0]["samplers"][0].update(input=999),
+            "node past the end": lambda d: d["animations"][0]["channels"][0]["target"].update(node=999),
+            "view past the buffer": lambda d: d["bufferViews"][-1].update(byteLength=len(blob) * 2),
+            "samplers not a list": lambda d: d["animations"][0].update(samplers={}),
+        }
+        src = os.path.join(self.tmp, "src")
+        shutil.copytree(os.path.join(ROOT, "tests", "fixtures", "project"), src)
+        os.makedirs(os.path.join(src, "models"))
+        files = {}
+        for i, (what, fault) in enumerate(faults.items()):
+            bad = json.loads(json.dumps(doc))
+            fault(bad)
+            files["models/bad%d.glb" % i] = glb(bad)
+        for rel, data in files.items():
+            with open(os.path.join(src, rel), "wb") as f:
+                f.write(data)
+        dest = os.path.join(self.tmp, "packed")
+        pack(src, dest)
+        for rel, data in files.items():
+            with open(os.path.join(dest, rel), "rb") as f:
+                self.assertEqual(f.read(), data, rel)
 
     def test_a_few_scenes(self):
         dest = os.path.join(self.tmp, "few")
