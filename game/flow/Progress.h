@@ -34,6 +34,10 @@ class Progress {
   int reached = 1;  // highest level (scene build index) the player may pick
   int last = 0;     // level played last; 0 before the first
   PlayerSettings settings;
+  bool finished = false;  // the last level has been won: the endless street is open
+  int dailyDate = 0;      // the date (YYYYMMDD) of the street of the day last walked; 0: none
+  int dailyBest = 0;      // metres: the best walk down that date's street
+  int endlessBest = 0;    // metres: the longest walk down the endless street
 
   static Progress& Get();
   // Reads the record: missing means a fresh start; unreadable or malformed means a fresh
@@ -50,6 +54,13 @@ class Progress {
   static void LevelWon(int level, int levelCount);
   // The level the title offers first: the furthest one reached, within 1..levelCount.
   static int NextLevel(int levelCount);
+  // The street of the day of `date` (YYYYMMDD) walked `metres` far; a best of an older day
+  // is dropped. True when it is that day's new best.
+  static bool DailyWalked(int date, int metres);
+  // The best walk of the street of `date`; 0 when there is none.
+  static int DailyBest(int date);
+  // The endless street walked `metres` far; true when it is the new best.
+  static bool EndlessWalked(int metres);
   // Pushes the settings to the audio manager (mixer volumes) and the haptics switch.
   static void ApplySettings();
 

@@ -1,4 +1,5 @@
 // The progress record's text: written, read and merged with a record saved meanwhile.
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <utility>
@@ -10,8 +11,9 @@ namespace stomp {
 
 namespace {
 
-// How this run's value of a name meets the value saved meanwhile.
-enum class Combine { Larger, Mine };
+// How this run's value of a name meets the value saved meanwhile. `OfDay` is a day's best:
+// the larger of the two on the same day, the later day's otherwise (`dailyDate` says which).
+enum class Combine { Larger, Mine, OfDay };
 struct Field {
   const char* name;
   Combine combine;
@@ -35,6 +37,15 @@ constexpr Field kFields[] = {
     // -1: the system's language; a number of a language this game does not know is that too.
     {"language", Combine::Mine, [](const Progress& p) { return p.settings.language; },
      [](Progress& p, int v) { p.settings.language = v >= 0 && v < kLanguageCount ? v : -1; }, true},
+    // The streets: written once there is something to keep (-1: nothing yet).
+    {"finished", Combine::Larger, [](const Progress& p) { return p.finished ? 1 : -1; },
+     [](Progress& p, int v) { p.finished = v > 0; }, true},
+    {"dailyDate", Combine::Larger, [](const Progress& p) { return p.dailyDate > 0 ? p.dailyDate : -1; },
+     [](Progress& p, int v) { p.dailyDate = std::max(v, 0); }, true},
+    {"dailyBest", Combine::OfDay, [](const Progress& p) { return p.dailyBest > 0 ? p.dailyBest : -1; },
+     [](Progress& p, int v) { p.dailyBest = std::max(v, 0); }, true},
+    {"endlessBest", Combine::Larger, [](const Progress& p) { return p.endlessBest > 0 ? p.endlessBest : -1; },
+     [](Progress& p, int v) { p.endlessBest = std::max(v, 0); }, true},
 };
 
 const Field* Find(const std::string& name) {
@@ -106,11 +117,17 @@ std::string Progress::Merge(const std::string* saved, const Progress& mine) {
   if (saved && !(ReadEntries(*saved, old, error) && Parse(*saved, check, error))) old.clear();
   std::ostringstream o;
   o << kHeader << "\n";
+  auto savedValue = [&old](const char* name, int none) {
+    for (const auto& [key, was] : old)
+      if (key == name) return was;
+    return none;
+  };
+  const int oldDay = savedValue("dailyDate", 0), myDay = mine.dailyDate;
   for (const Field& f : kFields) {
     int v = f.get(mine);
-    if (f.combine == Combine::Larger)
-      for (const auto& [key, was] : old)
-        if (key == f.name && was > v) v = was;
+    const int was = savedValue(f.name, v);
+    if (f.combine == Combine::Larger || (f.combine == Combine::OfDay && oldDay == myDay)) v = std::max(v, was);
+    if (f.combine == Combine::OfDay && oldDay > myDay) v = savedValue(f.name, -1);
     if (!f.optional || v >= 0) o << f.name << "=" << v << "\n";
   }
   // What a later version wrote is kept for it.

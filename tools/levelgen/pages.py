@@ -62,9 +62,10 @@ def call(ref, component, method, arg=None):
 
 
 def succeeded_buttons(button, last):
-    """The last level offers its own replay, every other one the next level; both go home."""
-    first = (button("Again", "PLAY AGAIN", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Retry")],
-                    "succeededAgain") if last else
+    """The last level leads on to the endless street, every other one to the next level;
+    both go home."""
+    first = (button("Endless", "ENDLESS STREET", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Endless")],
+                    "succeededEndless") if last else
              button("Next", "NEXT LEVEL", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Next")],
                     "succeededNext"))
     home = button("Title", "MENU", (0, -220), SLATE, [call("finish", "GameManager", "ReturnScene")],

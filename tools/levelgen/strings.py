@@ -36,6 +36,19 @@ GERMAN = {
     "Level {0}": "Level {0}",
     "LEVEL {0} STARTS": "LEVEL {0} BEGINNT",
     "A bus! It is long: let it pass.": "Ein Bus! Er ist lang: lass ihn vorbei.",
+    "DAILY STREET": "TAGESSTRASSE",
+    "ENDLESS": "ENDLOS",
+    "ENDLESS STREET": "ENDLOSE STRASSE",
+    "All 22 levels done!": "Alle 22 Level geschafft!",
+    "Today's best {0} m": "Heutige Bestweite {0} m",
+    "Street of {0}": "Straße vom {0}",
+    "Endless street": "Endlose Straße",
+    "{0} m": "{0} m",
+    "Distance {0} m": "Strecke {0} m",
+    "Best {0} m": "Bestweite {0} m",
+    "New best!": "Neue Bestweite!",
+    "YOU MADE IT!": "GESCHAFFT!",
+    "A new street tomorrow": "Morgen eine neue Straße",
 }
 
 # The languages the settings offer, in the order of the settings' language number; each
