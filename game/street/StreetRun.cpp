@@ -52,6 +52,10 @@ void StreetRun::Update() {
   if (gm && gm->isGameOver) Record();
 }
 
+void StreetRun::OnDisable() {
+  if (!recorded_ && metres_ > 0) Record();
+}
+
 void StreetRun::Record() {
   recorded_ = true;
   StreetBuilder* b = builder.get();

@@ -1,6 +1,6 @@
 // StreetRun: the score of a street that is not a level (the street of the day, the endless
 // street): the metres the giant has walked down it, shown as he walks, kept as the street's
-// best when the run ends (won or lost: the daily best per date, the endless best) and
+// best when the run ends (won, lost or left: the daily best per date, the endless best) and
 // written with the best on the result pages' score lines.
 #pragma once
 
@@ -26,6 +26,7 @@ class StreetRun : public Component {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;  // a walk left before its end (the menu, a quit) counts too
   static void Reflect(TypeBuilder<StreetRun>& r);
 
  private:
