@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/actors/CreatNpc.h"
+#include "game/actors/StartOnWalk.h"
 #include "game/actors/Street.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -30,6 +31,10 @@ void StreetBand::Reflect(StructBuilder<StreetBand>& b) {
 void StreetBuilder::Reflect(TypeBuilder<StreetBuilder>& r) {
   r.Field("stride", &StreetBuilder::stride);
   r.Field("firstFall", &StreetBuilder::firstFall);
+  r.Field("firstFallTime", &StreetBuilder::firstFallTime);
+  r.Field("stepTime", &StreetBuilder::stepTime);
+  r.Field("footX", &StreetBuilder::footX);
+  r.Field("carSpeed", &StreetBuilder::carSpeed);
   r.Field("endless", &StreetBuilder::endless);
   r.Field("stepsMin", &StreetBuilder::stepsMin);
   r.Field("stepsMax", &StreetBuilder::stepsMax);
@@ -72,10 +77,11 @@ void StreetBuilder::Awake() {
     GrowAndTrim();
     return;
   }
-  // The street of the day: one band for the whole street, its place within the band and the
-  // street's length from the date.
+  // The street of the day: one band for the whole street (past the first, which teaches),
+  // its place within the band and the street's length from the date.
   StreetRandom day(seed_ ^ 0x5bd1e995ull);
-  const int band = day.Range(0, std::max(static_cast<int>(bands.size()) - 1, 0));
+  const int last = std::max(static_cast<int>(bands.size()) - 1, 0);
+  const int band = day.Range(std::min(1, last), last);
   const float hardness = day.Value();
   const int steps = day.Range(stepsMin, std::max(stepsMin, stepsMax));
   while (plan_->step() < steps) Add(plan_->Next(band, hardness));
@@ -116,17 +122,28 @@ void StreetBuilder::Add(const StreetPiece& p) {
   builtTo_ = z0 + stride * static_cast<float>(p.strides);
   ++built_;
   if (kinds.empty()) return;
-  const Prefab& kind = kinds[static_cast<size_t>(p.look) % kinds.size()];
+  // A block's look is drawn; a cross street is the one with as many lanes as planned.
+  const size_t pick = p.kind == StreetPiece::Kind::Block
+                          ? static_cast<size_t>(p.look) % kinds.size()
+                          : std::min(std::max<size_t>(p.lanes.size(), 1) - 1, kinds.size() - 1);
+  const Prefab& kind = kinds[pick];
   GameObject* piece = Instantiate(kind, {0, 0, z0}, Quaternion::Identity(), transform());
   if (!piece) return;
   pieces_.push_back({piece, builtTo_});
-  for (const PlannedLane& l : p.lanes) AddLane(piece, l, z0);
+  for (const PlannedLane& l : p.lanes) {
+    AddLane(piece, l, z0, !lessonGiven_);
+    lessonGiven_ = true;
+  }
   int n = 0;
   for (const PlannedCrowd& c : p.crowds) AddCrowd(piece, c, z0, n++);
 }
 
-void StreetBuilder::AddLane(GameObject* piece, const PlannedLane& l, float z0) {
+void StreetBuilder::AddLane(GameObject* piece, const PlannedLane& planned, float z0, bool lesson) {
   if (!lane) return;
+  // The first car comes from the near end (westbound, from inside the right end): from the
+  // far one it could not reach the first footfalls in time.
+  PlannedLane l = planned;
+  if (lesson) l.east = false;
   const float z = Landing(l.step) + kOnLane - z0;
   // Eastbound cars start beyond the left end of the cross street, westbound ones inside
   // its right end; a spawner sends its cars along its own forward.
@@ -143,6 +160,13 @@ void StreetBuilder::AddLane(GameObject* piece, const PlannedLane& l, float z0) {
     s->jitter = l.jitter;
     s->firstDelay = l.firstDelay;
     s->waitForRoom = true;
+    if (lesson) {
+      // The car appears a metre along the spawner's forward and drives to the foot.
+      const float foot = l.step % 2 == 0 ? -footX : footX;
+      const float travel = (l.east ? foot - (kEastX + 1) : (kWestX - 1) - foot) / std::max(carSpeed, 0.1f);
+      s->firstDelay = std::max(0.0f, firstFallTime + stepTime * static_cast<float>(l.step) - travel);
+      if (auto* wait = g->AddComponent<StartOnWalk>()) wait->spawner = s;
+    }
   }
 }
 

@@ -30,13 +30,20 @@ class StreetBuilder : public Component {
 
   float stride = 3.6f;       // metres per step of the giant's walk
   float firstFall = 5.256f;  // z of his first footfall, from z 0
+  // The first car of the first cross street is timed to stand under the foot of a giant
+  // walked without a stop from his first step (its spawner waits for that step), so that a
+  // finger held blind meets it: the walk's times and the cars' speed give the wait.
+  float firstFallTime = 0.72f;  // game seconds from the first step to the first footfall
+  float stepTime = 0.75f;       // game seconds per footfall
+  float footX = 0.62f;          // the feet's distance from the middle; the left lands first
+  float carSpeed = 3.0f;        // metres per second
   bool endless = false;
   int stepsMin = 30, stepsMax = 40;  // the street of the day: footfalls to the finish
   float ahead = 110, behind = 40;    // the endless street: metres kept built around the giant
   float bandLength = 150;            // metres of the endless street per band
   std::vector<StreetBand> bands;
   std::vector<Prefab> blocks;     // stretches of houses, kBlockStrides long
-  std::vector<Prefab> crossings;  // cross streets, kCrossStrides long
+  std::vector<Prefab> crossings;  // cross streets, kCrossStrides long, of 1, 2, ... lanes
   Prefab crosswalk;               // the stripes under a crowd
   Prefab lane;                    // a car spawner (CreatNpc) sending `cars`
   Prefab crowd;                   // a people spawner (CreatNpc) sending `people`
@@ -61,7 +68,7 @@ class StreetBuilder : public Component {
 
  private:
   void Add(const StreetPiece& p);
-  void AddLane(GameObject* piece, const PlannedLane& l, float z0);
+  void AddLane(GameObject* piece, const PlannedLane& l, float z0, bool lesson);
   void AddCrowd(GameObject* piece, const PlannedCrowd& c, float z0, int n);
   void GrowAndTrim();
   float GiantZ() const;
@@ -77,6 +84,7 @@ class StreetBuilder : public Component {
   float length_ = 0;
   float builtTo_ = 0;
   int built_ = 0;
+  bool lessonGiven_ = false;
   Ref<Transform> giant_;
 };
 

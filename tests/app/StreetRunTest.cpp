@@ -84,6 +84,22 @@ TEST(StreetOfTheDay, ADateGivesItsStreetInEveryRunAndAReplayCarriesIt) {
   EXPECT_EQ(Street(Dump("--frames 20 --input " + replay)), street);
 }
 
+// Whatever the date, the street cannot be walked blind (a finger held from the start and
+// never lifted is squashed) and the bot with a human's reaction time walks it to the end.
+TEST(StreetOfTheDay, EveryDayAsksForStopsAndLeavesTimeToReact) {
+  // Held from the first frame, and from a second and a half in.
+  const std::string holds[] = {Scratch() + "/street_hold0.json", Scratch() + "/street_hold90.json"};
+  std::ofstream(holds[0]) << R"([{"frame": 0, "pointer": "down", "x": 0.5, "y": 0.45}])";
+  std::ofstream(holds[1]) << R"([{"frame": 90, "pointer": "down", "x": 0.5, "y": 0.45}])";
+  for (const char* date : {"2027-01-01", "2027-01-02", "2027-03-04", "2027-07-19", "2028-02-29"}) {
+    SCOPED_TRACE(date);
+    const std::string daily = std::string("--scene \"Daily Street\" --date ") + date;
+    for (const std::string& hold : holds)
+      EXPECT_EQ(RunStomp(daily + " --outcome --frames 4000 --input " + hold), 1) << hold << ": " << Output();
+    EXPECT_EQ(RunStomp(daily + " --autoplay --reaction 0.2"), 0) << Output();
+  }
+}
+
 TEST(StreetOfTheDay, ADateThatIsNotOneIsRefused) {
   for (const char* bad : {"2027-02-30", "2027-13-01", "27-01-01", "2027-1-01", "tomorrow", ""}) {
     SCOPED_TRACE(bad);

@@ -65,17 +65,24 @@ def block(look):
     return {"template": path}
 
 
-def crossing():
-    """A cross street, wide enough for a lane at each of its footfalls, with traffic lights."""
+def crossing(lanes):
+    """A cross street of `lanes` lanes, one at each of its first footfalls (ON metres past
+    each), with traffic lights before it; the rest of the piece is avenue."""
     length = CROSS_STRIDES * giant.STRIDE
     asphalt = material("asphalt", "#3d4145")
+    yellow = material("paint_yellow", "#e9c600", "Unlit")
     kids = piece_ground(length)
-    kids.append(box("CrossRoad", ((X_MIN + X_MAX) / 2 - 4, -0.04, length / 2 + 0.2),
-                    (X_MAX - X_MIN + 20, 0.1, length - 0.4), asphalt, shadows=False))
+    zs = [PIECE_START + design.ON + giant.STRIDE * i for i in range(lanes)]
+    z0, z1 = zs[0] - 1.6, zs[-1] + 1.6
+    kids.append(box("CrossRoad", ((X_MIN + X_MAX) / 2 - 4, -0.04, (z0 + z1) / 2),
+                    (X_MAX - X_MIN + 20, 0.1, z1 - z0), asphalt, shadows=False))
+    for a, b in zip(zs, zs[1:]):
+        kids.append(box("CenterLine", ((X_MIN + X_MAX) / 2 - 4, 0.015, (a + b) / 2), (X_MAX - X_MIN + 20, 0.02, 0.2),
+                        yellow, shadows=False))
     for side in (-1, 1):
         kids.append(obj("TrafficLight", template="models/prop_traffic_light.glb",
-                        pos=(side * (AVENUE + 0.4), 0, -1.0), rot=(0, 180, 0)))
-    path = "templates/street/crossing.json"
+                        pos=(side * (AVENUE + 0.4), 0, z0 - 1.2), rot=(0, 180, 0)))
+    path = "templates/street/crossing%d.json" % lanes
     write(path, obj("Crossing", children=kids))
     return {"template": path}
 
@@ -122,8 +129,10 @@ def bands():
 def builder(endless, cars, people):
     lane, crowd = spawners(cars, people)
     c = {"type": "StreetBuilder", "stride": giant.STRIDE, "firstFall": round(giant.landing(0), 4),
+         "firstFallTime": round(design.FIRST_FALL, 4), "stepTime": design.STEP_TIME, "footX": giant.FOOT_X,
+         "carSpeed": design.CAR_SPEED,
          "endless": endless, "bands": bands(),
-         "blocks": [block(i) for i in range(BLOCK_LOOKS)], "crossings": [crossing()], "crosswalk": crosswalk(),
+         "blocks": [block(i) for i in range(BLOCK_LOOKS)], "crossings": [crossing(n) for n in range(1, CROSS_STRIDES + 1)], "crosswalk": crosswalk(),
          "lane": lane, "crowd": crowd, "cars": [{"template": t} for t in cars],
          "people": [{"template": p} for p in people]}
     if endless:

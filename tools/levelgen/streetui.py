@@ -20,13 +20,13 @@ def score_line(pid, page_obj):
 
 def hud(endless):
     top = obj("TopBar", comps=[rect((0, 1), (1, 1), (0, 0), (0, 300), (0.5, 1)), image([0.08, 0.1, 0.16, 0.55])])
-    name = obj("StreetName", id="streetName", comps=[rect((0.5, 1), (0.5, 1), (0, -110), (860, 90)), text("", 58, WHITE)])
-    metres = obj("Distance", id="distance", comps=[rect((0.5, 1), (0.5, 1), (0, -290 if not endless else -220),
+    name = obj("StreetName", id="streetName", comps=[rect((0.5, 1), (0.5, 1), (0, -90), (860, 90)), text("", 58, WHITE)])
+    metres = obj("Distance", id="distance", comps=[rect((0.5, 1), (0.5, 1), (0, -250 if not endless else -200),
                                                         (600, 80)), text("0 m", 60, [0.98, 0.76, 0.18, 1])])
     kids = [top, name, metres]
     if not endless:
         bar = obj("Progress", id="progress", comps=[
-            rect((0.5, 1), (0.5, 1), (0, -215), (760, 44)), image([0.1, 0.1, 0.12, 0.75]),
+            rect((0.5, 1), (0.5, 1), (0, -170), (760, 44)), image([0.1, 0.1, 0.12, 0.75]),
             {"type": "Slider", "minValue": 0, "maxValue": 1,
              "fillRect": {"ref": "progressFill", "component": "RectTransform"}}],
             children=[obj("Fill", id="progressFill", comps=[rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)),
