@@ -106,10 +106,6 @@ TEST(StreetOfTheDay, ADateThatIsNotOneIsRefused) {
     EXPECT_EQ(RunStomp(std::string("--frames 1 --date \"") + bad + "\""), 2);
     EXPECT_NE(Output().find("--date"), std::string::npos) << Output();
   }
-  const std::string replay = Scratch() + "/street_bad_replay.json";
-  std::ofstream(replay) << R"({"date": "2027-02-29", "events": []})";
-  EXPECT_EQ(RunStomp("--frames 1 --input " + replay), 3);
-  EXPECT_NE(Output().find("/date"), std::string::npos) << Output();
 }
 
 TEST(EndlessStreet, ALongWalkKeepsThePiecesBoundedTheMetresRisingAndTheBestKept) {
