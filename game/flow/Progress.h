@@ -1,12 +1,15 @@
 // Progress: what the game keeps between runs: the furthest level reached, the level
-// played last and the player's settings (sound, music, vibration, reduced motion). It lives in the
-// installed storage as one small text record, written whenever it changes; without a
-// storage (a headless run without --profile) nothing is read or written.
+// played last, whether the last level has been won, the bests of the streets built in the
+// game (the day's and the endless one's) and the player's settings (sound, music,
+// vibration, reduced motion). It lives in the installed storage as one small text record,
+// written whenever it changes; without a storage (a headless run without --profile)
+// nothing is read or written.
 //
 // The record: a first line "stomp progress 1", then one "name=number" a line. Names this
 // version does not know are skipped when read and kept when saved over. A save merges with
 // the record saved meanwhile (another run of the same profile): counters of progress keep
-// the larger value, the player's choices (last level, settings) take this run's.
+// the larger value (a day's best: the later day's, or the larger of one day's), the
+// player's choices (last level, settings) take this run's.
 #pragma once
 
 #include <string>
