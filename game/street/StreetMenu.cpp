@@ -1,6 +1,8 @@
 #include "game/street/StreetMenu.h"
 
+#include "game/flow/Levels.h"
 #include "game/flow/Progress.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Localization.h"
@@ -10,6 +12,7 @@ namespace stomp {
 
 STOMP_REGISTER(StreetMenu);
 void StreetMenu::Reflect(TypeBuilder<StreetMenu>& r) {
+  r.Field("daily", &StreetMenu::daily);
   r.Field("endless", &StreetMenu::endless);
   r.Field("dailyBest", &StreetMenu::dailyBest);
 }
@@ -22,7 +25,10 @@ void StreetMenu::Update() {
 
 void StreetMenu::Show() {
   language_ = Localization::Generation();
-  if (endless) endless->SetActive(Progress::Get().finished);
+  const ContentProvider* content = gameObject()->engine().content();
+  auto has = [content](const char* scene) { return content && content->SceneIndex(scene) >= 0; };
+  if (daily) daily->SetActive(has(kDailyScene));
+  if (endless) endless->SetActive(Progress::Get().finished && has(kEndlessScene));
   if (!dailyBest) return;
   const int best = Progress::DailyBest(Clock::DateNumber(Clock::Today()));
   dailyBest->text = best > 0 ? Localization::Format("Today's best {0} m", std::to_string(best)) : std::string();

@@ -1,6 +1,6 @@
-// StreetMenu: the title's way to the streets that are not levels: the endless street's
-// button shows once the last level is won, and a line under the street of the day's button
-// gives today's best.
+// StreetMenu: the title's way to the streets that are not levels: the street of the day's
+// button, the endless street's once the last level is won (each only where the project has
+// that street: the playable ad has neither), and a line that gives today's best.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -13,6 +13,7 @@ class Text;
 
 class StreetMenu : public Component {
  public:
+  Ref<GameObject> daily;    // the street of the day's button
   Ref<GameObject> endless;  // the endless street's button
   Ref<Text> dailyBest;      // today's best, empty before the first walk of the day
 

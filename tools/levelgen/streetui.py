@@ -95,6 +95,6 @@ def title_buttons():
                            [call("canvas", "LevelNavigator", "Endless")], 46, bid="endlessButton")
     endless["active"] = False
     best = obj("DailyBest", id="dailyBest", comps=[centered((0, 480), (900, 70)), text("", 42, [1, 1, 1, 0.9])])
-    menu = {"type": "StreetMenu", "endless": {"ref": "endlessButton"},
+    menu = {"type": "StreetMenu", "daily": {"ref": "dailyButton"}, "endless": {"ref": "endlessButton"},
             "dailyBest": {"ref": "dailyBest", "component": "Text"}}
     return [daily, endless, best], menu
