@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/LevelStats.h"
 #include "game/flow/Levels.h"
 #include "game/flow/Progress.h"
 #include "platform/scene/Engine.h"
@@ -19,6 +20,7 @@ void LevelSelect::Reflect(TypeBuilder<LevelSelect>& r) {
   r.Field("pages", &LevelSelect::pages);
   r.Field("buttons", &LevelSelect::buttons);
   r.Field("locks", &LevelSelect::locks);
+  r.Field("stars", &LevelSelect::stars);
   r.Field("picker", &LevelSelect::picker);
   r.Field("home", &LevelSelect::home);
   r.State("page", &LevelSelect::page_);
@@ -48,6 +50,13 @@ void LevelSelect::Start() {
   }
   for (size_t i = 0; i < locks.size(); ++i)
     if (locks[i]) locks[i]->SetActive(static_cast<int>(i) + 1 > reached);
+  const auto& best = Progress::Get().best;
+  for (size_t i = 0; i < stars.size(); ++i) {
+    if (!stars[i]) continue;
+    const auto b = best.find(static_cast<int>(i) + 1);
+    const bool won = b != best.end() && b->second.stars > 0 && static_cast<int>(i) + 1 <= reached;
+    stars[i]->text = won ? LevelStats::StarText(b->second.stars) : std::string();
+  }
   ShowPage(PageOf(next));
 }
 

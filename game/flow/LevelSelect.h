@@ -1,8 +1,9 @@
 // LevelSelect: the title's play button and level picker. It writes the next level to play
 // on the play button ("PLAY LEVEL 4"), marks the level buttons (reached ones playable, the
 // next one highlighted, the rest locked, each locked one with its lock shown), opens the
-// picker (a page of its own, over the title's `home` group) on the page of buttons holding
-// the next level, and turns pages. Levels are the scenes after the title.
+// picker (a page of its own, over the title's `home` group; each won level shows its best
+// stars under its number) on the page of buttons holding the next level, and turns pages.
+// Levels are the scenes after the title.
 #pragma once
 
 #include <vector>
@@ -22,6 +23,7 @@ class LevelSelect : public Component {
   std::vector<Ref<GameObject>> pages;  // each holds consecutive level buttons
   std::vector<Ref<Image>> buttons;     // level 1, 2, ...
   std::vector<Ref<GameObject>> locks;  // per level, shown while it is locked; may be empty
+  std::vector<Ref<Text>> stars;        // per level, its best stars once won; may be empty
   Ref<GameObject> picker;              // the picker's page; may be empty (pages always shown)
   Ref<GameObject> home;                // hidden while the picker shows; may be empty
 

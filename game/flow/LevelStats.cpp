@@ -6,9 +6,11 @@
 
 #include "game/flow/FeelRecord.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Progress.h"
 #include "kit/audio/AudioData.h"
 #include "kit/ui/UIPopTip.h"
 #include "kit/util/TextUtils.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"
@@ -23,7 +25,15 @@ void LevelStats::Reflect(TypeBuilder<LevelStats>& r) {
   r.Field("popTip", &LevelStats::popTip);
   r.Field("resultLine", &LevelStats::resultLine);
   r.Field("nearMissSound", &LevelStats::nearMissSound);
+  r.Field("starsLine", &LevelStats::starsLine);
+  r.Field("bestLine", &LevelStats::bestLine);
+  r.Field("maxStops", &LevelStats::maxStops);
+  r.Field("unlockLine", &LevelStats::unlockLine);
+  r.Field("unlocks", &LevelStats::unlocks);
   r.State("nearMisses", &LevelStats::nearMisses_);
+  r.State("stops", &LevelStats::stops_);
+  r.State("stars", &LevelStats::stars_);
+  r.State("walking", &LevelStats::walking_);
   r.State("elapsed", &LevelStats::elapsed_);
   r.Op("OnFootfall", &LevelStats::OnFootfall);
   r.Op("OnGameOver", &LevelStats::OnGameOver);
@@ -33,6 +43,8 @@ void LevelStats::Start() {
   Engine& e = gameObject()->engine();
   carLayer_ = e.LayerFromName("Car");
   personLayer_ = e.LayerFromName("Enemy");
+  // The giant: the walk of the object tagged as the player.
+  if (GameObject* giant = e.FindWithTag("Player")) walk_ = giant->GetComponent<Animator>();
   if (GameManager* gm = GameManager::instance.get()) {
     gm->zhenDong.Add<&LevelStats::OnFootfall>(this);
     gm->GameOverAction.Add<&LevelStats::OnGameOver>(this);
@@ -48,6 +60,13 @@ void LevelStats::OnDisable() {
 
 void LevelStats::Update() {
   if (started_ && !ended_) elapsed_ += Time::deltaTime();
+  const bool walking = walk_ && walk_->speed > 0;
+  if (walking_ && !walking && started_ && !ended_) ++stops_;
+  walking_ = walking;
+}
+
+int LevelStats::StarsFor(int stops, int maxStops, int nearMisses) {
+  return 1 + (stops <= maxStops ? 1 : 0) + (nearMisses == 0 ? 1 : 0);
 }
 
 void LevelStats::OnFootfall() {
@@ -86,10 +105,39 @@ void LevelStats::OnGameOver() {
   GameManager* gm = GameManager::instance.get();
   // The game-over event opens the losing pause too; only a won level has a result line.
   if (!gm || !gm->isGameOver || !resultLine) return;
-  char figures[48];
-  std::snprintf(figures, sizeof figures, "%.1f s", static_cast<double>(elapsed_));
-  resultLine->text = TextUtils::Loc("Time") + " " + figures + "   " + TextUtils::Loc("Near misses") + " " +
+  resultLine->text = TextUtils::Loc("Time") + " " + Seconds(elapsed_) + " s   " + TextUtils::Loc("Near misses") + " " +
                      std::to_string(nearMisses_);
+  stars_ = StarsFor(stops_, maxStops, nearMisses_);
+  const int level = gameObject()->engine().activeSceneIndex();
+  const int before = Progress::Get().TotalStars();
+  Progress::LevelResult(level, stars_, elapsed_);
+  if (unlockLine) {
+    const int after = Progress::Get().TotalStars();
+    const bool unlocked =
+        std::any_of(unlocks.begin(), unlocks.end(), [&](int at) { return before < at && at <= after; });
+    unlockLine->text = unlocked ? TextUtils::Loc("A new outfit waits in the menu!") : std::string();
+  }
+  if (starsLine) starsLine->text = StarText(stars_);
+  if (bestLine) {
+    const auto best = Progress::Get().best.find(level);
+    const int ms = best == Progress::Get().best.end() ? 0 : best->second.timeMs;
+    bestLine->text = Localization::Format("Best time {0} s", Seconds(static_cast<float>(ms) / 1000.0f));
+  }
+}
+
+std::string LevelStats::Seconds(float seconds) {
+  char figures[32];
+  std::snprintf(figures, sizeof figures, "%.1f", static_cast<double>(seconds));
+  std::string s = figures;
+  const auto dot = s.find('.');
+  if (dot != std::string::npos) s.replace(dot, 1, Localization::DecimalSeparator());
+  return s;
+}
+
+std::string LevelStats::StarText(int stars) {
+  std::string s;
+  for (int i = 0; i < 3; ++i) s += i < stars ? "\u2605" : "\u2606";  // filled, then hollow
+  return s;
 }
 
 }  // namespace stomp

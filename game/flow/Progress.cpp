@@ -1,6 +1,7 @@
 #include "game/flow/Progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/flow/HapticManager.h"
 #include "kit/audio/AudioManager.h"
@@ -73,6 +74,16 @@ void Progress::LevelWon(int level, int levelCount) {
   g_progress.reached = std::max(next, g_progress.reached);
   g_progress.finished = g_progress.finished || last;
   Save();
+}
+
+void Progress::LevelResult(int level, int stars, float seconds) {
+  if (level < 1 || stars < 1) return;
+  LevelBest& b = g_progress.best[level];
+  const LevelBest was = b;
+  b.stars = std::max(b.stars, std::min(stars, 3));
+  const int ms = std::max(static_cast<int>(std::lround(seconds * 1000.0f)), 1);
+  if (b.timeMs == 0 || ms < b.timeMs) b.timeMs = ms;
+  if (!(b == was)) Save();
 }
 
 bool Progress::DailyWalked(int date, int metres) {

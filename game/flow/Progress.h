@@ -5,13 +5,17 @@
 // written whenever it changes; without a storage (a headless run without --profile)
 // nothing is read or written.
 //
-// The record: a first line "stomp progress 1", then one "name=number" a line. Names this
-// version does not know are skipped when read and kept when saved over. A save merges with
-// the record saved meanwhile (another run of the same profile): counters of progress keep
-// the larger value (a day's best: the later day's, or the larger of one day's), the
-// player's choices (last level, settings) take this run's.
+// The record: a first line "stomp progress 2", then one "name=number" a line; a level's
+// best is "stars.N" (1 to 3) and "time.N" (milliseconds). A record of version 1 (without
+// bests) is read as it is and written back as version 2. Names this version does not know
+// are skipped when read and kept when saved over. A save merges with the record saved
+// meanwhile (another run of the same profile): counters of progress keep the larger value
+// (a day's best: the later day's, or the larger of one day's), a level's best the better of
+// both (more stars, the shorter time), the player's choices (last level, settings, the
+// giant's outfit) take this run's.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace stomp {
@@ -29,18 +33,30 @@ struct PlayerSettings {
   bool operator==(const PlayerSettings&) const = default;
 };
 
+// A level's best: the most stars earned in one win and the shortest winning time.
+struct LevelBest {
+  int stars = 0;
+  int timeMs = 0;  // 0: not won yet
+  bool operator==(const LevelBest&) const = default;
+};
+
 class Progress {
  public:
   static constexpr const char* kRecord = "progress.txt";
-  static constexpr const char* kHeader = "stomp progress 1";  // the record's first line
+  static constexpr const char* kHeader = "stomp progress 2";    // the record's first line
+  static constexpr const char* kHeaderV1 = "stomp progress 1";  // read, and upgraded on save
 
   int reached = 1;  // highest level (scene build index) the player may pick
   int last = 0;     // level played last; 0 before the first
   PlayerSettings settings;
-  bool finished = false;  // the last level has been won: the endless street is open
-  int dailyDate = 0;      // the date (YYYYMMDD) of the street of the day last walked; 0: none
-  int dailyBest = 0;      // metres: the best walk down that date's street
-  int endlessBest = 0;    // metres: the longest walk down the endless street
+  std::map<int, LevelBest> best;  // by level
+  int outfit = 0;                 // the giant's outfit chosen on the title; 0: his own clothes
+  bool finished = false;          // the last level has been won: the endless street is open
+  int dailyDate = 0;              // the date (YYYYMMDD) of the street of the day last walked; 0: none
+  int dailyBest = 0;              // metres: the best walk down that date's street
+  int endlessBest = 0;            // metres: the longest walk down the endless street
+
+  int TotalStars() const;
 
   static Progress& Get();
   // Reads the record: missing means a fresh start; unreadable or malformed means a fresh
@@ -55,6 +71,8 @@ class Progress {
   static void LevelStarted(int level);
   // Unlocks the level after `level` (up to `levelCount`, the number of levels).
   static void LevelWon(int level, int levelCount);
+  // Keeps a win's stars and time (seconds) where they beat the level's best, and saves.
+  static void LevelResult(int level, int stars, float seconds);
   // The level the title offers first: the furthest one reached, within 1..levelCount.
   static int NextLevel(int levelCount);
   // The street of the day of `date` (YYYYMMDD) walked `metres` far; a best of an older day

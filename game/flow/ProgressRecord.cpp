@@ -19,7 +19,7 @@ struct Field {
   Combine combine;
   int (*get)(const Progress&);
   void (*set)(Progress&, int);
-  bool optional = false;  // a negative value (not chosen) is not written
+  bool optional = false;  // written only when it differs from a fresh record's (not chosen)
 };
 constexpr Field kFields[] = {
     {"reached", Combine::Larger, [](const Progress& p) { return p.reached; },
@@ -37,6 +37,9 @@ constexpr Field kFields[] = {
     // -1: the system's language; a number of a language this game does not know is that too.
     {"language", Combine::Mine, [](const Progress& p) { return p.settings.language; },
      [](Progress& p, int v) { p.settings.language = v >= 0 && v < kLanguageCount ? v : -1; }, true},
+    // The title checks it against the outfits the stars have unlocked.
+    {"giantOutfit", Combine::Mine, [](const Progress& p) { return p.outfit; },
+     [](Progress& p, int v) { p.outfit = std::max(v, 0); }, true},
     // The streets: written once there is something to keep (-1: nothing yet).
     {"finished", Combine::Larger, [](const Progress& p) { return p.finished ? 1 : -1; },
      [](Progress& p, int v) { p.finished = v > 0; }, true},
@@ -54,9 +57,30 @@ const Field* Find(const std::string& name) {
   return nullptr;
 }
 
+bool Written(const Field& f, int v) { return !f.optional || v != f.get(Progress{}); }
+
 bool ParseInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A level's best: "stars.N" or "time.N" (`level` is 0 when N is not a level); false for
+// any other name.
+bool LevelKey(const std::string& key, bool& stars, int& level) {
+  const auto dot = key.find('.');
+  if (dot == std::string::npos) return false;
+  const std::string kind = key.substr(0, dot);
+  if (kind != "stars" && kind != "time") return false;
+  stars = kind == "stars";
+  if (!ParseInt(key.substr(dot + 1), level) || level < 1) level = 0;
+  return true;
+}
+
+// A level's best from both records: the most stars, the shortest time.
+LevelBest Better(LevelBest a, const LevelBest& b) {
+  a.stars = std::max(a.stars, b.stars);
+  if (b.timeMs > 0 && (a.timeMs == 0 || b.timeMs < a.timeMs)) a.timeMs = b.timeMs;
+  return a;
 }
 
 using Entries = std::vector<std::pair<std::string, int>>;
@@ -65,7 +89,7 @@ using Entries = std::vector<std::pair<std::string, int>>;
 bool ReadEntries(const std::string& text, Entries& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != Progress::kHeader) {
+  if (!std::getline(in, line) || (line != Progress::kHeader && line != Progress::kHeaderV1)) {
     error = "not a progress record (first line is not \"" + std::string(Progress::kHeader) + "\")";
     return false;
   }
@@ -84,14 +108,28 @@ bool ReadEntries(const std::string& text, Entries& out, std::string& error) {
   return true;
 }
 
+void Write(std::ostringstream& o, const Progress& p) {
+  o << Progress::kHeader << "\n";
+  for (const Field& f : kFields)
+    if (Written(f, f.get(p))) o << f.name << "=" << f.get(p) << "\n";
+  for (const auto& [level, b] : p.best) {
+    if (b.stars > 0) o << "stars." << level << "=" << b.stars << "\n";
+    if (b.timeMs > 0) o << "time." << level << "=" << b.timeMs << "\n";
+  }
+}
+
 }  // namespace
 
 std::string Progress::Serialize() const {
   std::ostringstream o;
-  o << kHeader << "\n";
-  for (const Field& f : kFields)
-    if (!f.optional || f.get(*this) >= 0) o << f.name << "=" << f.get(*this) << "\n";
+  Write(o, *this);
   return o.str();
+}
+
+int Progress::TotalStars() const {
+  int n = 0;
+  for (const auto& [level, b] : best) n += b.stars;
+  return n;
 }
 
 bool Progress::Parse(const std::string& text, Progress& out, std::string& error) {
@@ -99,8 +137,14 @@ bool Progress::Parse(const std::string& text, Progress& out, std::string& error)
   if (!ReadEntries(text, entries, error)) return false;
   Progress p;
   // Names from a later version are skipped, so an older game still reads the record.
-  for (const auto& [key, v] : entries)
-    if (const Field* f = Find(key)) f->set(p, v);
+  for (const auto& [key, v] : entries) {
+    bool stars = false;
+    int level = 0;
+    if (const Field* f = Find(key))
+      f->set(p, v);
+    else if (LevelKey(key, stars, level) && level > 0 && v > 0)
+      (stars ? p.best[level].stars : p.best[level].timeMs) = stars ? std::min(v, 3) : v;
+  }
   if (p.reached < 1 || p.last < 0) {
     error = "reached or last level out of range";
     return false;
@@ -115,24 +159,23 @@ std::string Progress::Merge(const std::string* saved, const Progress& mine) {
   Progress check;
   // A record that is not ours (damaged: the warning came when it was read) is replaced.
   if (saved && !(ReadEntries(*saved, old, error) && Parse(*saved, check, error))) old.clear();
-  std::ostringstream o;
-  o << kHeader << "\n";
-  auto savedValue = [&old](const char* name, int none) {
-    for (const auto& [key, was] : old)
-      if (key == name) return was;
-    return none;
-  };
-  const int oldDay = savedValue("dailyDate", 0), myDay = mine.dailyDate;
-  for (const Field& f : kFields) {
-    int v = f.get(mine);
-    const int was = savedValue(f.name, v);
-    if (f.combine == Combine::Larger || (f.combine == Combine::OfDay && oldDay == myDay)) v = std::max(v, was);
-    if (f.combine == Combine::OfDay && oldDay > myDay) v = savedValue(f.name, -1);
-    if (!f.optional || v >= 0) o << f.name << "=" << v << "\n";
+  Progress merged = mine;
+  if (!old.empty()) {
+    for (const Field& f : kFields)
+      if (f.combine == Combine::Larger) f.set(merged, std::max(f.get(mine), f.get(check)));
+    // A day's best: the larger of the two on the same day, the later day's otherwise.
+    for (const Field& f : kFields)
+      if (f.combine == Combine::OfDay && check.dailyDate >= mine.dailyDate)
+        f.set(merged, check.dailyDate > mine.dailyDate ? f.get(check) : std::max(f.get(mine), f.get(check)));
+    for (const auto& [level, b] : check.best) merged.best[level] = Better(merged.best[level], b);
   }
+  std::ostringstream o;
+  Write(o, merged);
   // What a later version wrote is kept for it.
+  bool stars = false;
+  int level = 0;
   for (const auto& [key, v] : old)
-    if (!Find(key)) o << key << "=" << v << "\n";
+    if (!Find(key) && !LevelKey(key, stars, level)) o << key << "=" << v << "\n";
   return o.str();
 }
 

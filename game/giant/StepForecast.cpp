@@ -161,6 +161,12 @@ bool StepForecast::Safe(const Landing& l, float delay) const {
   return true;
 }
 
+bool StepForecast::DangerAhead() const {
+  for (const Landing& l : landings_)
+    if (l.valid && !l.safe) return true;
+  return false;
+}
+
 bool StepForecast::SafeAfter(int k, float delay) const {
   return delay <= 0 ? landing(k).safe : Safe(landing(k), delay);
 }

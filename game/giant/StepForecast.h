@@ -41,6 +41,8 @@ class StepForecast : public Component {
 
   // The k-th coming footfall (0: the next one) as of the last refresh.
   const Landing& landing(int k = 0) const { return landings_[k < 0 || k >= kAhead ? 0 : k]; }
+  // Whether one of the coming footfalls foreseen comes down on a car or a person.
+  bool DangerAhead() const;
   // Whether the k-th coming footfall would be safe if the walk began `delay` seconds from
   // now (the giant standing until then while the street moves on).
   bool SafeAfter(int k, float delay) const;

@@ -21,17 +21,9 @@ void StopHint::Start() {
   forecast_ = StepForecast::Of(gameObject()->engine());
 }
 
-bool StopHint::Danger() const {
-  const StepForecast* f = forecast_.get();
-  if (!f) return false;
-  for (int k = 0; k < StepForecast::kAhead; ++k)
-    if (f->landing(k).valid && !f->landing(k).safe) return true;
-  return false;
-}
-
 void StopHint::Update() {
   GameManager* gm = GameManager::instance.get();
-  const bool show = gm && !gm->isGameOver && Input::GetMouseButton(0) && Danger();
+  const bool show = gm && !gm->isGameOver && Input::GetMouseButton(0) && forecast_ && forecast_->DangerAhead();
   if (show == showing_) return;
   showing_ = show;
   if (group) group->alpha = show ? 1.0f : 0.0f;

@@ -22,7 +22,6 @@ class StopHint : public Component {
   static void Reflect(TypeBuilder<StopHint>& r);
 
  private:
-  bool Danger() const;
   bool showing_ = false;
   Ref<StepForecast> forecast_;
 };

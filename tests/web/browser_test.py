@@ -7,8 +7,8 @@ starts level 1; a held touch walks the giant and lifting or cancelling it freeze
 page's audio stays suspended until the first touch and then runs and plays; bad input data
 shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
 at the same frame, as a native headless run of the same script and seed; and progress is
-kept in the page's local storage across a reload (the street of the day's best too), a
-damaged record is a fresh start and a
+kept in the page's local storage across a reload (the level reached, its stars, the
+giant's outfit, the street of the day's best), a damaged record is a fresh start and a
 storage that throws leaves the game playing; in a level, Escape and the browser's back
 button pause and resume, and F11 toggles the page's fullscreen; then the page as a phone app
 (tests/web/phone_checks.py: installable and offline, hidden, a lost WebGL context, the pixel
@@ -201,6 +201,7 @@ class Page:
 # [SECTION] the checks
 
 PLAY_BUTTON = (WIDTH * 0.5, HEIGHT * 0.456)  # the title's PLAY LEVEL n button, CSS pixels
+OUTFIT_BUTTON = (WIDTH * 0.5, HEIGHT * 0.948)  # the title's OUTFIT button, CSS pixels
 PROGRESS_KEY = "stomp/progress.txt"  # the page's local storage key of the progress record
 
 
@@ -244,7 +245,7 @@ async def check_title_and_play(page, base, out):
     expect(await page.eval("!!document.fullscreenElement"), "the first tap does not take the page to fullscreen")
     s = await page.frames_later(60)
     record = await stored_progress(page) or ""
-    expect(record.startswith("stomp progress 1\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
+    expect(record.startswith("stomp progress 2\n") and "\nreached=1\n" in record and "\nlast=1\n" in record,
            "starting level 1 stores %r" % record)
     audio_after = await page.eval(AUDIO_STATE)
     print("audio: %s before the first touch, %s after it" % (audio_before, audio_after), flush=True)
@@ -368,8 +369,19 @@ async def check_progress_kept(page, base):
     s = await page.wait_for("the bot's run", lambda s: s.get("finished") or s.get("outcome") in ("won", "lost"), 300)
     expect(s.get("outcome") == "won", "the bot's level 1 ends %r" % s.get("outcome"))
     record = await stored_progress(page) or ""
-    expect("\nreached=2\n" in record, "winning level 1 stores %r" % record)
+    expect("\nreached=2\n" in record and "\nstars.1=" in record, "winning level 1 stores %r" % record)
     await set_size(page, WIDTH, HEIGHT)
+    # The win's stars unlocked the first outfit: OUTFIT dresses the giant in it and keeps
+    # the choice. After a reload the page has the stars and the outfit: the next tap goes
+    # on to the next unlocked outfit, his own clothes, whose choice the record leaves out.
+    for what, chosen in (("the first outfit", True), ("his own clothes after a reload", False)):
+        await page.open(base + "/")
+        await page.frames_later(10)
+        await phone_checks.tap(page, *OUTFIT_BUTTON)
+        await page.frames_later(3)
+        record = await stored_progress(page) or ""
+        expect(("\ngiantOutfit=1\n" in record) == chosen and "\nstars.1=" in record,
+               "OUTFIT, choosing %s, stores %r" % (what, record))
     await page.open(base + "/")
     await page.frames_later(10)
     await page.touch("touchStart", *PLAY_BUTTON)

@@ -1,5 +1,5 @@
 """Six townspeople, 1.8 m tall, on one small rig whose joints carry the names and rest places of
-the limbs today's person clips animate; Walk, Run, Shake and Leave are bakes of those clips.
+the limbs the person clips animate, and their animations Walk, Run, Shake and Leave (MOTIONS).
 Coordinates are glTF axes: +X is the person's left (the engine's -X)."""
 import math
 import os
@@ -111,18 +111,34 @@ def person_parts(i):
     return parts + hair_parts(v["hair"], v["hair_c"])
 
 
-def tracks_from(clip_name):
-    clip, at = lib.clip_sampler(os.path.join(lib.repo_root(), "data", "anim", clip_name))
-    paths = {"Model": "Model", "ArmL": "Model/ArmL", "ArmR": "Model/ArmR", "LegL": "Model/LegL", "LegR": "Model/LegR"}
-    tracks = {}
-    for bone, path in paths.items():
-        rx, rz = at(path, "localEulerAngles.x"), at(path, "localEulerAngles.z")
-        tr = {"rot": lambda t, rx=rx, rz=rz: lib.engine_rot(rx(t), 0, rz(t))}
-        if bone == "Model":
-            py = at(path, "localPosition.y")
-            tr["pos"] = lambda t, py=py: (0, py(t), 0)
-        tracks[bone] = tr
-    return clip["length"], tracks
+def gait(period, amp):
+    """A walking gait of `period` seconds: legs swinging `amp` degrees about x (engine values;
+    positive swings back), arms against them, a bob of 4 cm twice a period."""
+    swing = lambda t: amp * math.sin(2 * math.pi * t / period)
+    rot = lambda f: (lambda t: lib.engine_rot(f(t), 0, 0))
+    return period, {
+        "Model": {"rot": rot(lambda t: 0.0), "pos": lambda t: (0, 0.04 * math.cos(4 * math.pi * t / period), 0)},
+        "LegL": {"rot": rot(swing)}, "LegR": {"rot": rot(lambda t: -swing(t))},
+        "ArmL": {"rot": rot(lambda t: -0.8 * swing(t))}, "ArmR": {"rot": rot(lambda t: 0.8 * swing(t))},
+    }
+
+
+def shake():
+    """Scared, once, 1 s: the body sways 9 degrees six times a second, both arms fly up in
+    0.15 s and stay up."""
+    raise_ = lambda t, side: side * 150 * min(1.0, t / 0.15)
+    return 1.0, {
+        "Model": {"rot": lambda t: lib.engine_rot(0, 0, 9 * math.sin(2 * math.pi * 6 * t)), "pos": lambda t: (0, 0, 0)},
+        "ArmL": {"rot": lambda t: lib.engine_rot(0, 0, raise_(t, -1))},
+        "ArmR": {"rot": lambda t: lib.engine_rot(0, 0, raise_(t, 1))},
+        "LegL": {"rot": lambda t: (0, 0, 0)}, "LegR": {"rot": lambda t: (0, 0, 0)},
+    }
+
+
+# The people's animations. The game plays them as the project's clips made from these at level
+# generation (tools/levelgen/actors.py), which adds the run's root motion.
+MOTIONS = (("Walk", lambda: gait(0.9, 28)), ("Run", lambda: gait(0.5, 45)), ("Shake", shake),
+           ("Leave", lambda: gait(1.3, 18)))
 
 
 def main():
@@ -131,9 +147,8 @@ def main():
         rig = lib.armature("Person", [(b, PARENT[b], REST[b]) for b in ("Model", "ArmL", "ArmR", "LegL", "LegR", "Head")])
         mesh = lib.merge("PersonMesh", person_parts(i), weight_rule)
         lib.skin(mesh, rig)
-        for name, clip in (("Walk", "person_walk.json"), ("Run", "person_run.json"),
-                           ("Shake", "person_shake.json"), ("Leave", "person_leave.json")):
-            length, tracks = tracks_from(clip)
+        for name, motion in MOTIONS:
+            length, tracks = motion()
             lib.action(rig, name, length, tracks)
         lib.export(os.path.join(lib.out_dir(), "person_%d.glb" % i), animations=True)
 

@@ -17,6 +17,17 @@ SPECIAL_CARS = {
 }
 
 
+WHEEL_RADIUS = 0.33  # the car models' wheels (tools/art/README.md)
+
+
+def car_clips():
+    """The wheels' turn: the car models' glTF animation (every wheel one turn forward in a
+    second) as the project's clip; the cars' travel sets its pace."""
+    models.clip("anim/car_wheels.json", "models/car_sedan.glb", "Wheels")
+    write("anim/car.json", {"type": "AnimatorController", "defaultState": "Roll",
+                            "states": [{"name": "Roll", "clip": {"asset": "anim/car_wheels.json"}}]})
+
+
 def rel(parent_scale, pos, size):
     """Local placement of a child under a parent scaled by `parent_scale`."""
     return ([p / s for p, s in zip(pos, parent_scale)], [z / s for z, s in zip(size, parent_scale)])
@@ -30,14 +41,18 @@ def car_template(name):
     # (the physics body) is pushed as the street's rules say. The bus is the van's model
     # drawn longer and taller (the art has no bus yet).
     model, stretch = (name, (1, 1, 1)) if name in CARS else ("van", (1, height / CARS["van"][3], length / CARS["van"][2]))
+    # The wheels turn with the ground the car covers (its drive and its throws alike).
     body = obj("Body", id="carBody", template="models/car_%s.glb" % model, pos=(0, -height / 2, 0),
-               scale=None if name in CARS else stretch)
+               scale=None if name in CARS else stretch,
+               comps=[{"type": "Animator", "controller": {"asset": "anim/car.json"}, "speed": 0}])
     root = obj("Car", layer="Car", comps=[
         # The box the car is seen by (its entering and leaving the view), as the body box was.
         {"type": "ModelRenderer", "boundsSize": [width, height, length]},
         {"type": "Rigidbody", "mass": 900, "drag": 0.2, "angularDrag": 0.5, "kinematicOnPath": True},
         {"type": "BoxCollider", "size": [width, height, length]},
         {"type": "CarCon"},
+        {"type": "TravelSpeed", "animator": {"ref": "carBody", "component": "Animator"}, "axis": [0, 0, -1],
+         "distancePerLoop": round(2 * math.pi * WHEEL_RADIUS * stretch[1], 4)},
         {"type": "ImpulseSource", "shape": "Bump", "amplitude": 0.6, "duration": 0.2},
         {"type": "Tumble", "body": {"ref": "carBody", "component": "Transform"}, "hop": 1.1, "tilt": 28,
          "spin": 360, "time": 0.6, "startSound": "TyreSqueal", "landSound": "CarThud",
@@ -48,37 +63,17 @@ def car_template(name):
     return rel_path
 
 
-# A person's drawn figure sits under "Stumble", the node a push tips (Tumble), so that the
-# clips animate the figure and the stumble comes on top of them.
-MODEL = "Stumble/Model"
-
-
 def person_clips():
-    def legs(period, amp, steps=16):
-        t = [i / steps * period for i in range(steps + 1)]
-        left = [(x, amp * math.sin(2 * math.pi * x / period)) for x in t]
-        right = [(x, -amp * math.sin(2 * math.pi * x / period)) for x in t]
-        arms = [(x, -0.8 * amp * math.sin(2 * math.pi * x / period)) for x in t]
-        bob = [(x, 0.04 * math.cos(4 * math.pi * x / period)) for x in t]
-        return [
-            {"path": MODEL + "/LegL", "property": "localEulerAngles.x", "curve": curve(left)},
-            {"path": MODEL + "/LegR", "property": "localEulerAngles.x", "curve": curve(right)},
-            {"path": MODEL + "/ArmL", "property": "localEulerAngles.x", "curve": curve(arms)},
-            {"path": MODEL + "/ArmR", "property": "localEulerAngles.x", "curve": curve([(a, -b) for a, b in arms])},
-            {"path": MODEL, "property": "localPosition.y", "curve": curve(bob)},
-        ]
-
-    write("anim/person_walk.json", {"type": "AnimationClip", "length": 0.9, "loop": True, "curves": legs(0.9, 28)})
-    write("anim/person_leave.json", {"type": "AnimationClip", "length": 1.3, "loop": True, "curves": legs(1.3, 18)})
-    shake_t = [i / 20 for i in range(21)]
-    shake = [
-        {"path": MODEL, "property": "localEulerAngles.z", "curve": curve([(t, 9 * math.sin(2 * math.pi * 6 * t)) for t in shake_t])},
-        {"path": MODEL + "/ArmL", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, -150), (1.0, -150)])},
-        {"path": MODEL + "/ArmR", "property": "localEulerAngles.z", "curve": curve([(0, 0), (0.15, 150), (1.0, 150)])},
-    ]
-    write("anim/person_shake.json", {"type": "AnimationClip", "length": 1.0, "loop": False, "curves": shake})
-    run = legs(0.5, 45) + [{"path": "", "property": "localPosition.z", "curve": curve([(0, 0), (0.5, 1.6)])}]
-    write("anim/person_run.json", {"type": "AnimationClip", "length": 0.5, "loop": True, "curves": run})
+    """The people's walk, run, scared shake and leave: the person models' glTF animations as
+    the project's clips; the run adds its root motion. A person's drawn figure sits under
+    "Stumble", the node a push tips (Tumble), so that the clips animate the figure and the
+    stumble comes on top of them."""
+    rig = "models/person_0.glb"  # every person model carries the same animations
+    models.clip("anim/person_walk.json", rig, "Walk", "Stumble")
+    models.clip("anim/person_leave.json", rig, "Leave", "Stumble")
+    models.clip("anim/person_shake.json", rig, "Shake", "Stumble", loop=False)
+    models.clip("anim/person_run.json", rig, "Run", "Stumble",
+                extra=[{"path": "", "property": "localPosition.z", "curve": curve([(0, 0), (0.5, 1.6)])}])
     write("anim/person.json", {
         "type": "AnimatorController", "defaultState": "Walk",
         "parameters": [{"name": "Shake", "type": "Trigger"}, {"name": "isLeave", "type": "Bool"}],

@@ -6,6 +6,7 @@ so the boots (the trigger feet) and the drawn legs agree."""
 import math
 
 import models
+import rewards
 from common import curve, obj, write
 
 MODEL = "models/giant.glb"
@@ -19,6 +20,7 @@ SHIN = 2.35
 FOOT_X = 0.62
 PHASE0 = 0.02      # the clip starts just after the left foot lifted
 SAMPLES = 28
+MOODS = ("Neutral", "Happy", "Angry", "Sad", "Scared")  # the face meshes of the model
 
 
 def foot_path(u):
@@ -123,14 +125,38 @@ def landing_ring():
         flat("Unsafe", "landingUnsafe", "textures/ring_unsafe.json", [3.0, 3.0], UNSAFE, active=False)])
 
 
-def giant_template(fx):
+def idle_clip():
+    """The title's giant breathes, sways his arms and nods: the model's Idle animation as the
+    project's clip (legs held as the walk's first pose; no root motion, no events)."""
+    models.clip("anim/giant_idle.json", MODEL, "Idle")
+    write("anim/giant_title.json", {"type": "AnimatorController", "defaultState": "Idle",
+                                    "states": [{"name": "Idle", "clip": {"asset": "anim/giant_idle.json"}}]})
+
+
+def figure():
+    """The drawn giant: the skinned mesh, the joints its clips pose (the model's, at their
+    rest places) and one face per mood, the walk's drawn (GiantMood switches them)."""
     arm = lambda side, x: obj(side + "Arm", pos=(x, 7.0, 0))
-    # The face of the walk (the model's other moods stay in the file for a mood switch).
-    face = obj("Face", children=[models.rigid("Neutral", MODEL, "Neutral", pos=models.place(MODEL, "Neutral"))])
+    faces = []
+    for mood in MOODS:
+        f = models.rigid(mood, MODEL, mood, pos=models.place(MODEL, mood))
+        if mood != "Neutral":
+            f["components"][0]["enabled"] = False
+        faces.append(f)
+    face = obj("Face", id="giantFace", children=faces)
     body = obj("Body", id="giantBody", children=[
         arm("Left", -1.5), arm("Right", 1.5),
         leg("Left", -FOOT_X), leg("Right", FOOT_X),
         obj("Head", pos=models.place(MODEL, "Head"), children=[face])])
+    return obj("GiantMesh", id="giantMesh", comps=[models.skinned(MODEL, "GiantMesh")]), body
+
+
+def mood_component(rest="Neutral"):
+    return {"type": "GiantMood", "face": {"ref": "giantFace", "component": "Transform"}, "restMood": rest}
+
+
+def giant_template(fx):
+    mesh, body = figure()
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
         {"type": "Animator", "controller": {"asset": "anim/giant.json"}, "applyRootMotion": True, "speed": 0},
         {"type": "PlayerCon", "fx_Bloom": {"template": fx["footprint"]}},
@@ -138,11 +164,28 @@ def giant_template(fx):
          "safeMark": {"ref": "landingSafe", "component": "SpriteRenderer"},
          "unsafeMark": {"ref": "landingUnsafe", "component": "SpriteRenderer"}},
         {"type": "StepForecast"},
+        mood_component(),
         # Drawn see-through where the body would hide the ring or a car or a person.
         {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"},
          "renderers": [{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]},
-    ], children=[obj("GiantMesh", id="giantMesh", comps=[models.skinned(MODEL, "GiantMesh")]), body,
-                 foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
+        rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]),
+    ], children=[mesh, body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)
     return "templates/giant.json"
+
+
+def title_template():
+    """The title's giant: the same figure standing at ease, smiling, with nothing to walk or
+    stomp with (his feet are plain joints)."""
+    mesh, body = figure()
+    feet = []
+    for side, x, offset in (("Left", -FOOT_X, 0.0), ("Right", FOOT_X, 0.5)):
+        z, y = foot_path(PHASE0 + offset)
+        feet.append(obj(side + "Foot", pos=(x, y, z)))
+    root = obj("Giant", comps=[{"type": "Animator", "controller": {"asset": "anim/giant_title.json"}},
+                               mood_component("Happy"),
+                               rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}])],
+               children=[mesh, body] + feet)
+    write("templates/giant_title.json", root)
+    return "templates/giant_title.json"

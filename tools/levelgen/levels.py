@@ -102,7 +102,10 @@ def main(ui_module=None):
     fxs = fx.make_all()
     giant.walk_clip()
     giant.giant_template(fxs)
+    giant.idle_clip()
+    giant.title_template()
     actors.person_clips()
+    actors.car_clips()
     cars = [actors.car_template(n) for n in actors.CARS]
     special = {n: actors.car_template(n) for n in actors.SPECIAL_CARS}
     people = [actors.person_template(i) for i in range(6)]

@@ -1,6 +1,7 @@
 """Pages around the levels: the succeeded page's buttons and result line, the title's level
 picker (pages of level buttons, the reached ones playable), the settings and pause pages,
 the pause button and the stop hint of the first levels."""
+import rewards
 from common import obj
 from strings import term
 
@@ -74,10 +75,17 @@ def succeeded_buttons(button, last):
 
 
 def add_result_line(page):
-    """The level's time and near misses, written by the level's stats when it is won."""
+    """The level's time and near misses, and below the buttons the stars earned and the
+    level's best time, written by the level's stats when it is won."""
     panel = page["children"][0]
     panel["children"].insert(2, obj("Result", id="resultLine", comps=[centered((0, 100), (760, 70)),
                                                                      text("", 44, [1, 0.95, 0.7, 1])]))
+    panel["children"].append(obj("Stars", id="resultStars", comps=[centered((0, -346), (760, 86)),
+                                                                  text("", 84, [1, 0.85, 0.2, 1])]))
+    panel["children"].append(obj("Best", id="resultBest", comps=[centered((0, -414), (760, 50)),
+                                                                text("", 38, [1, 0.95, 0.7, 1])]))
+    panel["children"].append(obj("Unlock", id="resultUnlock", comps=[centered((0, -457), (820, 40)),
+                                                                    text("", 34, [1, 0.85, 0.2, 1])]))
 
 
 # [SECTION] in a level: stats, stop hint, pause button and page
@@ -87,7 +95,10 @@ def level_extras(index, hint):
     """Components for the level's canvas and children for it: the pause button and page, the
     settings page, and (on the first levels) the stop hint."""
     comps = [pause_menu_component(), settings_menu_component("pagePause"), {"type": "LevelStats", "popTip": {"ref": "popTip", "component": "UIPopTip"},
-              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("NearMiss")}]
+              "resultLine": {"ref": "resultLine", "component": "Text"}, "nearMissSound": SND("NearMiss"),
+              "starsLine": {"ref": "resultStars", "component": "Text"}, "bestLine": {"ref": "resultBest", "component": "Text"},
+              "maxStops": rewards.max_stops(index), "unlocks": rewards.unlocks(),
+              "unlockLine": {"ref": "resultUnlock", "component": "Text"}}]
     kids = [pause_button(), pause_page(), settings_page()]
     if hint:
         kids.append(obj("StopHint", id="stopHint", comps=[
@@ -168,6 +179,19 @@ def lock_icon(i):
                                                 "color": [0.95, 0.95, 1, 0.95], "raycastTarget": False}])
 
 
+def outfit_button():
+    """The title's outfit button: the outfit the giant wears, and the stars still wanting
+    for the next one (both written by its OutfitButton)."""
+    b = small_button("OutfitButton", "OUTFIT: CLASSIC", (0, -885), (760, 130), SLATE,
+                     [call("outfitButton", "OutfitButton", "Next")], 50, bid="outfitButton", caption_id="outfitText")
+    b["children"][0]["components"][0] = centered((0, 22), (740, 70))
+    b["children"].append(obj("Hint", id="outfitHint", comps=[centered((0, -36), (740, 46)),
+                                                            text("", 32, [1, 0.85, 0.2, 1])]))
+    b["components"].append({"type": "OutfitButton", "caption": {"ref": "outfitText", "component": "Text"},
+                            "hint": {"ref": "outfitHint", "component": "Text"}})
+    return b
+
+
 def level_picker(count):
     """The title's home group (one big PLAY, then LEVELS and SETTINGS below the giant) and
     the picker, a page of its own: pages of level buttons, a page turner when there are
@@ -183,7 +207,10 @@ def level_picker(count):
             row, col = divmod(j, 4)
             b = small_button("Level%d" % i, str(i), (-330 + 220 * col, 300 - 150 * row), (190, 125), BLUE,
                              [call("canvas", "LevelSelect", "Pick", i)], 60, bid="pick%d" % i)
+            b["children"][0]["components"][0] = centered((0, 14), (180, 90))  # the number, above the stars
             b["children"].append(lock_icon(i))
+            b["children"].append(obj("Stars", id="stars%d" % i, comps=[centered((0, -38), (184, 48)),
+                                                                      text("", 44, [1, 0.85, 0.2, 1])]))
             kids.append(b)
         pages.append(obj("PickPage%d" % (p + 1), id="pickPage%d" % (p + 1), active=(p == 0),
                          comps=[centered((0, 0), (1000, 800))], children=kids))
@@ -196,18 +223,22 @@ def level_picker(count):
     picker = obj("PagePicker", id="pagePicker", active=False,
                  comps=[rect((0, 0), (1, 1)), {"type": "Image", "color": [0.08, 0.1, 0.18, 0.9], "raycastTarget": True}],
                  children=[label("Title", "LEVELS", (0, 620), (900, 150), 110)] + pages + turners + [back])
-    play = small_button("Play", "PLAY LEVEL 1", (0, -520), (800, 220), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+    # Under the giant, top to bottom: PLAY, LEVELS and SETTINGS, the streets' row
+    # (streetui.title_buttons), OUTFIT.
+    play = small_button("Play", "PLAY LEVEL 1", (0, -455), (800, 190), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
                         84, bid="playNext", caption_id="playNextText")
-    levels = small_button("LevelsButton", "LEVELS", (-215, -760), (370, 130), BLUE,
+    levels = small_button("LevelsButton", "LEVELS", (-215, -630), (370, 115), BLUE,
                           [call("canvas", "LevelSelect", "OpenPicker")], 56)
-    gear = small_button("SettingsButton", "SETTINGS", (215, -760), (370, 130), SLATE,
+    gear = small_button("SettingsButton", "SETTINGS", (215, -630), (370, 115), SLATE,
                         [call("canvas", "SettingsMenu", "Open")], 56)
     name = label("Name", "STOMP", (0, 720), (1000, 260), 220, [1, 0.85, 0.2, 1], loc=False)
     tagline = label("Tagline", "Hold to walk. Don't squash anyone.", (0, 560), (1000, 100), 50)
-    home = obj("Levels", id="home", comps=[centered((0, 0), (1080, 1920))], children=[name, tagline, play, levels, gear])
+    home = obj("Levels", id="home", comps=[centered((0, 0), (1080, 1920))],
+               children=[name, tagline, play, levels, gear, outfit_button()])
     select = {"type": "LevelSelect", "play": {"ref": "playNextText", "component": "Text"},
               "pages": [{"ref": "pickPage%d" % (p + 1)} for p in range(n_pages)],
               "buttons": [{"ref": "pick%d" % i, "component": "Image"} for i in range(1, count + 1)],
               "locks": [{"ref": "lock%d" % i} for i in range(1, count + 1)],
+              "stars": [{"ref": "stars%d" % i, "component": "Text"} for i in range(1, count + 1)],
               "picker": {"ref": "pagePicker"}, "home": {"ref": "home"}}
     return home, picker, select

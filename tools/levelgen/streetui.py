@@ -60,17 +60,16 @@ def street_ui(endless):
     run = {"type": "StreetRun", "builder": {"ref": "street", "component": "StreetBuilder"},
            "distance": {"ref": "distance", "component": "Text"}, "name": {"ref": "streetName", "component": "Text"},
            "failedLine": {"ref": "failedScore", "component": "Text"}}
+    # The pause button and page and the settings; not the level's stats: a street's score is
+    # its distance (StreetRun), it earns no stars.
     extra_comps, extra_kids = pages.level_extras(0, hint=False)
-    if endless:
-        # No finish to reach: no succeeded page, so the level's stats have no result line.
-        extra_comps = [c for c in extra_comps if c["type"] != "LevelStats"]
-    else:
+    extra_comps = [c for c in extra_comps if c["type"] != "LevelStats"]
+    if not endless:
         won = page("pageSucceeded", "PageSucceeded", "YOU MADE IT!", "A new street tomorrow", [0.13, 0.5, 0.3, 0.95],
                    [button("Again", "PLAY AGAIN", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Retry")],
                            "succeededAgain"), home("succeededTitle")], "WinSting", "Won",
                    {"type": "FeelCue", "haptic": 1, "spawn": {"template": "templates/fx/confetti.json"},
                     "spawnOffset": [0, 9, 3]})
-        pages.add_result_line(won)
         score_line("wonScore", won)
         kids.append(won)
         game["pageSucceeded"] = {"ref": "pageSucceeded", "component": "UIPage"}
@@ -87,11 +86,11 @@ def street_ui(endless):
 
 
 def title_buttons():
-    """The title's row under LEVELS and SETTINGS: the street of the day and, once the last
+    """The title's row under LEVELS and SETTINGS, above OUTFIT: the street of the day and, once the last
     level is won, the endless street; today's best under the tagline."""
-    daily = small_button("DailyButton", "DAILY STREET", (-215, -895), (370, 110), [0.85, 0.4, 0.2, 1],
+    daily = small_button("DailyButton", "DAILY STREET", (-215, -755), (370, 110), [0.85, 0.4, 0.2, 1],
                          [call("canvas", "LevelNavigator", "Daily")], 46, bid="dailyButton")
-    endless = small_button("EndlessButton", "ENDLESS", (215, -895), (370, 110), [0.45, 0.3, 0.7, 1],
+    endless = small_button("EndlessButton", "ENDLESS", (215, -755), (370, 110), [0.45, 0.3, 0.7, 1],
                            [call("canvas", "LevelNavigator", "Endless")], 46, bid="endlessButton")
     endless["active"] = False
     best = obj("DailyBest", id="dailyBest", comps=[centered((0, 480), (900, 70)), text("", 42, [1, 1, 1, 0.9])])

@@ -165,7 +165,7 @@ def title_scene(levels):
         obj("Main Camera", tag="MainCamera", pos=(0, 16, -14), rot=(35, 0, 0), comps=[
             {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 300,
              "backgroundColor": [0.55, 0.75, 0.95, 1]}]),
-        obj("Giant", template="templates/giant.json", pos=(0, 0, 2), rot=(0, 160, 0)),
+        obj("Giant", template="templates/giant_title.json", pos=(0, 0, 2), rot=(0, 160, 0)),
         street.ground(40.0), street.lane_marks([{"lanes": [(18.0, True)]}], 40.0, "title"),
         street.buildings(40.0, [{"lanes": [(18.0, True)]}], __import__("random").Random(7)),
         obj("Music", comps=[{"type": "SoundCue", "sound": SND("MusicLoop"), "atPosition": False}]),

@@ -64,16 +64,16 @@ TEST(ProgressRecord, ASaveMergesWithTheRecordSavedMeanwhile) {
     const char* saved;  // null: no record
     const char* merged;
   } cases[] = {
-      {"none saved", nullptr, "stomp progress 1\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
+      {"none saved", nullptr, "stomp progress 2\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
       {"saved further", "stomp progress 1\nreached=9\nlast=8\nsound=0\nmusic=1\nvibration=1\n",
-       "stomp progress 1\nreached=9\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
+       "stomp progress 2\nreached=9\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
       {"saved behind", "stomp progress 1\nreached=2\nlast=1\n",
-       "stomp progress 1\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
+       "stomp progress 2\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
       {"a later version's names", "stomp progress 1\nreached=7\nstars=12\noutfit=3\n",
-       "stomp progress 1\nreached=7\nlast=4\nsound=1\nmusic=0\nvibration=1\nstars=12\noutfit=3\n"},
+       "stomp progress 2\nreached=7\nlast=4\nsound=1\nmusic=0\nvibration=1\nstars=12\noutfit=3\n"},
       {"damaged", "stomp progress 1\nreached=99\nstars=many\n",
-       "stomp progress 1\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
-      {"not ours", "reached=99\n", "stomp progress 1\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
+       "stomp progress 2\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
+      {"not ours", "reached=99\n", "stomp progress 2\nreached=5\nlast=4\nsound=1\nmusic=0\nvibration=1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +90,7 @@ TEST(ProgressRecord, TheStreetsBestsMergeByDayAndByLength) {
   mine.dailyDate = 20270105;
   mine.dailyBest = 120;
   mine.endlessBest = 300;
-  const std::string head = "stomp progress 1\nreached=1\nlast=0\nsound=1\nmusic=1\nvibration=1\n";
+  const std::string head = std::string(Progress::kHeader) + "\nreached=1\nlast=0\nsound=1\nmusic=1\nvibration=1\n";
   const struct {
     const char* what;
     const char* saved;   // after the header
@@ -107,8 +107,12 @@ TEST(ProgressRecord, TheStreetsBestsMergeByDayAndByLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string saved = "stomp progress 1\n" + std::string(c.saved);
-    EXPECT_EQ(Progress::Merge(&saved, mine), head + c.merged);
+    // Saved by this version or by one before it (which wrote no stars and no outfit).
+    for (const char* version : {Progress::kHeader, "stomp progress 1"}) {
+      SCOPED_TRACE(version);
+      const std::string saved = std::string(version) + "\n" + c.saved;
+      EXPECT_EQ(Progress::Merge(&saved, mine), head + c.merged);
+    }
   }
   Progress read;
   std::string error;
@@ -141,7 +145,7 @@ TEST_F(ProgressSave, ALevelAnotherRunReachedIsKeptAndCountsHere) {
   std::ofstream(record()) << "stomp progress 1\nreached=8\nlast=7\nstars=4\n";
   Progress::Get().settings.sound = false;
   Progress::Save();
-  EXPECT_EQ(ReadFile(record()), "stomp progress 1\nreached=8\nlast=2\nsound=0\nmusic=1\nvibration=1\nstars=4\n");
+  EXPECT_EQ(ReadFile(record()), "stomp progress 2\nreached=8\nlast=2\nsound=0\nmusic=1\nvibration=1\nstars=4\n");
   EXPECT_EQ(Progress::Get().reached, 8) << "the level reached elsewhere is offered here too";
 }
 
@@ -152,7 +156,7 @@ void KillAt(Step step) {
 
 TEST_F(ProgressSave, AProcessKilledAtAnyStepOfASaveLeavesTheOldRecordOrTheNew) {
   const std::string before = "stomp progress 1\nreached=3\nlast=2\nsound=1\nmusic=1\nvibration=1\n";
-  const std::string after = "stomp progress 1\nreached=9\nlast=8\nsound=1\nmusic=0\nvibration=1\n";
+  const std::string after = "stomp progress 2\nreached=9\nlast=8\nsound=1\nmusic=0\nvibration=1\n";
   const struct {
     Step step;
     bool published;  // the new record has its name by then

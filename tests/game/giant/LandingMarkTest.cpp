@@ -108,9 +108,15 @@ TEST(LandingMarkTitle, TheTitleShowsNoRing) {
   test::Fixture f{STOMP_DATA_DIR};
   f.LoadScene(0);
   f.Step(30);
-  LandingMark* mark = f.engine().FindWithTag("Player")->GetComponent<LandingMark>();
-  ASSERT_NE(mark, nullptr);
-  EXPECT_FALSE(mark->ring->gameObject()->activeInHierarchy());
+  // The title's giant stands at ease: whatever ring a giant there carries stays hidden.
+  for (GameObject* g : f.engine().AllObjects()) {
+    if (g->name == "LandingRing") {
+      EXPECT_FALSE(g->activeInHierarchy());
+    }
+    if (LandingMark* mark = g->GetComponent<LandingMark>(); mark && mark->ring) {
+      EXPECT_FALSE(mark->ring->gameObject()->activeInHierarchy());
+    }
+  }
 }
 
 TEST_F(HoldHintTest, TheTipGoesWithTheFirstHoldAndComesBackAfterALongIdle) {
