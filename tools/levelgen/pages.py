@@ -182,7 +182,7 @@ def lock_icon(i):
 def outfit_button():
     """The title's outfit button: the outfit the giant wears, and the stars still wanting
     for the next one (both written by its OutfitButton)."""
-    b = small_button("OutfitButton", "OUTFIT: CLASSIC", (0, -885), (760, 130), SLATE,
+    b = small_button("OutfitButton", "OUTFIT: CLASSIC", (0, -875), (760, 130), SLATE,
                      [call("outfitButton", "OutfitButton", "Next")], 50, bid="outfitButton", caption_id="outfitText")
     b["children"][0]["components"][0] = centered((0, 22), (740, 70))
     b["children"].append(obj("Hint", id="outfitHint", comps=[centered((0, -36), (740, 46)),
@@ -223,13 +223,13 @@ def level_picker(count):
     picker = obj("PagePicker", id="pagePicker", active=False,
                  comps=[rect((0, 0), (1, 1)), {"type": "Image", "color": [0.08, 0.1, 0.18, 0.9], "raycastTarget": True}],
                  children=[label("Title", "LEVELS", (0, 620), (900, 150), 110)] + pages + turners + [back])
-    # Under the giant, top to bottom: PLAY, LEVELS and SETTINGS, the streets' row
-    # (streetui.title_buttons), OUTFIT.
-    play = small_button("Play", "PLAY LEVEL 1", (0, -455), (800, 190), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+    # Under the giant, top to bottom: PLAY, the streets' row (streetui.title_buttons), LEVELS
+    # and SETTINGS, OUTFIT.
+    play = small_button("Play", "PLAY LEVEL 1", (0, -440), (800, 180), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
                         84, bid="playNext", caption_id="playNextText")
-    levels = small_button("LevelsButton", "LEVELS", (-215, -630), (370, 115), BLUE,
+    levels = small_button("LevelsButton", "LEVELS", (-215, -725), (370, 120), BLUE,
                           [call("canvas", "LevelSelect", "OpenPicker")], 56)
-    gear = small_button("SettingsButton", "SETTINGS", (215, -630), (370, 115), SLATE,
+    gear = small_button("SettingsButton", "SETTINGS", (215, -725), (370, 120), SLATE,
                         [call("canvas", "SettingsMenu", "Open")], 56)
     name = label("Name", "STOMP", (0, 720), (1000, 260), 220, [1, 0.85, 0.2, 1], loc=False)
     tagline = label("Tagline", "Hold to walk. Don't squash anyone.", (0, 560), (1000, 100), 50)

@@ -86,11 +86,11 @@ def street_ui(endless):
 
 
 def title_buttons():
-    """The title's row under LEVELS and SETTINGS, above OUTFIT: the street of the day and, once the last
+    """The title's row under PLAY, above LEVELS and SETTINGS: the street of the day and, once the last
     level is won, the endless street; today's best under the tagline."""
-    daily = small_button("DailyButton", "DAILY STREET", (-215, -755), (370, 110), [0.85, 0.4, 0.2, 1],
+    daily = small_button("DailyButton", "DAILY STREET", (-215, -595), (370, 100), [0.85, 0.4, 0.2, 1],
                          [call("canvas", "LevelNavigator", "Daily")], 46, bid="dailyButton")
-    endless = small_button("EndlessButton", "ENDLESS", (215, -755), (370, 110), [0.45, 0.3, 0.7, 1],
+    endless = small_button("EndlessButton", "ENDLESS", (215, -595), (370, 100), [0.45, 0.3, 0.7, 1],
                            [call("canvas", "LevelNavigator", "Endless")], 46, bid="endlessButton")
     endless["active"] = False
     best = obj("DailyBest", id="dailyBest", comps=[centered((0, 480), (900, 70)), text("", 42, [1, 1, 1, 0.9])])
