@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,7 +24,6 @@
 #include "platform/data/JsonRead.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Storage.h"
@@ -39,6 +39,9 @@ namespace stomp::app {
 
 namespace {
 std::unique_ptr<Content> g_content;
+// A batch's runs share one reading of the data folder: what its files hold (templates,
+// models, sounds, assets) is read once; each run's engine builds its scene from it anew.
+bool g_shareContent = false;
 uint64_t usedSeed_ = 1;
 std::string g_startProgress;
 std::string g_startDate;
@@ -63,6 +66,12 @@ bool CheckOutputPath(const char* option, const std::string& file) {
 }  // namespace
 
 uint64_t SeedInUse() { return usedSeed_; }
+
+namespace {
+char** g_argv = nullptr;
+}  // namespace
+void RememberCommandLine(char** argv) { g_argv = argv; }
+char** CommandLine() { return g_argv; }
 
 WindowRunner g_windowRunner = nullptr;
 void SetWindowRunner(WindowRunner fn) { g_windowRunner = fn; }
@@ -143,7 +152,8 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
     }
     // After the engine exists, so that what loading progress logs is part of the run.
     SetUpProgress(o, script ? &*script : nullptr);
-    g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
+    if (!g_shareContent || !g_content)
+      g_content = std::make_unique<Content>(o.dataDir.empty() ? STOMP_DEFAULT_DATA_DIR : o.dataDir);
     g_content->Attach(engine);
     content = g_content.get();
     auto& input = engine.GetModule<InputModule>();
@@ -242,13 +252,16 @@ int ReportRuntimeErrors(int rc) {
 int RunHeadless(const Options& o) {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
+  // The sound renders on OpenAL's loopback device, which needs no driver: unless the user
+  // chose drivers, OpenAL does not probe (and load the libraries of) the system's sound servers.
+  setenv("ALSOFT_DRIVERS", "null", 0);
   if (int rc = CheckOutputs(o); rc != kRan) return rc;
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
-  std::unique_ptr<GlWindow> gl;
+  std::unique_ptr<Offscreen> shot;
   std::string error;
   if (!o.screenshotFile.empty()) {
-    gl = std::make_unique<GlWindow>();
-    if (!gl->Open(o.width, o.height, true, error)) {
+    shot = OpenOffscreen(o.width, o.height, error);
+    if (!shot) {
       std::cerr << "stomp: --screenshot: " << error << "\n";
       return kNoDevice;
     }
@@ -259,8 +272,7 @@ int RunHeadless(const Options& o) {
     Content* content = nullptr;
     rc = Prepare(o, engine, content);
     if (rc != kRan) return rc;
-    GlRenderer* renderer = gl ? AttachRenderer(engine, error) : nullptr;
-    if (gl && !renderer) {
+    if (shot && !shot->Attach(engine, error)) {
       std::cerr << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
       return kNoDevice;
     }
@@ -268,16 +280,17 @@ int RunHeadless(const Options& o) {
     if (int audioRc = StartAudioOut(o, engine, wav); audioRc != kRan) return audioRc;
     rc = RunFrames(o, engine);
     if (int audioRc = FinishAudioOut(o, engine, wav); audioRc != kRan && (rc == kRan || rc == kLost)) rc = audioRc;
-    if (renderer && !WriteScreenshot(*renderer, o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
+    if (shot && !shot->Write(o.screenshotFile) && rc == kRan) rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;
     rc = ReportRuntimeErrors(rc);
   }
-  g_content.reset();
+  if (!g_shareContent) g_content.reset();
   return rc;
 }
 
-int RunBatch(const Options& o) {
+namespace {
+int RunBatchRuns(const Options& o) {
   int worst = kRan;
   auto rank = [](int rc) { return rc == kRan ? 0 : rc == kLost ? 1 : 2; };
   const int first = o.levelsFirst > 0 ? o.levelsFirst : -1;
@@ -301,6 +314,18 @@ int RunBatch(const Options& o) {
       if (seed == o.seedsLast) break;
     }
   return worst;
+}
+}  // namespace
+
+int RunBatch(const Options& o) {
+  // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
+  // them) without rendering any output nobody hears (--audio-out is for one run).
+  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
+  g_shareContent = true;
+  const int rc = RunBatchRuns(o);
+  g_shareContent = false;
+  g_content.reset();
+  return rc;
 }
 
 int RunWindow(const Options& o) {

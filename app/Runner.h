@@ -35,6 +35,11 @@ const std::string& ProgressAtStart();
 // The calendar date the run started on (--date, a replay's, or today's), YYYY-MM-DD.
 const std::string& DateAtStart();
 
+// The program's own arguments as main() had them (null-terminated), for a program that
+// hands its run over to another.
+void RememberCommandLine(char** argv);
+char** CommandLine();
+
 // Window mode and off-screen screenshots plug in here (set by the render module's runner
 // part); null until then.
 using WindowRunner = int (*)(const Options& o);

@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   using namespace stomp::app;
+  RememberCommandLine(argv);
   std::string error;
   auto opts = ParseOptions(argc, argv, error);
   if (!opts) {

@@ -1,8 +1,10 @@
-// A whole level played headless by the runner's bot, as a player's machine would run it
-// in a test: the game executable with --headless --autoplay on level 3, to the end, no
-// screenshot. Reported as the run's wall time and as how many times faster than real time
-// the level's game time went by, on the game process's own CPU time ("speedup", the figure
-// for one core, whatever else the machine is doing) and on the wall clock ("wall_speedup").
+// Whole levels played headless by the runner's bot, as level makers and the curve test run
+// them: the game executable in batch mode (--levels L --seeds 1-10 --autoplay, one process),
+// to the end of every run. Reported per level as how many times faster than real time the
+// level's game time went by, on the game process's own CPU time ("speedup", the figure for
+// one core, whatever else the machine is doing) and on the wall clock ("wall_speedup"); then
+// all levels on all those seeds in one batch, and the fixed cost of one headless run
+// (process start, load and a first frame: --frames 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,9 @@
 #include <sys/resource.h>
 
 namespace {
+
+constexpr int kSeeds = 10;
+constexpr int kLevels = 22;
 
 // CPU seconds of the finished child processes so far.
 double ChildCpuSeconds() {
@@ -29,43 +34,81 @@ std::string GameExecutable() {
   return (ec ? std::filesystem::path(".") : self.parent_path()) / "stomp";
 }
 
-// Runs the bot; the game seconds the level took, or a negative value when it did not win.
-double PlayLevel(int scene, std::string& output) {
-  const std::string cmd = GameExecutable() + " --headless --autoplay --scene " + std::to_string(scene) + " 2>&1";
+// Runs the game; false when it did not exit with 0.
+bool Run(const std::string& args, std::string& output) {
+  const std::string cmd = GameExecutable() + " " + args + " 2>&1";
   output.clear();
   FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
+  if (!p) return false;
   char buf[512];
   while (std::fgets(buf, sizeof buf, p)) output += buf;
-  if (pclose(p) != 0) return -1;
-  auto at = output.find("outcome: won");
-  if (at == std::string::npos) return -1;
-  auto open = output.find('(', at);
-  return open == std::string::npos ? -1 : std::stod(output.substr(open + 1));
+  return pclose(p) == 0;
 }
 
-void BM_BotPlaysLevel(benchmark::State& state) {
-  const int scene = static_cast<int>(state.range(0));
+// The game seconds of every won run in a batch's output; -1 when a run did not win.
+double GameSeconds(const std::string& output, int runs) {
+  double total = 0;
+  int won = 0;
+  for (size_t at = output.find("outcome: won"); at != std::string::npos; at = output.find("outcome: won", at + 1)) {
+    const size_t open = output.find('(', at);
+    if (open == std::string::npos) return -1;
+    total += std::stod(output.substr(open + 1));
+    ++won;
+  }
+  return won == runs ? total : -1;
+}
+
+// Times `args` (a batch of `runs` runs) and reports the speed-up over the game time played.
+void TimeBatch(benchmark::State& state, const std::string& args, int runs) {
   double game = 0, wall = 0, cpu = 0;
-  std::string out;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     double c0 = ChildCpuSeconds();
-    double seconds = PlayLevel(scene, out);
+    std::string out;
+    const bool ok = Run(args, out);
     cpu += ChildCpuSeconds() - c0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = ok ? GameSeconds(out, runs) : -1;
     if (seconds < 0) {
-      state.SkipWithError(("the bot did not win: " + out).c_str());
+      state.SkipWithError(("the bot did not win every run: " + out).c_str());
       return;
     }
     game += seconds;
   }
-  state.counters["game_s"] = game / static_cast<double>(state.iterations());
-  state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["game_s"] = game / n;
+  state.counters["cpu_s"] = cpu / n;
   state.counters["speedup"] = cpu > 0 ? game / cpu : 0;
   state.counters["wall_speedup"] = wall > 0 ? game / wall : 0;
 }
-BENCHMARK(BM_BotPlaysLevel)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BotPlaysLevel(benchmark::State& state) {
+  const std::string level = std::to_string(state.range(0));
+  TimeBatch(state, "--levels " + level + " --seeds 1-" + std::to_string(kSeeds) + " --autoplay", kSeeds);
+}
+BENCHMARK(BM_BotPlaysLevel)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_BotPlaysEveryLevel(benchmark::State& state) {
+  TimeBatch(state, "--levels 1-" + std::to_string(kLevels) + " --seeds 1-" + std::to_string(kSeeds) + " --autoplay",
+            kLevels * kSeeds);
+}
+BENCHMARK(BM_BotPlaysEveryLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Start to first steady frame: a headless run of one frame of level 1, exit included.
+void BM_HeadlessFixedCost(benchmark::State& state) {
+  double cpu = 0;
+  for (auto _ : state) {
+    double c0 = ChildCpuSeconds();
+    std::string out;
+    if (!Run("--headless --scene 1 --frames 1", out)) {
+      state.SkipWithError(("the headless run failed: " + out).c_str());
+      return;
+    }
+    cpu += ChildCpuSeconds() - c0;
+  }
+  state.counters["cpu_ms"] = 1e3 * cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HeadlessFixedCost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 

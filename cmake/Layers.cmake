@@ -13,6 +13,12 @@
 # STOMP_LAYER_EXCLUDE lists sources left out (the desktop's back ends in the browser);
 # STOMP_LAYER_WEB set includes the web/ folders (the browser's back ends) instead of
 # leaving them out.
+#
+# On the desktop, the sources that talk to the window's libraries (SDL and OpenGL: the files
+# named Gl* and Sdl*) are object libraries of their own, stomp_platform_<module>_devices, that
+# stomp_platform carries along. stomp_platform_headless is the engine layer without them and
+# with the headless/ folders' stand-ins (no controller to rumble): the runner's headless
+# program (CMakeLists.txt) starts without loading SDL, GL or what they load.
 
 if(NOT STOMP_ROOT)
   set(STOMP_ROOT ${CMAKE_SOURCE_DIR})  # the repository (the fuzz project sets it)
@@ -35,16 +41,22 @@ function(stomp_layer_sources out dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${STOMP_ROOT}/${dir}/*.cpp)
   foreach(src ${srcs})
     file(RELATIVE_PATH rel ${STOMP_ROOT} ${src})
-    if((rel MATCHES "(^|/)web/" AND NOT STOMP_LAYER_WEB) OR src IN_LIST STOMP_LAYER_EXCLUDE)
+    if((rel MATCHES "(^|/)web/" AND NOT STOMP_LAYER_WEB) OR rel MATCHES "(^|/)headless/" OR src IN_LIST STOMP_LAYER_EXCLUDE)
       list(REMOVE_ITEM srcs ${src})
     endif()
   endforeach()
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# The window's libraries, which the headless program goes without.
+set(stomp_window_deps stomp_dep_gl stomp_dep_sdl)
+
 add_library(stomp_platform INTERFACE)
 target_include_directories(stomp_platform INTERFACE ${STOMP_ROOT})
 target_link_libraries(stomp_platform INTERFACE stomp_dep_json)
+add_library(stomp_platform_headless INTERFACE)
+target_include_directories(stomp_platform_headless INTERFACE ${STOMP_ROOT})
+target_link_libraries(stomp_platform_headless INTERFACE stomp_dep_json)
 file(GLOB platform_modules LIST_DIRECTORIES true ${STOMP_ROOT}/platform/*)
 set(stomp_module_targets "")
 foreach(mdir ${platform_modules})
@@ -56,22 +68,52 @@ foreach(mdir ${platform_modules})
   if(NOT srcs)
     continue()
   endif()
+  set(device_srcs "")
+  if(NOT STOMP_LAYER_WEB)
+    foreach(src ${srcs})
+      get_filename_component(n ${src} NAME)
+      if(n MATCHES "^(Gl|Sdl)[A-Z]")
+        list(APPEND device_srcs ${src})
+      endif()
+    endforeach()
+    if(device_srcs)
+      list(REMOVE_ITEM srcs ${device_srcs})
+    endif()
+  endif()
   set(t stomp_platform_${mod})
+  set(mod_targets ${t})
   add_library(${t} OBJECT ${srcs})
-  target_include_directories(${t} PUBLIC ${STOMP_ROOT})
-  # core and scene know no JSON; the data module and everything above read it.
-  if(NOT mod STREQUAL "core" AND NOT mod STREQUAL "scene")
-    target_link_libraries(${t} PUBLIC stomp_dep_json)
+  if(device_srcs)
+    add_library(${t}_devices OBJECT ${device_srcs})
+    list(APPEND mod_targets ${t}_devices)
   endif()
-  if(stomp_module_deps_${mod})
-    target_link_libraries(${t} PRIVATE ${stomp_module_deps_${mod}})
-  endif()
-  target_sources(stomp_platform INTERFACE $<TARGET_OBJECTS:${t}>)
+  foreach(mt ${mod_targets})
+    target_include_directories(${mt} PUBLIC ${STOMP_ROOT})
+    # core and scene know no JSON; the data module and everything above read it.
+    if(NOT mod STREQUAL "core" AND NOT mod STREQUAL "scene")
+      target_link_libraries(${mt} PUBLIC stomp_dep_json)
+    endif()
+    if(stomp_module_deps_${mod})
+      target_link_libraries(${mt} PRIVATE ${stomp_module_deps_${mod}})
+    endif()
+    target_sources(stomp_platform INTERFACE $<TARGET_OBJECTS:${mt}>)
+    list(APPEND stomp_module_targets ${mt})
+  endforeach()
+  target_sources(stomp_platform_headless INTERFACE $<TARGET_OBJECTS:${t}>)
   # The libraries a module links privately are needed where the program links.
   foreach(dep ${stomp_module_deps_${mod}})
     target_link_libraries(stomp_platform INTERFACE $<LINK_ONLY:${dep}>)
+    if(NOT dep IN_LIST stomp_window_deps)
+      target_link_libraries(stomp_platform_headless INTERFACE $<LINK_ONLY:${dep}>)
+    endif()
   endforeach()
-  list(APPEND stomp_module_targets ${t})
+  # The module's stand-ins for the headless program.
+  file(GLOB_RECURSE headless_srcs CONFIGURE_DEPENDS ${mdir}/headless/*.cpp)
+  if(headless_srcs AND NOT STOMP_LAYER_WEB)
+    add_library(${t}_headless OBJECT ${headless_srcs})
+    target_include_directories(${t}_headless PUBLIC ${STOMP_ROOT})
+    target_sources(stomp_platform_headless INTERFACE $<TARGET_OBJECTS:${t}_headless>)
+  endif()
 endforeach()
 
 # The standard containers and the JSON library dominate compile time: precompiled once for
@@ -81,7 +123,7 @@ target_precompile_headers(stomp_platform_scene REUSE_FROM stomp_platform_core)
 target_precompile_headers(stomp_platform_data PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory>
                           <functional>)
 foreach(t ${stomp_module_targets})
-  if(NOT t MATCHES "_(core|scene|data)$")
+  if(NOT t MATCHES "_(core|scene|data)$" AND NOT t MATCHES "_(core|scene)_devices$")
     target_precompile_headers(${t} REUSE_FROM stomp_platform_data)
   endif()
 endforeach()

@@ -44,50 +44,61 @@ void StepForecast::ReadClip() {
   clip_ = nullptr;
   clipTime_ = 0;
   Animator* a = ani_.get();
-  if (!a || !a->controller) return;
-  int s = a->controller->FindState(a->currentStateName());
-  clip_ = s < 0 ? nullptr : a->controller->states[static_cast<size_t>(s)].clip.get();
-  if (!clip_ || clip_->length <= 0) {
-    clip_ = nullptr;
-    return;
+  if (a && a->controller) {
+    int s = a->controller->FindState(a->currentStateName());
+    clip_ = s < 0 ? nullptr : a->controller->states[static_cast<size_t>(s)].clip.get();
+    if (clip_ && clip_->length <= 0) clip_ = nullptr;
   }
+  if (!clip_) return;
   clipTime_ = std::fmod(a->normalizedTime() * clip_->length, clip_->length);
+  FindCurves();
+  rootAtNow_ = RootAt(clipTime_);
 }
 
-const StepForecast::FootCurves& StepForecast::CurvesOf(Transform* foot) const {
-  if (clip_ != curvesClip_) {
-    curvesClip_ = clip_;
-    leftCurves_ = rightCurves_ = FootCurves{};
-    if (clip_) {
-      for (const ClipCurve& cc : clip_->curves) {
-        for (auto [t, out] : {std::pair{left_.get(), &leftCurves_}, std::pair{right_.get(), &rightCurves_}}) {
-          if (!t || cc.path != t->gameObject()->name) continue;
-          if (cc.property == AnimatedProperty::PositionX) out->axis[0] = &cc.curve;
-          if (cc.property == AnimatedProperty::PositionY) out->axis[1] = &cc.curve;
-          if (cc.property == AnimatedProperty::PositionZ) out->axis[2] = &cc.curve;
-        }
-      }
-    }
+void StepForecast::FindCurves() {
+  if (clip_ == curvesClip_) return;
+  curvesClip_ = clip_;
+  leftCurves_ = rightCurves_ = rootCurves_ = FootCurves{};
+  const std::string* left = left_ ? &left_->gameObject()->name : nullptr;
+  const std::string* right = right_ ? &right_->gameObject()->name : nullptr;
+  for (const ClipCurve& cc : clip_->curves) {
+    const int axis = static_cast<int>(cc.property) - static_cast<int>(AnimatedProperty::PositionX);
+    if (axis < 0 || axis > 2) continue;
+    if (cc.path.empty()) rootCurves_.axis[axis] = &cc.curve;  // as AnimationClip::RootPosition reads it
+    if (left && cc.path == *left) leftCurves_.axis[axis] = &cc.curve;
+    if (right && cc.path == *right) rightCurves_.axis[axis] = &cc.curve;
   }
-  return foot == left_.get() ? leftCurves_ : rightCurves_;
+  cycle_ = RootAt(clip_->length) - RootAt(0);
+}
+
+Vector3 StepForecast::RootAt(float t) const {
+  Vector3 p;
+  for (int i = 0; i < 3; ++i)
+    if (rootCurves_.axis[i]) p[i] = rootCurves_.axis[i]->Evaluate(t);
+  return p;
+}
+
+StepForecast::Path StepForecast::PathOf(Transform* foot) const {
+  const Transform* root = transform();
+  return {foot == left_.get() ? &leftCurves_ : &rightCurves_, foot->localPosition(), root->position(), root->rotation(),
+          root->localScale()};
+}
+
+Vector3 StepForecast::FootAt(Transform* foot, float ahead) const {
+  if (!clip_ || !foot) return foot ? foot->position() : Vector3{};
+  return FootAt(PathOf(foot), ahead);
 }
 
 // The foot's curves at that clip time plus the root motion until then, across loop ends.
-Vector3 StepForecast::FootAt(Transform* foot, float ahead) const {
-  const AnimationClip* c = clip_;
-  if (!c || !foot) return foot ? foot->position() : Vector3{};
-  Vector3 local = foot->localPosition();
-  const float len = c->length, t0 = clipTime_, t1 = t0 + ahead;
+Vector3 StepForecast::FootAt(const Path& p, float ahead) const {
+  const float len = clip_->length, t1 = clipTime_ + ahead;
   const float w = std::fmod(t1, len);
-  const FootCurves& fc = CurvesOf(foot);
-  if (fc.axis[0]) local.x = fc.axis[0]->Evaluate(w);
-  if (fc.axis[1]) local.y = fc.axis[1]->Evaluate(w);
-  if (fc.axis[2]) local.z = fc.axis[2]->Evaluate(w);
+  Vector3 local = p.local;
+  for (int i = 0; i < 3; ++i)
+    if (p.curves->axis[i]) local[i] = p.curves->axis[i]->Evaluate(w);
   const float loops = std::floor(t1 / len);
-  const Vector3 cycle = c->RootPosition(len) - c->RootPosition(0);
-  const Vector3 delta = c->RootPosition(w) - c->RootPosition(t0) + cycle * loops;
-  const Transform* root = transform();
-  return root->position() + root->rotation() * (delta + Vector3::Scale(local, root->localScale()));
+  const Vector3 delta = RootAt(w) - rootAtNow_ + cycle_ * loops;
+  return p.rootPosition + p.rootRotation * (delta + Vector3::Scale(local, p.rootScale));
 }
 
 void StepForecast::ObserveActors() {
@@ -134,17 +145,42 @@ bool StepForecast::Safe(const Landing& l, float delay) const {
   const Vector3 off = fb.center - l.foot->position(), half = fb.extents;
   bool sawHigh = false;
   float lastY = l.foot->position().y;
+  const Path path = PathOf(l.foot);
+  // The foot's way in steps of 0.02 s, from where it is armed: where it is then, and the box
+  // about all of those places.
+  std::vector<WaySample>& way = way_;
+  way.clear();
+  Vector3 lo{1e30f, 0, 1e30f}, hi{-1e30f, 0, -1e30f};
   for (float a = 0; a <= l.inSeconds + 0.06f; a += 0.02f) {
-    const Vector3 foot = FootAt(l.foot, std::min(a, l.inSeconds)) + off;  // trigger centre
+    const Vector3 foot = (clip_ ? FootAt(path, std::min(a, l.inSeconds)) : l.foot->position()) + off;  // trigger centre
     sawHigh = sawHigh || foot.y - off.y > kArmHeight;
     // A rising foot leaves what it stood beside; only the way down can come onto a car.
     const bool rising = foot.y - off.y > lastY + 1e-4f;
     lastY = foot.y - off.y;
     if (!sawHigh && a < l.inSeconds - 0.35f) continue;  // not armed yet: harmless
-    for (const Actor& act : actors_) {
+    way.push_back({a, foot, rising});
+    lo.x = std::min(lo.x, foot.x), lo.z = std::min(lo.z, foot.z);
+    hi.x = std::max(hi.x, foot.x), hi.z = std::max(hi.z, foot.z);
+  }
+  if (way.empty()) return true;
+  const float first = way.front().a + delay, last = way.back().a + delay;
+  for (const Actor& act : actors_) {
+    // Where the actor goes meanwhile (its box's centre for a car), with some room for the
+    // rounding of each step's own sum: one that never comes near the foot's box is passed.
+    const Vector3 base = act.car ? act.bounds.center : act.last;
+    const Vector3 from = base + act.velocity * first, to = base + act.velocity * last;
+    const Vector3 reach = act.car ? act.bounds.extents + half + Vector3{kMargin, 0, kMargin}
+                                  : half + Vector3{0.35f + kMargin, 0, 0.35f + kMargin};
+    constexpr float kRoom = 0.05f;
+    if (std::max(from.x, to.x) + reach.x + kRoom < lo.x || std::min(from.x, to.x) - reach.x - kRoom > hi.x ||
+        std::max(from.z, to.z) + reach.z + kRoom < lo.z || std::min(from.z, to.z) - reach.z - kRoom > hi.z)
+      continue;
+    for (const WaySample& w : way) {
+      const float a = w.a;
+      const Vector3& foot = w.foot;
       const Vector3 p = act.last + act.velocity * (a + delay);
       if (act.car) {
-        if (rising) continue;
+        if (w.rising) continue;
         const Bounds& b = act.bounds;
         const Vector3 c = b.center + (p - act.last);
         const bool overX = std::fabs(c.x - foot.x) < b.extents.x + half.x + kMargin;
@@ -180,7 +216,8 @@ void StepForecast::Refresh() {
   for (Landing& l : landings_) l = Landing{};
   if (!clip_ || !left_ || !right_) return;
   // The footfall events ahead of the clip's time, nearest first, the loop repeated.
-  std::vector<float> ahead;
+  std::vector<float>& ahead = ahead_;
+  ahead.clear();
   float since = 1e9f;
   for (const AnimationEvent& ev : clip_->events) {
     if (ev.functionName != kFootfallEvent) continue;

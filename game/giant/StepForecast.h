@@ -71,11 +71,23 @@ class StepForecast : public Component {
   struct FootCurves {
     const AnimationCurve* axis[3] = {nullptr, nullptr, nullptr};
   };
+  // What FootAt reads of the giant and a foot: fixed while the forecast walks a foot's way.
+  struct Path {
+    const FootCurves* curves = nullptr;
+    Vector3 local;
+    Vector3 rootPosition;
+    Quaternion rootRotation;
+    Vector3 rootScale;
+  };
 
   void ReadClip();
   void ObserveActors();
   bool Safe(const Landing& l, float delay = 0) const;
-  const FootCurves& CurvesOf(Transform* foot) const;
+  // The clip's curves of the feet and of the root, found once per clip.
+  void FindCurves();
+  Vector3 RootAt(float t) const;
+  Path PathOf(Transform* foot) const;
+  Vector3 FootAt(const Path& p, float ahead) const;
 
   Ref<Animator> ani_;
   Ref<Transform> left_, right_;
@@ -83,8 +95,17 @@ class StepForecast : public Component {
   std::vector<Actor> actors_;
   const AnimationClip* clip_ = nullptr;
   float clipTime_ = 0;
-  mutable const AnimationClip* curvesClip_ = nullptr;
-  mutable FootCurves leftCurves_, rightCurves_;
+  const AnimationClip* curvesClip_ = nullptr;
+  FootCurves leftCurves_, rightCurves_, rootCurves_;
+  Vector3 cycle_;             // the root's way over one loop of the clip
+  Vector3 rootAtNow_;         // the root's place in the clip at clipTime_
+  std::vector<float> ahead_;  // the footfalls' times ahead, kept from frame to frame
+  struct WaySample {
+    float a;  // seconds from now
+    Vector3 foot;
+    bool rising;
+  };
+  mutable std::vector<WaySample> way_;  // scratch of Safe
   Landing landings_[kAhead];
   long long refreshed_ = -1;
   bool safe0_ = true, safe1_ = true;  // for the dump

@@ -13,34 +13,34 @@ namespace {
 template <class Fn>
 void WithHeader(const std::weak_ptr<TweenCore>& weak, const Tween& t, Fn fn) {
   if (auto core = weak.lock())
-    if (MotionHeader* h = core->Find(t)) fn(*h);
+    if (MotionView m = core->Find(t)) fn(m);
 }
 }  // namespace
 
 Tween& Tween::SetEase(Ease ease) {
-  WithHeader(core_, *this, [ease](MotionHeader& h) { h.ease = ease; });
+  WithHeader(core_, *this, [ease](MotionView m) { m.h->ease = ease; });
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  WithHeader(core_, *this, [seconds](MotionHeader& h) { h.delay = seconds > 0 ? seconds : 0; });
+  WithHeader(core_, *this, [seconds](MotionView m) { m.h->delay = seconds > 0 ? seconds : 0; });
   return *this;
 }
 
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
-  WithHeader(core_, *this, [ignoreTimeScale](MotionHeader& h) { h.realTime = ignoreTimeScale; });
+  WithHeader(core_, *this, [ignoreTimeScale](MotionView m) { m.h->realTime = ignoreTimeScale; });
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-  WithHeader(core_, *this, [&fn](MotionHeader& h) { *h.onComplete = std::move(fn); });
+  WithHeader(core_, *this, [&fn](MotionView m) { *m.onComplete = std::move(fn); });
   return *this;
 }
 
 Tween& Tween::SetLink(Component* owner) {
-  WithHeader(core_, *this, [owner](MotionHeader& h) {
-    h.link = Ref<Component>(owner);
-    h.linked = owner != nullptr;
+  WithHeader(core_, *this, [owner](MotionView m) {
+    m.h->link = Ref<Component>(owner);
+    m.h->linked = owner != nullptr;
   });
   return *this;
 }
@@ -51,13 +51,13 @@ void Tween::Kill() {
 
 bool Tween::IsActive() const {
   bool active = false;
-  WithHeader(core_, *this, [&active](MotionHeader&) { active = true; });
+  WithHeader(core_, *this, [&active](MotionView) { active = true; });
   return active;
 }
 
 bool Tween::IsPlaying() const {
   bool playing = false;
-  WithHeader(core_, *this, [&playing](MotionHeader& h) { playing = h.started; });
+  WithHeader(core_, *this, [&playing](MotionView m) { playing = m.h->started; });
   return playing;
 }
 

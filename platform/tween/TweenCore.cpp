@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/core/Time.h"
+#include "platform/tween/EaseCurves.h"
 
 namespace stomp {
 namespace {
@@ -26,28 +27,22 @@ uint32_t MotionPool<T>::NewSlot() {
 
 template <class T>
 uint32_t MotionPool<T>::AddSlot() {
-  if ((slotCount_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Motion<T>[]>(1u << kChunkBits));
-  const uint32_t slot = slotCount_++;
-  Motion<T>& m = At(slot);
-  m.h.generation = 1;
-  m.h.onComplete = &m.onComplete;
-  return slot;
+  if ((slotCount_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+  return slotCount_++;
 }
 
 template <class T>
 uint32_t MotionPool<T>::Begin(T to, float duration, long long frame) {
   const uint32_t slot = NewSlot();
-  Motion<T>& m = At(slot);
+  Motion<T>& m = HotAt(slot);
   MotionHeader& h = m.h;
-  h.live = true;
-  h.started = h.realTime = h.linked = false;
+  h.started = h.realTime = h.linked = h.writes = false;
   h.ease = kDefaultEase;
   h.delay = h.elapsed = 0;
   h.duration = std::max(0.0f, duration);
-  h.bornFrame = frame;
   m.from = T{};
   m.to = to;
-  active_.push_back({slot, h.generation});
+  born_.push_back({{slot, h.generation}, frame});
   ++live_;
   return slot;
 }
@@ -56,32 +51,31 @@ template <class T>
 uint32_t MotionPool<T>::Make(std::function<T()> get, std::function<void(T)> set, T to, float duration,
                              long long frame) {
   const uint32_t slot = Begin(to, duration, frame);
-  Motion<T>& m = At(slot);
-  m.target = {};
-  m.get = std::move(get);
-  m.set = std::move(set);
+  HotAt(slot).target = {};
+  MotionCalls<T>& c = CallsAt(slot);
+  c.get = std::move(get);
+  SetAt(slot) = std::move(set);
   return slot;
 }
 
 template <class T>
 uint32_t MotionPool<T>::Make(MotionTarget<T> target, T to, float duration, long long frame) {
   const uint32_t slot = Begin(to, duration, frame);
-  At(slot).target = target;
+  Motion<T>& m = HotAt(slot);
+  m.target = target;
+  m.h.writes = target.value && !target.apply;
   return slot;
 }
 
 template <class T>
-MotionHeader* MotionPool<T>::Find(uint32_t slot, uint32_t generation) {
-  if (slot >= slotCount_) return nullptr;
-  MotionHeader& h = At(slot).h;
-  return h.live && h.generation == generation ? &h : nullptr;
+MotionView MotionPool<T>::Find(uint32_t slot, uint32_t generation) {
+  if (slot >= slotCount_ || HotAt(slot).h.generation != generation) return {};
+  return {&HotAt(slot).h, &CallsAt(slot).onComplete};
 }
 
 template <class T>
 void MotionPool<T>::Kill(uint32_t slot, bool deferred) {
-  MotionHeader& h = At(slot).h;
-  if (!h.live) return;
-  h.live = false;
+  MotionHeader& h = HotAt(slot).h;
   ++h.generation;
   --live_;
   killed_ = true;
@@ -95,12 +89,13 @@ void MotionPool<T>::Kill(uint32_t slot, bool deferred) {
 
 template <class T>
 void MotionPool<T>::Release(uint32_t slot) {
-  Motion<T>& m = At(slot);
+  Motion<T>& m = HotAt(slot);
   m.target = {};
-  m.get = nullptr;
-  m.set = nullptr;
-  m.onComplete = nullptr;
   m.h.link.reset();
+  MotionCalls<T>& c = CallsAt(slot);
+  c.get = nullptr;
+  SetAt(slot) = nullptr;
+  c.onComplete = nullptr;
   free_.push_back(slot);
 }
 
@@ -113,6 +108,7 @@ void MotionPool<T>::FlushFreed() {
 template <class T>
 void MotionPool<T>::Reserve(size_t n) {
   active_.reserve(n);
+  born_.reserve(n);
   free_.reserve(n);
   pendingFree_.reserve(n);
   while (slotCount_ < n) free_.push_back(AddSlot());
@@ -122,61 +118,88 @@ template <class T>
 void MotionPool<T>::KillAll(bool deferred) {
   for (const Entry& e : active_)
     if (Alive(e)) Kill(e.slot, deferred);
+  for (const Born& b : born_)
+    if (Alive(b.e)) Kill(b.e.slot, deferred);
 }
 
+// Motions are made in frame order, so those of earlier frames lead the list.
+template <class T>
+void MotionPool<T>::Admit(long long frame) {
+  size_t k = 0;
+  for (; k < born_.size() && born_[k].frame != frame; ++k)
+    if (Alive(born_[k].e)) active_.push_back(born_[k].e);
+  born_.erase(born_.begin(), born_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+// One pass over the running motions. Slots never move, so `m` stays valid while callables
+// run even when they start new motions; after each call of code outside (a getter, setter
+// or `apply`) the motion may have been killed. A motion writing a value calls nothing until
+// its end: its update is the loop's own few lines.
 template <class T>
 void MotionPool<T>::Update(float dt, float unscaledDt, long long frame) {
-  const size_t n = active_.size();  // motions made during the pass wait for the next one
+  if (!born_.empty()) Admit(frame);
+  // Motions made during the pass wait in born_ for the next one.
+  const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
     const Entry e = active_[i];
-    Motion<T>& m = At(e.slot);
-    if (!m.h.live || m.h.generation != e.generation || m.h.bornFrame == frame) continue;
-    Step(m, e, dt, unscaledDt);
+    Motion<T>& m = HotAt(e.slot);
+    MotionHeader& h = m.h;
+    if (h.generation != e.generation) continue;
+    if (h.linked && !h.link) {
+      Kill(e.slot, true);
+      continue;
+    }
+    h.elapsed += h.realTime ? unscaledDt : dt;
+    if (h.elapsed + kTweenTimeEpsilon < h.delay) continue;
+    if (!h.started && !Start(m, e)) continue;
+    const float run = h.elapsed - h.delay;
+    if (h.duration > 0 && run + kTweenTimeEpsilon < h.duration) {
+      const T v = m.from + (m.to - m.from) * ease_curves::Evaluate(h.ease, run / h.duration);
+      if (h.writes)
+        *m.target.value = v;
+      else
+        Deliver(m, e, v);
+    } else if (Deliver(m, e, m.to)) {
+      Finish(m, e);
+    }
   }
   if (killed_) std::erase_if(active_, [this](const Entry& e) { return !Alive(e); });
   killed_ = false;
 }
 
-// One motion's update. Slots never move, so `m` stays valid while callables run even when
-// they start new motions; after each call of code outside (a getter, setter or `apply`)
-// the motion may have been killed. A motion writing a value calls nothing until its end.
 template <class T>
-bool MotionPool<T>::Step(Motion<T>& m, const Entry& e, float dt, float unscaledDt) {
-  MotionHeader& h = m.h;
-  if (h.linked && !h.link) {
-    Kill(e.slot, true);
-    return false;
+bool MotionPool<T>::Deliver(Motion<T>& m, const Entry& e, T v) {
+  if (m.h.writes) {
+    *m.target.value = v;
+    return true;
   }
-  h.elapsed += h.realTime ? unscaledDt : dt;
-  if (h.elapsed + kTweenTimeEpsilon < h.delay) return true;
-  MotionTarget<T>& t = m.target;
-  if (!h.started) {
-    h.started = true;
-    if (t.value) {
-      m.from = *t.value;
-    } else {
-      m.from = m.get ? m.get() : m.to;
-      if (!Alive(e)) return false;
-    }
-  }
-  const float run = h.elapsed - h.delay;
-  const bool running = h.duration > 0 && run + kTweenTimeEpsilon < h.duration;
-  const T v = running ? m.from + (m.to - m.from) * EvaluateEase(h.ease, run / h.duration) : m.to;
-  if (t.value && !t.apply) {
-    *t.value = v;
+  if (m.target.apply) {
+    m.target.apply(m.target.obj, v);
   } else {
-    if (t.apply)
-      t.apply(t.obj, v);
-    else if (m.set)
-      m.set(v);
-    if (!Alive(e)) return false;
+    const std::function<void(T)>& set = SetAt(e.slot);
+    if (set) set(v);
   }
-  if (running) return true;
-  std::function<void()> done = std::move(m.onComplete);
-  const bool linkGone = h.linked && !h.link;
+  return m.h.generation == e.generation;  // the slot stays put: no look-up
+}
+
+template <class T>
+bool MotionPool<T>::Start(Motion<T>& m, const Entry& e) {
+  m.h.started = true;
+  if (m.target.value) {
+    m.from = *m.target.value;
+    return true;
+  }
+  const std::function<T()>& get = CallsAt(e.slot).get;
+  m.from = get ? get() : m.to;
+  return m.h.generation == e.generation;
+}
+
+template <class T>
+void MotionPool<T>::Finish(Motion<T>& m, const Entry& e) {
+  std::function<void()> done = std::move(CallsAt(e.slot).onComplete);
+  const bool linkGone = m.h.linked && !m.h.link;
   Kill(e.slot, true);
   if (done && !linkGone) done();
-  return false;
 }
 
 template class MotionPool<float>;
@@ -212,7 +235,7 @@ Tween TweenCore::Make(std::function<T()> get, std::function<void(T)> set, T to, 
   return t;
 }
 
-MotionHeader* TweenCore::Find(const Tween& t) {
+MotionView TweenCore::Find(const Tween& t) {
   switch (t.kind_) {
     case FloatKind:
       return Pool<float>().Find(t.slot_, t.generation_);

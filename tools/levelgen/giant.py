@@ -155,6 +155,11 @@ def mood_component(rest="Neutral"):
     return {"type": "GiantMood", "face": {"ref": "giantFace", "component": "Transform"}, "restMood": rest}
 
 
+def outfit():
+    """The outfit the stars have unlocked and the title chose, worn by the skinned mesh."""
+    return rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}])
+
+
 def giant_template(fx):
     mesh, body = figure()
     root = obj("Giant", pos=(0, 0, 0), tag="Player", comps=[
@@ -168,7 +173,7 @@ def giant_template(fx):
         # Drawn see-through where the body would hide the ring or a car or a person.
         {"type": "GiantSeeThrough", "body": {"ref": "giantBody", "component": "Transform"},
          "renderers": [{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]},
-        rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}]),
+        outfit(),
     ], children=[mesh, body, foot("Left", -FOOT_X, "LeftPoint", fx), foot("Right", FOOT_X, "RightPoint", fx),
                  landing_ring()])
     write("templates/giant.json", root)
@@ -184,8 +189,6 @@ def title_template():
         z, y = foot_path(PHASE0 + offset)
         feet.append(obj(side + "Foot", pos=(x, y, z)))
     root = obj("Giant", comps=[{"type": "Animator", "controller": {"asset": "anim/giant_title.json"}},
-                               mood_component("Happy"),
-                               rewards.outfit_component([{"ref": "giantMesh", "component": "SkinnedMeshRenderer"}])],
-               children=[mesh, body] + feet)
+                               mood_component("Happy"), outfit()], children=[mesh, body] + feet)
     write("templates/giant_title.json", root)
     return "templates/giant_title.json"

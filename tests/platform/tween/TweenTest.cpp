@@ -257,6 +257,33 @@ TEST(Tween, AStaleHandleNeverReachesTheMotionThatReusedItsSlot) {
   EXPECT_TRUE(fresh.IsActive());
 }
 
+// Motions made between updates wait for the next one, in the order they were made; one
+// killed before its first update never runs, and a slot freed that way serves the next.
+TEST(Tween, MotionsMadeBetweenUpdatesJoinInOrderAndOnesKilledFirstNeverRun) {
+  Fixture f;
+  f.Step(1, kQuarter);
+  std::vector<int> order;
+  float v[3] = {0, 0, 0};
+  auto make = [&](int i) {
+    return Tweening::To([&v, i] { return v[i]; }, [&v, &order, i](float x) { v[i] = x, order.push_back(i); }, 1.0f,
+                        1.0f)
+        .SetEase(Ease::Linear);
+  };
+  Tween t0 = make(0);
+  Tween t1 = make(1);
+  t1.Kill();
+  Tween t2 = make(2);  // may take t1's slot
+  EXPECT_FALSE(t1 == t2);
+  EXPECT_EQ(Tweening::ActiveCount(), 2);
+  f.Step(1, kQuarter);
+  EXPECT_EQ(order, (std::vector<int>{0, 2}));
+  EXPECT_EQ(v[0], 0.25f);
+  EXPECT_EQ(v[1], 0);
+  EXPECT_EQ(v[2], 0.25f);
+  EXPECT_FALSE(t1.IsActive());
+  EXPECT_TRUE(t2.IsPlaying());
+}
+
 TEST(Tween, AHandleOutlivesItsEngine) {
   Tween t;
   {
