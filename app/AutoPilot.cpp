@@ -98,8 +98,26 @@ void AutoPilot::DecideAhead(const StepForecast& forecast) {
   }
 }
 
+void AutoPilot::PlayRhythm(uint64_t seed) {
+  rhythm_ = true;
+  drive = false;
+  rhythmDraws_.seed(static_cast<std::mt19937::result_type>(seed * 2654435761u + 17u));
+  rhythmLeft_ = 0;
+}
+
+// A blind player: a hold of 0.3 to 2 s, a pause of 0.2 to 1.2 s, and so on, from the start.
+void AutoPilot::UpdateRhythm() {
+  if (outcome_ != Outcome::Playing) return SetHeld(false);
+  rhythmLeft_ -= Time::deltaTime();
+  if (rhythmLeft_ > 0) return;
+  SetHeld(!held_);
+  std::uniform_real_distribution<float> span(held_ ? 0.3f : 0.2f, held_ ? 2.0f : 1.2f);
+  rhythmLeft_ += span(rhythmDraws_);
+}
+
 void AutoPilot::Update() {
   UpdateOutcome();
+  if (rhythm_) return UpdateRhythm();
   if (!drive) return;
   StepForecast* forecast = forecast_.get();
   if (outcome_ != Outcome::Playing || !ani_ || !left_ || !right_ || !forecast) {

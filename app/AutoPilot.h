@@ -6,6 +6,9 @@
 // the swinging foot at car-roof height.
 #pragma once
 
+#include <cstdint>
+#include <random>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ReflectFwd.h"
@@ -24,6 +27,9 @@ class AutoPilot : public Component {
   // Game seconds between a decision and the finger doing it: a slower player than the bot.
   float reaction = 0;
 
+  // Plays blind instead: holds and lets go for random spans from its own generator.
+  void PlayRhythm(uint64_t seed);
+
   void Start() override;
   void Update() override;
   Outcome outcome() const { return outcome_; }
@@ -41,6 +47,7 @@ class AutoPilot : public Component {
   void Decide(bool held);
   void DecideAhead(const StepForecast& forecast);
   void UpdateOutcome();
+  void UpdateRhythm();
 
   Ref<Animator> ani_;
   Ref<Transform> left_, right_;
@@ -54,6 +61,9 @@ class AutoPilot : public Component {
   float waited_ = 0;
   bool decided_ = false;  // what the pilot last decided
   float decidedAt_ = -1;  // game time of that decision; -1 once carried out
+  bool rhythm_ = false;
+  std::mt19937 rhythmDraws_;
+  float rhythmLeft_ = 0;  // seconds of the current hold or pause
 };
 
 }  // namespace stomp

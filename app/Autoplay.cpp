@@ -18,6 +18,7 @@ AutoPilot* StartAutoPilot(Engine& engine, const Options& o) {
   AutoPilot* pilot = engine.CreateGameObject("AutoPilot")->AddComponent<AutoPilot>();
   pilot->drive = o.autoplay;
   pilot->reaction = o.reaction;
+  if (o.rhythm) pilot->PlayRhythm(o.seed);
   return pilot;
 }
 

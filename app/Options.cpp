@@ -43,6 +43,9 @@ Options:
                       stereo WAV at the mixer's rate, 22050 Hz)
   --autoplay          a bot holds the pointer only while the coming footfall is safe
   --reaction SECONDS  the bot acts this long after it decides (a slower player; default 0)
+  --rhythm            a player who holds and lets go at random, blind to the street
+                      (holds of 0.3 to 2 s, pauses of 0.2 to 1.2 s, drawn from the
+                      run's seed by a generator of its own); implies --outcome
   --outcome           print how the level ended ("outcome: won ...") and stop a little
                       after it (implied by --autoplay); for scripted runs
   --record FILE       window run: write the run's input, seed, scene and starting
@@ -164,6 +167,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.check = true;
     else if (a == "--outcome")
       o.outcome = true;
+    else if (a == "--rhythm")
+      o.rhythm = o.outcome = true;
     else if (a == "--reset-progress")
       o.resetProgress = true;
     else if (a == "--record") {

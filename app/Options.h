@@ -30,6 +30,7 @@ struct Options {
   bool schema = false;     // print the level-data schema and exit
   bool check = false;      // read the whole project, report every error and exit
   float reaction = 0;      // the bot's reaction time, seconds
+  bool rhythm = false;     // a player holding and letting go at random (implies outcome)
   bool outcome = false;    // print how the level ended and stop soon after (implied by autoplay)
   std::string recordFile;  // window run: write its input as an input script
   std::string profileDir;  // where progress and settings live; headless: none unless given

@@ -99,7 +99,7 @@ void BM_LevelFrameSpread(benchmark::State& state) {
   state.counters["p95_us"] = us[us.size() * 95 / 100];
   state.counters["max_us"] = us.back();
 }
-BENCHMARK(BM_LevelFrameSpread)->ArgName("level")->Arg(1)->Arg(22)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameSpread)->ArgName("level")->Arg(1)->Arg(12)->Arg(22)->Unit(benchmark::kMicrosecond);
 
 // The same frame with sounds kept in step but not mixed into samples: the simulation and
 // the draw list alone. (Headless runs mix on the frame's own thread through the loopback

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -89,8 +90,11 @@ void BM_CullAndDrawNullTarget(benchmark::State& state) {
 }
 BENCHMARK(BM_CullAndDrawNullTarget)->Unit(benchmark::kMillisecond);
 
+// Arg: the edge smoothing setting (STOMP_FXAA, read when the back end starts): 0 off, 1 on
+// (where the scene has one sample: a software rasteriser, or a GPU without 4x MSAA).
 void BM_CullAndDrawGl(benchmark::State& state) {
   Log::SetEcho(false);
+  setenv("STOMP_FXAA", state.range(0) ? "1" : "0", 1);
   GlWindow window;
   std::string openError;
   bool ctx = window.Open(540, 960, true, openError);
@@ -112,8 +116,9 @@ void BM_CullAndDrawGl(benchmark::State& state) {
     }
     state.counters["draws"] = static_cast<double>(gl->drawCalls());
   }
+  unsetenv("STOMP_FXAA");
 }
-BENCHMARK(BM_CullAndDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CullAndDrawGl)->ArgName("fxaa")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace stomp

@@ -34,6 +34,9 @@ class CarCon : public Things {
 
   static void Reflect(TypeBuilder<CarCon>& r);
 
+  // The rule's speed now: 3 while the car drives, 0 once it has stopped for good.
+  float speed() const { return m_speed; }
+
  protected:
   void Fly() override;
 

@@ -54,6 +54,26 @@ void CallCollision(Phase phase, Component& c, const Collision& col) {
   }
 }
 
+bool HasListener(const GameObject* g) {
+  if (g)
+    for (const auto& c : g->components())
+      if (c->hookMask() & Hook::Contact) return true;
+  return false;
+}
+
+// Whether anyone hears the pair: a listening component on either side, or a body on its path
+// that the touch of another body takes off it.
+bool Heard(const ColliderData& a, const ColliderData& b, bool trigger) {
+  for (const ColliderData* c : {&a, &b}) {
+    if (HasListener(c->collider->gameObject())) return true;
+    if (c->owner && c->owner->body->gameObject() != c->collider->gameObject() &&
+        HasListener(c->owner->body->gameObject()))
+      return true;
+  }
+  if (trigger || !a.owner || !b.owner || a.owner == b.owner) return false;
+  return a.owner->body->kinematicOnPath || b.owner->body->kinematicOnPath;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::GatherContacts() {
@@ -63,12 +83,20 @@ void PhysicsWorld::Impl::GatherContacts() {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    const ColliderData* heard0 = nullptr;  // the last pair asked about, and the answer
+    const ColliderData* heard1 = nullptr;
+    bool heard = false;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& cp = m->getContactPoint(j);
       ColliderData* c0 = ColliderOf(o0, cp.m_index0);
       ColliderData* c1 = ColliderOf(o1, cp.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       bool trigger = c0->key.trigger || c1->key.trigger;
+      if (c0 != heard0 || c1 != heard1) {
+        heard0 = c0, heard1 = c1;
+        heard = Heard(*c0, *c1, trigger);
+      }
+      if (!heard) continue;
       if (cp.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
       if (!LayersCollide(c0->key.layer, c1->key.layer)) continue;
       bool zeroFirst = c0->id < c1->id;

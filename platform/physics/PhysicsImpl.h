@@ -178,6 +178,15 @@ struct PhysicsWorld::Impl {
   // [paths] After a step: bodies touched by another body leave their paths; bodies that
   // came to rest take them.
   void UpdatePaths();
+  // Before a step: bodies with a path clearance that are near another body are the dynamic
+  // bodies for this step (and stay off their paths while near).
+  void ClearPaths();
+  struct Box {
+    btVector3 lo, hi;
+    physics_detail::BodyData* body;
+    float clearance;
+  };
+  std::vector<Box> boxes;  // scratch of ClearPaths, sorted by the low x
 };
 
 namespace physics_detail {

@@ -1,5 +1,6 @@
 // Bodies kinematic on their paths (Rigidbody.h): when they take their paths and when they
 // leave them.
+#include <algorithm>
 #include <utility>
 
 #include "platform/physics/PhysicsImpl.h"
@@ -47,6 +48,44 @@ void PhysicsWorld::Impl::UpdatePaths() {
     b.onPath = true;
     b.pathHeight = b.body->transform()->position().y;
   }
+}
+
+void PhysicsWorld::Impl::ClearPaths() {
+  boxes.clear();
+  bool any = false;
+  for (auto& bp : bodies) {
+    BodyData& b = *bp;
+    if (!b.inWorld) continue;
+    const Rigidbody& r = *b.body;
+    const float clearance = r.kinematicOnPath && !r.isKinematic ? std::max(r.pathClearance, 0.0f) : 0.0f;
+    any |= clearance > 0;
+    Box& box = boxes.emplace_back(Box{{}, {}, &b, clearance});
+    b.rb->getAabb(box.lo, box.hi);
+  }
+  if (!any) return;
+  // Sorted by the low x (in place: the order of the last step is nearly the order now), then
+  // swept: a pair is near when the grown boxes overlap.
+  for (size_t i = 1; i < boxes.size(); ++i)
+    for (size_t j = i; j > 0 && boxes[j].lo.x() < boxes[j - 1].lo.x(); --j) std::swap(boxes[j], boxes[j - 1]);
+  auto nearOne = [&](Box& a, Box& b) {
+    const float g = std::max(a.clearance, b.clearance);
+    for (int k = 0; k < 3; ++k)
+      if (a.lo[k] - g > b.hi[k] || b.lo[k] - g > a.hi[k]) return;
+    if (!LayersCollide(a.body->body->gameObject()->layer, b.body->body->gameObject()->layer)) return;
+    for (Box* s : {&a, &b}) {
+      if (s->clearance <= 0) continue;
+      BodyData& d = *s->body;
+      d.restingSteps = 0;
+      if (!d.onPath) continue;
+      d.onPath = false;
+      ApplyProps(d);
+    }
+  };
+  float maxClearance = 0;
+  for (const Box& b : boxes) maxClearance = std::max(maxClearance, b.clearance);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x() - maxClearance <= boxes[i].hi.x(); ++j)
+      if (boxes[i].clearance > 0 || boxes[j].clearance > 0) nearOne(boxes[i], boxes[j]);
 }
 
 }  // namespace stomp

@@ -18,6 +18,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::FixedStep(float fixedDt) {
   Impl& w = *impl_;
   w.Sync();
+  w.ClearPaths();
   for (auto& b : w.bodies) b->preStepVelocity = FromBt(b->rb->getLinearVelocity());
   // One internal step of exactly the engine's fixed delta: the engine owns the clock.
   w.world.stepSimulation(fixedDt, 0, fixedDt);

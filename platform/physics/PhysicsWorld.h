@@ -2,7 +2,10 @@
 // moved transforms into the world (kinematic bodies move, others teleport), steps once with
 // the fixed delta, writes dynamic poses back to their transforms, then delivers the step's
 // contacts (trigger and collision enter/stay/exit) to the components of both objects, in an
-// order that depends only on the scene (creation order of the colliders).
+// order that depends only on the scene (creation order of the colliders). Only the pairs
+// someone hears are followed: a component on either side that overrides a contact hook (on
+// the collider's object or its body's), or a body on its path that a touch takes off it; so
+// a listener added while its collider already touches something hears that touch enter.
 #pragma once
 
 #include <memory>

@@ -25,6 +25,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& r) {
   r.Field("useGravity", &Rigidbody::useGravity);
   r.Field("isKinematic", &Rigidbody::isKinematic);
   r.Field("kinematicOnPath", &Rigidbody::kinematicOnPath);
+  r.Field("pathClearance", &Rigidbody::pathClearance);
   r.Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
   r.Property<Vector3>("velocity", &GetVelocity, nullptr, false);
   r.Property<Vector3>("angularVelocity", &GetAngularVelocity, nullptr, false);

@@ -15,6 +15,11 @@
 // the force acts; a touch of another body does so from the next step. It meets other bodies
 // and triggers as a dynamic body would.
 //
+// With a path clearance above zero, the body is also the dynamic body while its box, grown by
+// the clearance on every side, overlaps the box of another body (tested before each step, so
+// that it meets the other as a dynamic body from the first touch on), and takes its path only
+// after coming to rest clear of every other body.
+//
 // Explosion fall-off (AddExplosionForce): let d be the distance from `center` to the body's
 // position (its centre of mass: the object's origin). A body with d >= radius gets nothing
 // (radius <= 0 means no limit). Otherwise the strength is force * (1 - d / radius) (force
@@ -63,6 +68,7 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   bool kinematicOnPath = false;  // see the top of this header
+  float pathClearance = 0;       // metres; see the top of this header
   // The continuous kinds switch on swept collision detection for fast bodies.
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 

@@ -83,6 +83,7 @@ struct LightInfo {
   Color color = Color::White();
   float intensity = 1, range = 10;
   bool shadows = false;
+  float ambient = 1;  // directional: the share of sky light in shade
 };
 
 struct PostEffect {

@@ -14,12 +14,17 @@
 namespace stomp::gl {
 
 #if defined(__EMSCRIPTEN__)
+// The name of the device that draws: WebGL hides it behind an extension's name
+// (WEBGL_debug_renderer_info, which the page's GlWindow enables where the browser has it).
+inline constexpr GLenum kRendererName = 0x9246;  // UNMASKED_RENDERER_WEBGL
 inline constexpr const char* kGlslPrelude =
     "#version 300 es\n"
     "precision highp float;\n"
     "precision highp int;\n"
-    "precision highp sampler2D;\n";
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
 #else
+inline constexpr GLenum kRendererName = GL_RENDERER;
 inline constexpr const char* kGlslPrelude = "#version 330 core\n";
 #endif
 

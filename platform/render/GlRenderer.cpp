@@ -1,8 +1,10 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
@@ -20,10 +22,11 @@ namespace stomp {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* src, std::string& error) {
+// `defines` (lines of "#define ...") pick a variant of the source; they follow the version line.
+GLuint Compile(GLenum kind, const char* src, const char* defines, std::string& error) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {gl::kGlslPrelude, src};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {gl::kGlslPrelude, defines, src};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -35,8 +38,9 @@ GLuint Compile(GLenum kind, const char* src, std::string& error) {
   return s;
 }
 
-GLuint Program(const char* vs, const char* fs, std::string& error) {
-  GLuint p = glCreateProgram(), v = Compile(GL_VERTEX_SHADER, vs, error), f = Compile(GL_FRAGMENT_SHADER, fs, error);
+GLuint Program(const char* vs, const char* fs, std::string& error, const char* defines = "") {
+  GLuint p = glCreateProgram(), v = Compile(GL_VERTEX_SHADER, vs, defines, error),
+         f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
@@ -70,7 +74,12 @@ struct GpuTexture {
   long long lastUsed = 0;
 };
 
-constexpr int kShadowSize = 2048;
+// The shadow map's side in texels: a software rasteriser clears and fills every texel on
+// the CPU, so on a frame of a phone's size (up to kSmallFrame pixels, where a texel covers
+// about as much of the street as a pixel) it gets a quarter of the texels, and the mesh
+// shader one filtered tap.
+constexpr int kShadowSize = 2048, kSoftwareShadowSize = 1024;
+constexpr long long kSmallFrame = 600 * 1000;
 constexpr int kSamples = 4;              // anti-aliasing of the scene
 constexpr float kShadowReach = 70.0f;    // metres of the camera's view that cast shadows
 constexpr float kHazeDensity = 0.0035f;  // per metre: a street 200 m away is half haze
@@ -84,7 +93,11 @@ constexpr int kInstanceFloats = 20;  // mat4 + colour
 // A GL drawn by the CPU (Mesa's llvmpipe, SwiftShader in a browser without a GPU) pays for
 // every sample: there the scene is drawn with one, at twice the frame rate.
 static bool SoftwareRasteriser() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* name = reinterpret_cast<const char*>(glGetString(gl::kRendererName));
+  // A browser without the renderer's name says so with an error, which is not the frame's.
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  if (!name) name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!name) return false;
   const std::string r = name;
   return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
@@ -92,7 +105,11 @@ static bool SoftwareRasteriser() {
 }
 
 struct GlRenderer::Impl {
-  GLuint meshProg = 0, depthProg = 0, quadProg = 0, postProg = 0, skyProg = 0;
+  // The mesh shader without and with point lights: a scene without them (the usual case)
+  // does not pay for their loop in every fragment.
+  GLuint meshProg = 0, pointProg = 0, depthProg = 0, quadProg = 0, postProg = 0, skyProg = 0;
+  bool software = false;
+  int shadowSize = kShadowSize;
   // The scene drawn with several samples a pixel where the GL offers them, then resolved into
   // `scene` for the post pass; 0 samples: straight into `scene`.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -100,7 +117,10 @@ struct GlRenderer::Impl {
   std::map<int, GpuMesh> meshes;
   GLuint instanceVbo = 0, quadVao = 0, quadVbo = 0, quadIbo = 0, emptyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
+  // `shown` is what the frame ends in: `out` after a post pass, `scene` when there is none.
   Target scene, out;
+  const Target* shown = &out;
+  bool fxaa = false;  // edges smoothed in the post pass: where the scene has one sample
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint white = 0;
   long long frame = 0, draws = 0;
@@ -144,7 +164,12 @@ struct GlRenderer::Impl {
   void DrawBatch(const MeshBatch& b);
   void DrawModelBatch(const MeshBatch& b);
   void ShadowPass(const DrawList& list);
+  void SizeShadowMap(int side);
   void ScenePass(const DrawList& list, const CameraPass& pass);
+  GLuint UseMeshProgram(const DrawList& list, const CameraPass& pass, const Color& haze);
+  void DrawMeshes(const CameraPass& pass, GLuint program, bool transparent);
+  void DrawOutlines(const CameraPass& pass, GLuint program);
+  void DrawSky(const CameraPass& pass, const Color& haze);
   void DrawQuads(const std::vector<QuadVertex>& v, GLuint tex);
   void PostPass(const DrawList& list);
   void OverlayPass(const DrawList& list);
@@ -162,20 +187,30 @@ GlRenderer::Impl::~Impl() {
   glDeleteTextures(1, &white);
   glDeleteBuffers(1, &instanceVbo), glDeleteBuffers(1, &quadVbo), glDeleteBuffers(1, &quadIbo);
   glDeleteVertexArrays(1, &quadVao), glDeleteVertexArrays(1, &emptyVao);
-  for (GLuint p : {meshProg, depthProg, quadProg, postProg, skyProg}) glDeleteProgram(p);
+  for (GLuint p : {meshProg, pointProg, depthProg, quadProg, postProg, skyProg}) glDeleteProgram(p);
   glDeleteFramebuffers(1, &msFbo), glDeleteRenderbuffers(1, &msColor), glDeleteRenderbuffers(1, &msDepth);
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
-  meshProg = Program(gl::kMeshVS, gl::kMeshFS, error);
+  software = SoftwareRasteriser();
+  shadowSize = software ? kSoftwareShadowSize : kShadowSize;  // until the first frame's size is known
+  const char* taps = software ? "#define SHADOW_TAPS 1\n" : "#define SHADOW_TAPS 4\n";
+  const std::string points = std::string(taps) + "#define POINT_LIGHTS\n";
+  meshProg = Program(gl::kMeshVS, gl::kMeshFS, error, taps);
+  pointProg = Program(gl::kMeshVS, gl::kMeshFS, error, points.c_str());
   depthProg = Program(gl::kMeshVS, gl::kDepthFS, error);
   quadProg = Program(gl::kQuadVS, gl::kQuadFS, error);
   postProg = Program(gl::kPostVS, gl::kPostFS, error);
-  skyProg = Program(gl::kPostVS, gl::kSkyFS, error);
-  if (!meshProg || !depthProg || !quadProg || !postProg || !skyProg) return false;
+  skyProg = Program(gl::kSkyVS, gl::kSkyFS, error);
+  if (!meshProg || !pointProg || !depthProg || !quadProg || !postProg || !skyProg) return false;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = maxSamples >= kSamples && !SoftwareRasteriser() ? kSamples : 0;
+  samples = maxSamples >= kSamples && !software ? kSamples : 0;
+  // FXAA where the scene has one sample: on a GPU always; on a software rasteriser it costs
+  // about as much as the lit scene itself, so there only when STOMP_FXAA=1 asks for it.
+  const char* fx = std::getenv("STOMP_FXAA");
+  const bool asked = fx && std::string(fx) == "1", refused = fx && std::string(fx) == "0";
+  fxaa = samples == 0 && !refused && (asked || !software);
   glGenBuffers(1, &instanceVbo);
   GlModelMeshes::SetDefaultAttributes();
   for (MeshKind k :
@@ -202,11 +237,12 @@ bool GlRenderer::Impl::Init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
   glGenFramebuffers(1, &shadowFbo);
   glGenTextures(1, &shadowTex);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  SizeShadowMap(shadowSize);
+  // Compared in the sampler and filtered: each tap is the lit share of four texels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -363,10 +399,20 @@ static const LightInfo* Sun(const DrawList& list) {
   return nullptr;
 }
 
+// Leaves the shadow map bound.
+void GlRenderer::Impl::SizeShadowMap(int side) {
+  shadowSize = side;
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   const LightInfo* sun = Sun(list);
   hasShadow = sun && sun->shadows && !list.passes.empty();
   if (!hasShadow) return;
+  const bool small = static_cast<long long>(list.width) * list.height <= kSmallFrame;
+  const int side = software && small ? kSoftwareShadowSize : kShadowSize;
+  if (side != shadowSize) SizeShadowMap(side);
   // An orthographic box around what the first camera sees up to kShadowReach metres, seen
   // along the light: the sphere around that part of the view fixes its size, and its centre
   // moves in whole shadow-map texels so that shadow edges stay still while the camera moves.
@@ -389,14 +435,14 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
   Vector3 dir = sun->direction.Normalized();
   Quaternion facing = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::Up());
   const Matrix4x4 lightToWorld = Matrix4x4::TRS({0, 0, 0}, facing, Vector3::One());
-  const float texel = 2.0f * radius / static_cast<float>(kShadowSize);
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize);
   Vector3 c = lightToWorld.Inverse().MultiplyPoint3x4(centre);
   c.x = std::floor(c.x / texel) * texel, c.y = std::floor(c.y / texel) * texel;
   const Vector3 snapped = lightToWorld.MultiplyPoint3x4(c);
   Matrix4x4 lightView = Matrix4x4::TRS(snapped - dir * (radius + 60.0f), facing, Vector3::One()).Inverse();
   lightVP = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.5f, 2.0f * radius + 120.0f) * lightView;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, shadowSize, shadowSize);
   glEnable(GL_DEPTH_TEST);  // without the test GL writes no depth at all
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -414,6 +460,108 @@ void GlRenderer::Impl::ShadowPass(const DrawList& list) {
 // Linear light from sRGB-authored colours, as the mesh shader works in.
 static Vector3 Linear(Color c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
+// The mesh program for this pass (with point lights when it has some), its uniforms set.
+GLuint GlRenderer::Impl::UseMeshProgram(const DrawList& list, const CameraPass& pass, const Color& haze) {
+  int points = 0;
+  for (const LightInfo& l : list.lights) points += l.directional ? 0 : 1;
+  const GLuint p = points ? pointProg : meshProg;
+  glUseProgram(p);
+  activeProg = p;
+  glUniform1i(Loc(p, "uSkinned"), 0);
+  Uniform(p, "uViewProj", pass.projection * pass.view);
+  Uniform(p, "uLightVP", lightVP);
+  glUniform2f(Loc(p, "uViewport"), pass.viewport.width, pass.viewport.height);
+  glUniform1f(Loc(p, "uOutline"), 0);
+  glUniform4f(Loc(p, "uFlat"), 0, 0, 0, 0);
+  const LightInfo* sun = Sun(list);
+  Vector3 ld = sun ? sun->direction.Normalized() : Vector3{0, -1, 0};
+  Color lc = sun ? sun->color * sun->intensity : Color::Black();
+  glUniform3f(Loc(p, "uLightDir"), ld.x, ld.y, ld.z);
+  glUniform3f(Loc(p, "uLightColor"), lc.r, lc.g, lc.b);
+  // Hemisphere light: a cool sky above, a warm bounce from the street below.
+  const float ambient = sun ? std::max(sun->ambient, 0.0f) : 1.0f;
+  const Vector3 sky = Linear({0.62f, 0.66f, 0.74f, 1}) * (0.7f * ambient),
+                ground = Linear({0.55f, 0.50f, 0.45f, 1}) * (0.35f * ambient);
+  glUniform3f(Loc(p, "uSky"), sky.x, sky.y, sky.z);
+  glUniform3f(Loc(p, "uGround"), ground.x, ground.y, ground.z);
+  glUniform3f(Loc(p, "uEye"), pass.position.x, pass.position.y, pass.position.z);
+  const Vector3 hazeLinear = Linear(haze);
+  glUniform3f(Loc(p, "uHaze"), hazeLinear.x, hazeLinear.y, hazeLinear.z);
+  glUniform1f(Loc(p, "uHazeDensity"), kHazeDensity);
+  glUniform1f(Loc(p, "uRim"), 0);
+  // The four point lights nearest the eye.
+  std::vector<const LightInfo*> nearest;
+  for (const LightInfo& l : list.lights)
+    if (!l.directional) nearest.push_back(&l);
+  const auto last = nearest.begin() + static_cast<long>(std::min<size_t>(nearest.size(), 4));
+  std::partial_sort(nearest.begin(), last, nearest.end(), [&](const LightInfo* a, const LightInfo* b) {
+    return (a->position - pass.position).SqrMagnitude() < (b->position - pass.position).SqrMagnitude();
+  });
+  points = 0;
+  for (auto it = nearest.begin(); it != last; ++it) {
+    const LightInfo& l = **it;
+    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
+    int i = points++;
+    glUniform4f(Loc(p, kPos[i]), l.position.x, l.position.y, l.position.z, std::max(l.range, 1e-3f));
+    Color c = l.color * l.intensity;
+    glUniform3f(Loc(p, kColor[i]), c.r, c.g, c.b);
+  }
+  glUniform1i(Loc(p, "uPointCount"), points);
+  glUniform1i(Loc(p, "uHasShadow"), hasShadow ? 1 : 0);
+  glUniform1i(Loc(p, "uTex"), 0);
+  glUniform1i(Loc(p, "uShadow"), 1);
+  return p;
+}
+
+void GlRenderer::Impl::DrawMeshes(const CameraPass& pass, GLuint p, bool transparent) {
+  int lit = -1, hasTex = -1;
+  float rim = -1;
+  for (const MeshBatch& b : pass.batches) {
+    if (b.transparent != transparent) continue;
+    // Only what changes from the batch before goes to the GL.
+    const int bLit = b.shader == ShaderKind::Unlit ? 0 : 1, bTex = b.texture ? 1 : 0;
+    if (bLit != lit) glUniform1i(Loc(p, "uLit"), lit = bLit);
+    if (bTex != hasTex) glUniform1i(Loc(p, "uHasTex"), hasTex = bTex);
+    if (b.rim != rim) glUniform1f(Loc(p, "uRim"), rim = b.rim);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture));
+    DrawBatch(b);
+  }
+}
+
+void GlRenderer::Impl::DrawOutlines(const CameraPass& pass, GLuint p) {
+  if (pass.outlines.empty()) return;
+  // Back faces pushed out by the width in pixels: only the rim shows past the mesh.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  for (const OutlineDraw& o : pass.outlines) {
+    glUniform1f(Loc(p, "uOutline"), o.width);
+    glUniform4f(Loc(p, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
+    MeshBatch one;
+    one.mesh = o.mesh, one.shader = ShaderKind::Unlit, one.castShadows = false;
+    one.instances = {{o.model, o.color}};
+    DrawBatch(one);
+  }
+  glDisable(GL_CULL_FACE);
+  glUniform1f(Loc(p, "uOutline"), 0);
+  glUniform4f(Loc(p, "uFlat"), 0, 0, 0, 0);
+}
+
+// The sky goes behind the opaque scene at the far plane: only the pixels that nothing
+// covers run its shader.
+void GlRenderer::Impl::DrawSky(const CameraPass& pass, const Color& haze) {
+  const Color bg = pass.background;
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProg);
+  glUniform3f(Loc(skyProg, "uTop"), bg.r, bg.g, bg.b);
+  glUniform3f(Loc(skyProg, "uHorizon"), haze.r, haze.g, haze.b);
+  glUniform4f(Loc(skyProg, "uViewport"), pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++draws;
+}
+
 void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo());
   glViewport(static_cast<GLint>(pass.viewport.x), static_cast<GLint>(pass.viewport.y),
@@ -427,88 +575,24 @@ void GlRenderer::Impl::ScenePass(const DrawList& list, const CameraPass& pass) {
   // The haze: the background colour, paler. The sky behind the scene fades into it.
   const Color bg = pass.background;
   const Color haze{bg.r * 0.5f + 0.4f, bg.g * 0.5f + 0.4f, bg.b * 0.5f + 0.41f, 1};
-  if (!pass.clearDepthOnly) {
-    glUseProgram(skyProg);
-    glUniform3f(Loc(skyProg, "uTop"), bg.r, bg.g, bg.b);
-    glUniform3f(Loc(skyProg, "uHorizon"), haze.r, haze.g, haze.b);
-    glUniform4f(Loc(skyProg, "uViewport"), pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++draws;
-  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  Matrix4x4 vp = pass.projection * pass.view;
-  glUseProgram(meshProg);
-  activeProg = meshProg;
-  glUniform1i(Loc(meshProg, "uSkinned"), 0);
-  Uniform(meshProg, "uViewProj", vp);
-  Uniform(meshProg, "uLightVP", lightVP);
-  glUniform2f(Loc(meshProg, "uViewport"), pass.viewport.width, pass.viewport.height);
-  glUniform1f(Loc(meshProg, "uOutline"), 0);
-  glUniform4f(Loc(meshProg, "uFlat"), 0, 0, 0, 0);
-  const LightInfo* sun = Sun(list);
-  Vector3 ld = sun ? sun->direction.Normalized() : Vector3{0, -1, 0};
-  Color lc = sun ? sun->color * sun->intensity : Color::Black();
-  glUniform3f(Loc(meshProg, "uLightDir"), ld.x, ld.y, ld.z);
-  glUniform3f(Loc(meshProg, "uLightColor"), lc.r, lc.g, lc.b);
-  // Hemisphere light: a cool sky above, a warm bounce from the street below.
-  const Vector3 sky = Linear({0.62f, 0.66f, 0.74f, 1}) * 0.7f, ground = Linear({0.55f, 0.50f, 0.45f, 1}) * 0.35f;
-  glUniform3f(Loc(meshProg, "uSky"), sky.x, sky.y, sky.z);
-  glUniform3f(Loc(meshProg, "uGround"), ground.x, ground.y, ground.z);
-  glUniform3f(Loc(meshProg, "uEye"), pass.position.x, pass.position.y, pass.position.z);
-  const Vector3 hazeLinear = Linear(haze);
-  glUniform4f(Loc(meshProg, "uHaze"), hazeLinear.x, hazeLinear.y, hazeLinear.z, kHazeDensity);
-  glUniform1f(Loc(meshProg, "uRim"), 0);
-  int points = 0;
-  for (const LightInfo& l : list.lights) {
-    if (l.directional || points == 4) continue;
-    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
-    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
-    int i = points++;
-    glUniform4f(Loc(meshProg, kPos[i]), l.position.x, l.position.y, l.position.z, std::max(l.range, 1e-3f));
-    Color c = l.color * l.intensity;
-    glUniform3f(Loc(meshProg, kColor[i]), c.r, c.g, c.b);
-  }
-  glUniform1i(Loc(meshProg, "uPointCount"), points);
-  glUniform1i(Loc(meshProg, "uHasShadow"), hasShadow ? 1 : 0);
-  glUniform1i(Loc(meshProg, "uTex"), 0);
-  glUniform1i(Loc(meshProg, "uShadow"), 1);
+  GLuint p = UseMeshProgram(list, pass, haze);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex);
   glActiveTexture(GL_TEXTURE0);
-  for (int transparent = 0; transparent < 2; ++transparent) {
-    if (transparent) glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
-    for (const MeshBatch& b : pass.batches) {
-      if (b.transparent != (transparent == 1)) continue;
-      glUniform1i(Loc(meshProg, "uLit"), b.shader == ShaderKind::Unlit ? 0 : 1);
-      glUniform1i(Loc(meshProg, "uHasTex"), b.texture ? 1 : 0);
-      glUniform1f(Loc(meshProg, "uRim"), b.rim);
-      glBindTexture(GL_TEXTURE_2D, TextureOf(b.texture));
-      DrawBatch(b);
-    }
-    if (!transparent && !pass.outlines.empty()) {
-      // Back faces pushed out by the width in pixels: only the rim shows past the mesh.
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_FRONT);
-      for (const OutlineDraw& o : pass.outlines) {
-        glUniform1f(Loc(meshProg, "uOutline"), o.width);
-        glUniform4f(Loc(meshProg, "uFlat"), o.color.r, o.color.g, o.color.b, 1);
-        MeshBatch one;
-        one.mesh = o.mesh, one.shader = ShaderKind::Unlit, one.castShadows = false;
-        one.instances = {{o.model, o.color}};
-        DrawBatch(one);
-      }
-      glDisable(GL_CULL_FACE);
-      glUniform1f(Loc(meshProg, "uOutline"), 0);
-      glUniform4f(Loc(meshProg, "uFlat"), 0, 0, 0, 0);
-    }
+  DrawMeshes(pass, p, false);
+  DrawOutlines(pass, p);
+  if (!pass.clearDepthOnly) {
+    DrawSky(pass, haze);
+    glUseProgram(p);
   }
-  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawMeshes(pass, p, true);
   glUseProgram(quadProg);
-  Uniform(quadProg, "uViewProj", vp);
+  Uniform(quadProg, "uViewProj", pass.projection * pass.view);
   glUniform2f(Loc(quadProg, "uScreen"), 0, 0);
   for (const QuadBatch& q : pass.quads) {
     glBlendFunc(GL_SRC_ALPHA, q.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -542,6 +626,8 @@ void GlRenderer::Impl::PostPass(const DrawList& list) {
   glViewport(0, 0, out.w, out.h);
   glUseProgram(postProg);
   const PostEffect& p = list.post;
+  glUniform1i(Loc(postProg, "uFxaa"), fxaa ? 1 : 0);
+  glUniform2f(Loc(postProg, "uTexel"), 1.0f / static_cast<float>(out.w), 1.0f / static_cast<float>(out.h));
   glUniform1f(Loc(postProg, "uVignette"), p.vignette);
   glUniform3f(Loc(postProg, "uVignetteColor"), p.vignetteColor.r, p.vignetteColor.g, p.vignetteColor.b);
   glUniform3f(Loc(postProg, "uFilter"), p.colorFilter.r, p.colorFilter.g, p.colorFilter.b);
@@ -562,10 +648,12 @@ void GlRenderer::Impl::OverlayPass(const DrawList& list) {
   // Stable by key without a merge buffer: the quads' addresses follow the list's order.
   std::sort(order.begin(), order.end(),
             [](auto* a, auto* b) { return a->sortKey != b->sortKey ? a->sortKey < b->sortKey : a < b; });
+  glBindFramebuffer(GL_FRAMEBUFFER, shown->fbo);
+  glViewport(0, 0, shown->w, shown->h);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(quadProg);
-  glUniform2f(Loc(quadProg, "uScreen"), static_cast<float>(out.w), static_cast<float>(out.h));
+  glUniform2f(Loc(quadProg, "uScreen"), static_cast<float>(shown->w), static_cast<float>(shown->h));
   // Runs of quads with one texture go in one draw, keeping the back-to-front order.
   std::vector<QuadVertex>& run = overlayRun;
   run.clear();
@@ -614,7 +702,9 @@ void GlRenderer::Render(const DrawList& list) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  m.PostPass(list);
+  // Without grading or edge smoothing the scene is the frame as it is: no pass copies it.
+  m.shown = list.post.active() || m.fxaa ? &m.out : &m.scene;
+  if (m.shown == &m.out) m.PostPass(list);
   m.OverlayPass(list);
   glBindVertexArray(0);
   m.models.Collect(m.frame, 300);
@@ -627,20 +717,26 @@ void GlRenderer::Render(const DrawList& list) {
 }
 
 void GlRenderer::Present(int w, int h) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->out.fbo);
+  const Target& shown = *impl_->shown;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, impl_->out.w, impl_->out.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Pixel for pixel (the usual case) is a plain copy; only a scaled one filters.
+  const GLenum filter = shown.w == w && shown.h == h ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, shown.w, shown.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::ReadPixels(int& w, int& h, std::vector<uint8_t>& out) const {
-  if (!impl_->out.fbo) return false;
-  w = impl_->out.w, h = impl_->out.h;
+  const Target& shown = *impl_->shown;
+  if (!shown.fbo) return false;
+  w = shown.w, h = shown.h;
   out.resize(static_cast<size_t>(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->out.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The screen shows no alpha; blending leaves some in the target, the picture has none.
+  for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return glGetError() == GL_NO_ERROR;
 }
 

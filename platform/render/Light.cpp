@@ -21,6 +21,7 @@ void Light::Reflect(TypeBuilder<Light>& r) {
   r.Field("intensity", &Light::intensity);
   r.Field("range", &Light::range);
   r.Field("shadows", &Light::shadows);
+  r.Field("ambient", &Light::ambient);
 }
 
 void Light::OnEnable() { gameObject()->engine().GetModule<RenderModule>().Enrol(this); }

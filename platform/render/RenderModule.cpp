@@ -117,6 +117,7 @@ void RenderModule::GatherLights() {
     li.direction = l->transform()->forward();
     li.position = l->transform()->position();
     li.color = l->color, li.intensity = l->intensity, li.range = l->range, li.shadows = l->shadows;
+    li.ambient = l->ambient;
     list_.lights.push_back(li);
   }
 }

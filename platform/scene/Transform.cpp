@@ -1,21 +1,34 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace stomp {
 
+namespace {
+// The very same value, bit for bit (a zero's sign too): setting it again moves nothing.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vector3 p) {
+  if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
   Changed();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-  localRotation_ = q.Normalized();
+  const Quaternion n = q.Normalized();
+  if (SameBits(n, localRotation_)) return;
+  localRotation_ = n;
   Changed();
 }
 void Transform::SetLocalScale(Vector3 s) {
+  if (SameBits(s, localScale_)) return;
   localScale_ = s;
   Changed();
 }

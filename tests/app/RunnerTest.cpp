@@ -113,6 +113,25 @@ TEST(Runner, ABatchPlaysEachRunAsItsOwnProcessWould) {
   EXPECT_EQ(RunStomp("--levels 1 --seeds 1-2 --input " + hold + " > /dev/null"), 1);
 }
 
+// Blind players of a random rhythm: one per seed, each its own, and the same again on a
+// second batch; every run ends with an outcome line.
+TEST(Runner, RhythmPlayersDifferBySeedAndRepeat) {
+  const std::string batch = StompOutput("--levels 1 --seeds 1-6 --frames 9000 --rhythm");
+  EXPECT_EQ(batch, StompOutput("--levels 1 --seeds 1-6 --frames 9000 --rhythm"));
+  std::set<long long> frames;
+  int lines = 0;
+  for (size_t at = batch.find("outcome: "); at != std::string::npos; at = batch.find("outcome: ", at + 1)) {
+    long long frame = 0;
+    char word[16] = {};
+    ASSERT_EQ(std::sscanf(batch.c_str() + at, "outcome: %15s \"%*[^\"]\" at frame %lld", word, &frame), 2) << batch;
+    EXPECT_TRUE(std::string(word) == "won" || std::string(word) == "lost") << batch;
+    frames.insert(frame);
+    ++lines;
+  }
+  EXPECT_EQ(lines, 6) << batch;
+  EXPECT_GE(frames.size(), 4u) << "the players all played alike: " << batch;
+}
+
 TEST(Runner, SceneNamesMatchWithoutRegardToCaseAndAMissListsThem) {
   struct Case {
     const char* scene;

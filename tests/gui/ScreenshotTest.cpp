@@ -84,5 +84,34 @@ TEST(Screenshot, HeadlessOffscreen) {
   ExpectStreetPicture(p);
 }
 
+// The edge smoothing setting (STOMP_FXAA): whichever way it is set, the picture is the
+// street, with no alpha left in it; asked for, the red cube's right edge against the
+// ground has blended pixels (one sample a pixel leaves none: red or ground).
+TEST(Screenshot, EdgeSmoothingSetting) {
+  struct Case {
+    const char* setting;
+    bool smoothed;
+  } cases[] = {{"0", false}, {"1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("STOMP_FXAA=") + c.setting);
+    std::string file = Shot(std::string("fxaa") + c.setting);
+    std::remove(file.c_str());
+    std::string cmd = std::string("STOMP_FXAA=") + c.setting + " " + RunnerCommand(" --headless", file);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Png p = Load(file);
+    ASSERT_TRUE(p.data) << "no PNG at " << file;
+    ExpectStreetPicture(p);
+    int seeThrough = 0, blended = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) seeThrough += p.At(x, y)[3] != 255;
+    EXPECT_EQ(seeThrough, 0) << "pixels with alpha";
+    for (int y = 340; y < 520; ++y)
+      for (int x = 185; x < 200; ++x) blended += p.At(x, y)[0] > 170 && p.At(x, y)[0] < 240;
+    if (c.smoothed) {
+      EXPECT_GT(blended, 20) << "the cube's edge is not smoothed";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace screenshot_test

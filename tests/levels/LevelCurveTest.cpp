@@ -2,7 +2,9 @@
 // it on each of ten seeds, letting go at least once, and so does the bot given a player's
 // reaction time (it acts 0.2 s after it decides, so the street must leave that margin); a
 // finger held from the start (or from any moment of the first five seconds) to the end
-// loses it. The level's difficulty is the number of stops the street demands of the bot
+// loses it. Forty players of a random rhythm (holds and pauses of random length, blind to
+// the street) win the first levels now and then, and less and less often along the curve.
+// The level's difficulty is the number of stops the street demands of the bot
 // (its mean over the seeds): a stop is a moment where walking on would have put a foot on
 // a car or a person. Each level writes its figures; the curve case then checks that
 // difficulty rises over the levels on the whole and writes the table
@@ -36,6 +38,11 @@ namespace fs = std::filesystem;
 constexpr int kSeeds = 10;
 constexpr int kHoldSeeds = 3;            // the first car of a level is timed, so seeds change little here
 constexpr long long kFrameLimit = 9000;  // 150 s of game time: far beyond any level's walk
+constexpr int kRhythmPlayers = 40;
+// Of 40 random players, how many more may win a level than the one before it (noise, not
+// a harder level before an easier one).
+constexpr int kFewMoreWins = 3;
+constexpr int kBands = 5;  // the curve in fifths: the players' wins fall from one to the next
 
 struct Outcome {
   std::string word;  // won, lost, unfinished; empty when the runner printed no outcome
@@ -190,6 +197,21 @@ TEST_P(PlayedHeadless, ASingleHoldLosesWheneverItBegins) {
       << wins << " " << 11 * kLateSeeds << "\n";
 }
 
+// Forty blind players (the runner's --rhythm: random holds and pauses, from the seed): how
+// many of them win the level, for the curve case.
+TEST_P(PlayedHeadless, RandomRhythmPlayers) {
+  const int level = GetParam();
+  const std::vector<Outcome> runs = Play(level, kRhythmPlayers, "--rhythm", "rhythm");
+  int wins = 0;
+  for (int seed = 1; seed <= kRhythmPlayers; ++seed) {
+    const Outcome& o = runs[static_cast<size_t>(seed - 1)];
+    EXPECT_TRUE(o.word == "won" || o.word == "lost") << "player " << seed << ": " << o.output;
+    wins += o.word == "won";
+  }
+  fs::create_directories(FiguresDir());
+  std::ofstream(FiguresDir() / ("level" + std::to_string(level) + "_rhythm.txt")) << wins << "\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, PlayedHeadless, ::testing::ValuesIn(Levels()),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
@@ -212,6 +234,7 @@ TEST(Curve, DifficultyRisesOverTheLevelsOnTheWhole) {
   ASSERT_GE(count, 20) << "the game ships at least twenty levels";
   std::vector<Figures> all;
   std::vector<int> holdWins(static_cast<size_t>(count) + 1, -1);
+  std::vector<int> rhythmWins(static_cast<size_t>(count) + 1, -1);
   for (int level = 1; level <= count; ++level) {
     std::ifstream in(FiguresDir() / ("level" + std::to_string(level) + ".txt"));
     Figures f;
@@ -222,19 +245,23 @@ TEST(Curve, DifficultyRisesOverTheLevelsOnTheWhole) {
     int runs = 0;
     int& hw = holdWins[static_cast<size_t>(level)];
     if (!(holds >> hw >> runs)) hw = -1;
+    std::ifstream rhythm(FiguresDir() / ("level" + std::to_string(level) + "_rhythm.txt"));
+    ASSERT_TRUE(rhythm >> rhythmWins[static_cast<size_t>(level)]) << "no random players' figures for level " << level;
     all.push_back(f);
   }
   std::ostringstream table;
   table << "| level | length (m) | bot wins of " << kSeeds << " | reacting in " << kReaction
-        << " s | late single holds won | bot's time to win, mean / longest (s) | reacting (s) | fewest stops | "
+        << " s | random players won of " << kRhythmPlayers
+        << " | late single holds won | bot's time to win, mean / longest (s) | reacting (s) | fewest stops | "
            "difficulty (mean stops) |\n"
-        << "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n";
-  char row[200];
+        << "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n";
+  char row[220];
   for (const Figures& f : all) {
     const int hw = holdWins[static_cast<size_t>(f.level)];
-    std::snprintf(row, sizeof row, "| %d | %.1f | %d | %d | %s | %.1f / %.1f | %.1f | %d | %.1f |\n", f.level, f.length,
-                  f.botWins, f.lateWins, hw < 0 ? "-" : std::to_string(hw).c_str(), f.botMean, f.botMax, f.lateMean,
-                  f.fewestStops, f.difficulty);
+    std::snprintf(row, sizeof row, "| %d | %.1f | %d | %d | %d | %s | %.1f / %.1f | %.1f | %d | %.1f |\n", f.level,
+                  f.length, f.botWins, f.lateWins, rhythmWins[static_cast<size_t>(f.level)],
+                  hw < 0 ? "-" : std::to_string(hw).c_str(), f.botMean, f.botMax, f.lateMean, f.fewestStops,
+                  f.difficulty);
     table << row;
   }
   std::ofstream(FiguresDir() / "table.md") << table.str();
@@ -253,6 +280,40 @@ TEST(Curve, DifficultyRisesOverTheLevelsOnTheWhole) {
       std::accumulate(d.begin(), d.begin() + static_cast<long>(fifth), 0.0) / static_cast<double>(fifth);
   const double last = std::accumulate(d.end() - static_cast<long>(fifth), d.end(), 0.0) / static_cast<double>(fifth);
   EXPECT_GT(last, 2 * first) << "the last levels are not clearly harder than the first ones\n" << table.str();
+}
+
+// Random players win less along the curve: no level lets clearly more of them win than the
+// one before it, and their wins fall from each fifth of the levels to the next (where any
+// are left to fall); the first levels are won by some.
+TEST(Curve, RandomPlayersWinLessBandByBand) {
+  const int count = LevelCount();
+  ASSERT_GE(count, kBands);
+  std::vector<int> wins;
+  for (int level = 1; level <= count; ++level) {
+    std::ifstream in(FiguresDir() / ("level" + std::to_string(level) + "_rhythm.txt"));
+    int w = -1;
+    ASSERT_TRUE(in >> w) << "no random players' figures for level " << level;
+    wins.push_back(w);
+  }
+  std::ostringstream row;
+  for (int w : wins) row << w << " ";
+  for (size_t i = 1; i < wins.size(); ++i)
+    EXPECT_LE(wins[i], wins[i - 1] + kFewMoreWins)
+        << "level " << i + 1 << " is won by more random players than level " << i << ": " << row.str();
+  const size_t per = wins.size() / kBands;
+  std::vector<double> band(kBands, 0);
+  for (int b = 0; b < kBands; ++b) {
+    const auto from = wins.begin() + static_cast<long>(per * static_cast<size_t>(b));
+    const auto to = b == kBands - 1 ? wins.end() : from + static_cast<long>(per);
+    band[static_cast<size_t>(b)] = std::accumulate(from, to, 0.0) / static_cast<double>(to - from);
+  }
+  EXPECT_GT(band[0], 0) << row.str();
+  for (size_t b = 1; b < band.size(); ++b) {
+    if (band[b - 1] > 0)
+      EXPECT_LT(band[b], band[b - 1]) << "band " << b + 1 << " of " << kBands << ": " << row.str();
+    else
+      EXPECT_EQ(band[b], 0) << "band " << b + 1 << " of " << kBands << ": " << row.str();
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ def aligned(k, shift=0.0):
     return giant.landing(k) + giant.STRIDE / 2 + shift
 
 
-from design import LEVELS  # noqa: E402
+from design import LEVELS, look  # noqa: E402
 
 
 # The follow camera stands to the right of and above the giant, so that the street ahead of
@@ -35,11 +35,11 @@ WIDE = {"offset": FOLLOW_OFFSET, "look": FOLLOW_LOOK, "fieldOfView": 55}
 TALL = {"offset": [4, 24, -6], "look": [-2.5, 0, 10], "fieldOfView": 62}
 
 
-def cameras():
+def cameras(sky=(0.55, 0.75, 0.95)):
     return [
         obj("Main Camera", id="camrig", tag="MainCamera", pos=(0, 15, -13), rot=(40, 0, 0), comps=[
             {"type": "Camera", "fieldOfView": 58, "nearClipPlane": 0.5, "farClipPlane": 400,
-             "backgroundColor": [0.55, 0.75, 0.95, 1]},
+             "backgroundColor": list(sky) + [1]},
             {"type": "CameraBrain", "blendTime": 1.2},
             {"type": "ImpulseListener"},
             {"type": "CameraManager", "main": {"ref": "camrig", "component": "Camera"}, "curVCamName": "Follow",
@@ -72,24 +72,43 @@ def cameras():
     ]
 
 
-def light():
+def opening_shot(offset, look):
+    """The district's first view of the giant, until he first steps (then the follow camera)."""
+    return obj("OpeningCam", comps=[
+        {"type": "VirtualCamera", "priority": 15, "follow": {"ref": "giant"}, "followOffset": offset,
+         "lookAt": {"ref": "giant"}, "lookAtOffset": look, "fieldOfView": 55},
+        {"type": "OpeningShot"}])
+
+
+def light(night=False):
+    """The sun; at night the moon: low, pale blue and dim."""
+    if night:
+        return obj("Moon", rot=(35, -35, 0), comps=[{"type": "Light", "lightType": "Directional", "intensity": 0.22,
+                                                      "color": [0.6, 0.7, 1, 1], "shadows": True, "ambient": 0.2}])
     return obj("Sun", rot=(50, -35, 0), comps=[{"type": "Light", "lightType": "Directional", "intensity": 1.1,
                                                  "color": [1, 0.97, 0.9, 1], "shadows": True}])
 
 
-def level(index, name, length, streets, walkers, fxs, cars, people, ui, special=None):
+def level(index, name, length, streets, walkers, fxs, cars, people, ui, special=None, joggers=None):
     rng = random.Random(1000 + index)
-    objects = [light()] + cameras()
+    where, night = look(index)["district"], look(index)["night"]
+    sky = street.NIGHT_SKY if night else street.DISTRICTS[where]["sky"]
+    objects = [light(night)] + cameras(sky)
+    if index > 1:  # the first lesson opens on the view it is played in, behind the giant
+        objects.append(opening_shot(*street.DISTRICTS[where]["opening"]))
     objects.append(obj("Giant", template="templates/giant.json", id="giant", pos=(0, 0, 0)))
     objects.append(obj("Finish", id="finish", pos=(0, 0, length), comps=[
         {"type": "GameManager", "slider": {"ref": "progress", "component": "Slider"}}],
         children=street.finish_line(length)))
-    objects.append(street.ground(length))
+    objects.append(street.ground(length, where))
     objects.append(street.lane_marks(streets, length, "level%d" % index))
-    objects.append(street.buildings(length, streets, rng))
-    objects.append(street.furniture(length, streets, rng))
-    spawners = street.car_spawners(streets, cars, special) + street.people_spawners(streets, people)
+    objects.append(street.buildings(length, streets, rng, where))
+    objects.append(street.furniture(length, streets, rng, where, night))
+    spawners = street.car_spawners(streets, cars, special) + street.people_spawners(streets, people, joggers)
     objects.append(obj("Spawners", children=spawners))
+    waiting = street.waiting_groups(streets, people) + street.parked_cars(streets, cars)
+    if waiting:
+        objects.append(obj("Waiting", children=waiting))
     objects.append(obj("Walkers", children=street.sidewalk_people(length, people, rng, walkers)))
     objects += ui(index, name, index == len(LEVELS))
     write("scenes/level%d.json" % index, {"name": name, "objects": objects})
@@ -108,10 +127,12 @@ def main(ui_module=None):
     actors.car_clips()
     cars = [actors.car_template(n) for n in actors.CARS]
     special = {n: actors.car_template(n) for n in actors.SPECIAL_CARS}
+    cyclists = [actors.cyclist_template(i) for i in range(3)]
     people = [actors.person_template(i) for i in range(6)]
+    joggers = [actors.jogger_template(i) for i in (1, 3, 4)]
     import ui
     for i, args in enumerate(LEVELS, start=1):
-        level(i, *args, fxs, cars, people, ui.level_ui, special)
+        level(i, *args, fxs, cars, people, ui.level_ui, dict(special, cyclist=cyclists), joggers)
     ui.title_scene([l[0] for l in LEVELS])
     # The streets built in the game come after the levels (the game counts the levels up to them).
     import streets

@@ -6,7 +6,7 @@ the bot with a reaction time of 0.2 s, over seeds 1 to 5, rounded up) plus a mar
 two, so a careful player who stops a little more often than the bot still earns the star,
 and one who stops at every car does not."""
 
-BOT_STOPS = [1, 2, 3, 2, 2, 2, 3, 5, 3, 4, 4, 4, 5, 7, 8, 11, 7, 7, 7, 9, 9, 8]
+BOT_STOPS = [1, 2, 3, 2, 3, 2, 2, 5, 3, 4, 5, 4, 6, 6, 7, 11, 7, 7, 7, 10, 7, 7]
 MARGIN = 2
 
 

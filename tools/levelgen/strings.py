@@ -57,6 +57,14 @@ GERMAN = {
     "New best!": "Neue Bestweite!",
     "YOU MADE IT!": "GESCHAFFT!",
     "A new street tomorrow": "Morgen eine neue Straße",
+    "A fast car! Stop early for it.": "Ein schnelles Auto! Halte früh an.",
+    "Cyclists! Quick and narrow.": "Radfahrer! Schnell und schmal.",
+    "Joggers run across. Wait for them.": "Jogger laufen quer. Warte auf sie.",
+    "Traffic lights: on red the cars stop.": "Ampeln: Bei Rot halten die Autos.",
+    "A group waits, then crosses together.": "Eine Gruppe wartet, dann geht sie los.",
+    "A parked car pulls out as you come.": "Ein Auto parkt aus, wenn du kommst.",
+    "Roadworks: one lane is closed.": "Baustelle: Eine Spur ist gesperrt.",
+    "Night falls. Watch the lamps' light.": "Es wird Nacht. Achte aufs Laternenlicht.",
 }
 
 # The languages the settings offer, in the order of the settings' language number; each

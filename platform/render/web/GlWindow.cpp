@@ -58,6 +58,9 @@ bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const 
     error = "cannot use the WebGL 2 context";
     return false;
   }
+  // The renderer's real name (WebGL's own says only "WebKit WebGL"): the GL back end draws
+  // fewer samples and cheaper shadows on a software rasteriser such as SwiftShader.
+  emscripten_webgl_enable_extension(ctx, "WEBGL_debug_renderer_info");
   context_ = reinterpret_cast<void*>(static_cast<intptr_t>(ctx));
   // Until the page has laid the canvas out, draw at the asked size.
   emscripten_set_canvas_element_size(kCanvas, std::max(w, 1), std::max(h, 1));

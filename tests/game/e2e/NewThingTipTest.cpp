@@ -38,6 +38,25 @@ TEST(NewThingTip, ShownWhileTheLevelIsNewOnly) {
   Progress::Get() = Progress{};
 }
 
+// Every level that brings in a new kind tells of it the first time, in the player's words.
+TEST(NewThingTip, EachNewKindIsToldOnTheLevelThatBringsItIn) {
+  const struct {
+    int scene;
+    const char* tip;
+  } cases[] = {{4, "A fast car! Stop early for it."},         {8, "Cyclists! Quick and narrow."},
+               {10, "Joggers run across. Wait for them."},    {12, "Traffic lights: on red the cars stop."},
+               {14, "A group waits, then crosses together."}, {16, "A parked car pulls out as you come."},
+               {18, "Roadworks: one lane is closed."},        {20, "Night falls. Watch the lamps' light."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.scene));
+    Progress::Get() = Progress{};
+    Progress::Get().reached = c.scene;
+    StreetLevel level(c.scene);
+    EXPECT_TRUE(TipShown(level, c.tip));
+  }
+  Progress::Get() = Progress{};
+}
+
 }  // namespace
 }  // namespace new_thing_tip_test
 }  // namespace stomp::test

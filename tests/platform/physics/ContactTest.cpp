@@ -190,6 +190,26 @@ TEST_F(Contacts, SwitchingASolidColliderToTriggerLetsBodiesFallThrough) {
   (void)ground;
 }
 
+// Pairs nobody hears are not followed: a listener added to a box already resting on the
+// ground hears the touch enter, then stay; its other side, added later still, too.
+TEST_F(Contacts, AListenerAddedDuringATouchHearsItEnter) {
+  GameObject* ground = f.BuildOne(R"({"name": "Ground", "position": [0, -0.5, 0],
+    "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})");
+  GameObject* box = f.BuildOne(R"({"name": "Box", "position": [0, 0.5, 0],
+    "components": [{"type": "Rigidbody", "mass": 3}, {"type": "BoxCollider"}]})");
+  f.Step(30, kStep);
+  EXPECT_TRUE(Journal().empty());
+  box->AddComponent<ContactLog>();
+  f.Step(3, kStep);
+  EXPECT_EQ(Journal(), (Lines{"Box:CollisionEnter:Ground", "Box:CollisionStay:Ground*"}));
+  ContactLog::Journal().clear();
+  ground->AddComponent<ContactLog>();
+  f.Step(2, kStep);
+  EXPECT_EQ(ContactLog::Journal(), (Lines{"Ground:CollisionStay:Box", "Box:CollisionStay:Ground",
+                                          "Ground:CollisionStay:Box", "Box:CollisionStay:Ground"}))
+      << "the pair was followed already: the ground joins it staying";
+}
+
 }  // namespace
 }  // namespace contact_test
 }  // namespace stomp

@@ -3,6 +3,7 @@
 // with the motion and the contacts a dynamic body would have had.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,11 +24,12 @@ constexpr float kStep = 0.02f;  // one frame = one physics step in these tests
 const char* kGround = R"({"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
   "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})";
 
-GameObject* Crate(Fixture& f, const std::string& name, Vector3 p) {
+GameObject* Crate(Fixture& f, const std::string& name, Vector3 p, float clearance = 0) {
   const std::string j = R"({"name": ")" + name + R"(", "position": [)" + std::to_string(p.x) + "," +
                         std::to_string(p.y) + "," + std::to_string(p.z) +
-                        R"(], "components": [{"type": "Rigidbody", "mass": 900, "kinematicOnPath": true},
-                        {"type": "BoxCollider"}]})";
+                        R"(], "components": [{"type": "Rigidbody", "mass": 900, "kinematicOnPath": true,
+                        "pathClearance": )" +
+                        std::to_string(clearance) + R"(}, {"type": "BoxCollider"}]})";
   return f.BuildOne(j);
 }
 
@@ -103,6 +105,50 @@ TEST(Path, TwoBodiesOnPathsMeetAndHearIt) {
   EXPECT_FALSE(b->GetComponent<Rigidbody>()->OnPath());
   f.Step(30, kStep);
   EXPECT_GE(b->transform()->position().x - a->transform()->position().x, 0.95f) << "apart, not through each other";
+}
+
+// A body with a path clearance is the dynamic body whenever another body comes that near, so
+// that the first touch already finds it dynamic: the other one, still on its path, pushes it
+// as a kinematic body pushes a dynamic one, and leaves its own path only from the next step.
+// Clear of every body again and at rest, it takes its path once more.
+TEST(Path, ABodyWithAClearanceIsDynamicNearAnotherBody) {
+  struct Case {
+    float clearance;
+    float gapOffPath;  // the widest gap (m) between the boxes at which it is off its path
+  };
+  for (const Case c : {Case{0.5f, 0.5f}, Case{1.0f, 1.0f}}) {
+    SCOPED_TRACE(c.clearance);
+    Fixture f;
+    f.BuildOne(kGround);
+    GameObject* near = Crate(f, "Near", {-3, 0.5f, 0}, c.clearance);
+    GameObject* far = Crate(f, "Far", {0, 0.5f, 0});
+    auto* nearRb = near->GetComponent<Rigidbody>();
+    auto* farRb = far->GetComponent<Rigidbody>();
+    f.Step(20, kStep);
+    ASSERT_TRUE(nearRb->OnPath()) << "the ground is no body: it does not keep it off its path";
+    ASSERT_TRUE(farRb->OnPath());
+    far->AddComponent<ContactLog>();
+    ContactLog::Journal().clear();
+    float widestOff = 0;
+    for (int i = 0; i < 80 && ContactLog::Journal().empty(); ++i) {
+      near->transform()->Translate({0.05f, 0, 0}, Space::World);
+      const float gap = far->transform()->position().x - near->transform()->position().x - 1;
+      f.Step(1, kStep);
+      if (!nearRb->OnPath()) widestOff = std::max(widestOff, gap);
+    }
+    ASSERT_FALSE(ContactLog::Journal().empty());
+    EXPECT_EQ(ContactLog::Journal().front(), "Far:CollisionEnter:Near");
+    EXPECT_NEAR(widestOff, c.gapOffPath, 0.06f) << "off its path from that near on";
+    EXPECT_NEAR(far->transform()->position().x, 0, 1e-4f) << "kinematic in the step of the touch: not pushed";
+    EXPECT_FALSE(farRb->OnPath()) << "off its path from the next step";
+    // Carried back clear of the other: on its path again once it has rested clear.
+    for (int i = 0; i < 60; ++i) {
+      near->transform()->Translate({-0.05f, 0, 0}, Space::World);
+      f.Step(1, kStep);
+    }
+    f.Step(20, kStep);
+    EXPECT_TRUE(nearRb->OnPath());
+  }
 }
 
 }  // namespace

@@ -149,6 +149,61 @@ TEST(TransformTest, TheFramePlacesWhatMovedUnread) {
   EXPECT_FLOAT_EQ(leaf->TransformPoint({}).x, leaf->position().x);
 }
 
+// Setting the value a transform already holds moves nothing: no version, no world version,
+// nothing queued for the frame's pass. Any other bits do, a zero's sign among them.
+TEST(TransformTest, SettingTheHeldValueAgainMovesNothing) {
+  test::Fixture fx;
+  Engine& e = fx.engine();
+  Transform* parent = e.CreateGameObject("Parent")->transform();
+  Transform* child = e.CreateGameObject("Child", parent)->transform();
+  parent->SetLocalPosition({1, 0, 2});
+  parent->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  parent->SetLocalScale({2, 2, 2});
+  e.Step(1.0f / 60);
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"the same position",
+       [&] {
+         parent->SetLocalPosition({1, 0, 2});
+       },
+       false},
+      {"the same rotation", [&] { parent->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, false},
+      {"the same scale",
+       [&] {
+         parent->SetLocalScale({2, 2, 2});
+       },
+       false},
+      {"a zero of the other sign",
+       [&] {
+         parent->SetLocalPosition({1, -0.0f, 2});
+       },
+       true},
+      {"another position",
+       [&] {
+         parent->SetLocalPosition({1, 0, 3});
+       },
+       true},
+      {"another scale",
+       [&] {
+         parent->SetLocalScale({2, 1, 2});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t v = parent->version(), wv = child->worldVersion();
+    c.set();
+    EXPECT_EQ(parent->version() != v, c.moves) << c.name;
+    EXPECT_EQ(child->worldVersion() != wv, c.moves) << c.name;
+    EXPECT_EQ(e.placements().size() > 0, c.moves) << c.name;
+    e.Step(1.0f / 60);
+    ExpectAgrees(child, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace transform_test
 }  // namespace stomp
