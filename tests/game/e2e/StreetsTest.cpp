@@ -148,6 +148,8 @@ TEST_F(Streets, TheLastLevelsPageLeadsToTheEndlessStreetAndTheTitleToo) {
   ASSERT_GT(last, 0);
   {
     StreetLevel level(last);  // an empty street: a held finger walks to the finish
+    for (GameObject* root : level.engine().RootObjects())
+      if (root->name == "Waiting") root->SetActive(false);  // nor anyone waiting to cross
     level.Hold(true);
     ASSERT_TRUE(level.StepUntilGameOver(60 * 60));
     level.Step(120);
