@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth
   libstb-dev libtinygltf-dev
   python3-jsonschema
-  emscripten dpkg-dev chromium python3-websockets binaryen brotli python3-fonttools
+  emscripten dpkg-dev chromium python3-websockets binaryen brotli zopfli python3-fonttools
   clang libclang-rt-14-dev
 )
 

@@ -95,7 +95,9 @@ add_deb_src() {
 
 build_bullet() {
   local prefix=$out/bullet
-  [ -f "$prefix/lib/libBulletDynamics.a" ] && [ -f "$prefix/lib/libLinearMath.a" ] && return 0
+  # Built for size, as the page's own code is (a prefix built before that is built again).
+  [ -f "$prefix/lib/libBulletDynamics.a" ] && [ -f "$prefix/lib/libLinearMath.a" ] &&
+    [ -f "$prefix/built-for-size" ] && return 0
   echo "web.sh: building Bullet for WebAssembly from Debian's source package"
   has_deb_src || add_deb_src
   local src=$out/bullet-src
@@ -107,7 +109,8 @@ build_bullet() {
     echo "web.sh: apt-get source bullet gave no source folder" >&2
     exit 1
   }
-  emcmake cmake -S "$dir" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DINSTALL_LIBS=ON -DCMAKE_INSTALL_PREFIX="$prefix" >"$src/configure.log"
@@ -116,6 +119,7 @@ build_bullet() {
   cp "$src"/build/src/BulletDynamics/libBulletDynamics.a "$src"/build/src/BulletCollision/libBulletCollision.a \
     "$src"/build/src/LinearMath/libLinearMath.a "$prefix/lib/"
   (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+  touch "$prefix/built-for-size"
   rm -rf "$src"
 }
 

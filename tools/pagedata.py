@@ -30,11 +30,11 @@ MAX_JSON = 64 * 1024 * 1024  # the game's reader refuses larger JSON files befor
 WHITESPACE = b" \t\n\r"
 
 # The characters kept in the page's font: Basic Latin, Latin-1 and Latin Extended-A (the
-# languages of western and central Europe), general punctuation, the euro and trade mark
-# signs, arrows, geometric shapes, stars, ticks and crosses. (The whole face is 760 kB; this
-# is 70 kB, 30 kB compressed.)
-FONT_RANGES = "U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2122,U+2190-21FF,U+25A0-25FF," \
-              "U+2600-2606,U+2713-2718,U+FFFD"
+# languages of western and central Europe), the dashes, quotes, bullets and ellipsis of
+# general punctuation, the euro and trade mark signs, the four arrows, the triangles, stars,
+# ticks and crosses. (The whole face is 760 kB; this is 48 kB, 22 kB compressed.)
+FONT_RANGES = "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+25B2-25BC," \
+              "U+2605-2606,U+2713-2718,U+FFFD"
 
 
 class Refused(Exception):

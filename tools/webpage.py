@@ -54,22 +54,22 @@ def write_if_changed(path, data):
 
 
 def compress_twins(page, names):
-    brotli = shutil.which("brotli")
-    if not brotli:
-        sys.exit("webpage: brotli is not installed (scripts/setup.sh installs it)")
+    brotli, zopfli = shutil.which("brotli"), shutil.which("zopfli")
+    if not brotli or not zopfli:
+        sys.exit("webpage: brotli or zopfli is not installed (scripts/setup.sh installs both)")
     for name in names:
         src = os.path.join(page, name)
         if not name.endswith(COMPRESSED):
             continue
-        data = read(src)
-        gz = gzip.compress(data, 9, mtime=0)
-        write_if_changed(src + ".gz", gz)
-        # Rewritten only when the file changed (brotli's best level takes a few seconds).
-        br = src + ".br"
-        if not os.path.exists(br) or os.path.getmtime(br) < os.path.getmtime(src):
-            subprocess.run([brotli, "-f", "-q", "11", "-o", br, src], check=True)
+        # Rewritten only when the file changed (each takes a few seconds at its best). The
+        # gzip twin comes from zopfli: plain gzip that any browser reads, 5% smaller than
+        # gzip's own best level.
+        twins = [(src + ".gz", [zopfli, "--i5", "-c", src]), (src + ".br", [brotli, "-f", "-q", "11", "-c", src])]
+        for twin, command in twins:
+            if not os.path.exists(twin) or os.path.getmtime(twin) < os.path.getmtime(src):
+                write_if_changed(twin, subprocess.run(command, check=True, stdout=subprocess.PIPE).stdout)
         # A twin is never older than its file, or the server would skip it.
-        for twin in (src + ".gz", br):
+        for twin, _ in twins:
             if os.path.getmtime(twin) < os.path.getmtime(src):
                 os.utime(twin)
 

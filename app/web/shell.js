@@ -226,6 +226,26 @@
   });
   if (!window.WebAssembly) showError('This browser cannot run WebAssembly.');
 
+  // The sound device's audio context is made now, while the game's files download: the
+  // browser takes a while to start its audio thread (a tenth of a second in a busy headless
+  // browser), and the title's first sound would wait for it on the way to the first frame.
+  // The game's first `new AudioContext()` gets this one (suspended until the first touch,
+  // as any context the page makes before the player's gesture).
+  var MadeAudio = window.AudioContext || window.webkitAudioContext, early = null;
+  try { early = MadeAudio && !failed ? new MadeAudio() : null; } catch (e) { early = null; }
+  if (early) {
+    var Handed = function (options) {
+      if (early && options === undefined) {
+        var ctx = early;
+        early = null;
+        return ctx;
+      }
+      return new MadeAudio(options);
+    };
+    Handed.prototype = MadeAudio.prototype;
+    window.AudioContext = Handed;
+  }
+
   // The game's code: stomp.js from the server, or what the page that holds the game in
   // itself (the playable ad) gives (window.stompLoad(Module, showError)).
   if (window.stompLoad) {

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "platform/core/Files.h"
 
 namespace stomp {
+
+namespace {
+constexpr size_t kMaxFontFileBytes = 64u << 20;  // a whole CJK face is 20 MiB
+}  // namespace
 
 struct Font::Impl {
   std::vector<unsigned char> bytes;
@@ -19,12 +23,13 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open font \"" + path + "\"";
+  // Read in one piece (byte by byte through a stream is a tenth of a second in a browser).
+  std::string text;
+  if (!ReadWholeFile(path, kMaxFontFileBytes, text, error)) {
+    error = error == "cannot open" ? "cannot open font \"" + path + "\"" : "font \"" + path + "\" " + error;
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(text.begin(), text.end());
   auto f = FromBytes(std::move(bytes), error);
   if (!f) error = "font \"" + path + "\": " + error;
   return f;

@@ -109,6 +109,24 @@ class PackedDataTest(unittest.TestCase):
         code, out, err = run_check(dest)
         self.assertEqual(code, 0, out + err)
 
+    def test_the_page_font_has_every_character_of_the_texts(self):
+        # The page's font is cut down to a few ranges: each character a text of the game's
+        # data shows (the languages, the interface) must still be in it.
+        from fontTools.ttLib import TTFont
+        dest = os.path.join(self.tmp, "font")
+        pack(os.path.join(ROOT, "data"), dest, "--font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+        cmap = TTFont(os.path.join(dest, "fonts", "DejaVuSans.ttf")).getBestCmap()
+        used = set()
+        for root, _, files in os.walk(os.path.join(ROOT, "data")):
+            for name in files:
+                if name.endswith(".json"):
+                    with open(os.path.join(root, name), encoding="utf-8") as f:
+                        used |= set(f.read())
+        missing = sorted(c for c in used if ord(c) >= 0x20 and ord(c) not in cmap)
+        self.assertEqual(missing, [])
+        for c in "Aa0 \u00e4\u00df\u0142\u20ac\u2026\u2605\u2713":  # a few of each range kept
+            self.assertIn(ord(c), cmap, c)
+
     def test_files_gone_from_the_source_go(self):
         src = os.path.join(self.tmp, "src")
         shutil.copytree(os.path.join(ROOT, "tests", "fixtures", "project"), src)

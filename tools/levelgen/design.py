@@ -233,7 +233,7 @@ def _levels():
               "crowds": [crowd(19, 6.0)]},
              {"lanes": [lane(23, E, 3.6, 0.8), lane(24, W, 3.6, 0.8), lane(25, E, 3.7, 0.8)],
               "crowds": [joggers(26, 6.0)]},
-             {"lanes": [fast(30, W, 5.0, 0.8), lane(31, E, 3.6, 0.8), lane(32, W, 3.6, 0.8)]}], 10)
+             {"lanes": [fast(30, W, 5.0, 0.8), lane(31, E, 3.8, 0.8), lane(32, W, 3.6, 0.8)]}], 10)
     add(40, [{"lanes": [lane(3, W, 3.7, 0.8, first=True), lane(4, E, 3.6, 0.8), lane(5, W, 3.6, 0.8)],
               "crowds": [crowd(6, 6.0)]},
              {"signal": True, "lanes": [lane(9, E, 3.6, 0.8), lane(10, W, 3.6, 0.8), lane(11, E, 3.6, 0.8)],

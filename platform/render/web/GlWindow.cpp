@@ -48,6 +48,9 @@ bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const 
   a.premultipliedAlpha = false;
   a.preserveDrawingBuffer = false;
   a.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  // The renderer draws with WebGL 2 alone: turning on every extension the browser offers
+  // costs the first frame a third of a second in a software renderer, for nothing drawn.
+  a.enableExtensionsByDefault = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &a);
   if (ctx <= 0) {
     error = "this browser cannot make a WebGL 2 context";

@@ -96,6 +96,11 @@ TEST(FontTest, MissingOrMalformedFontIsAnError) {
   std::string error;
   EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", error));
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+  // A folder where the font should be opens as a stream but has no bytes to read.
+  const std::string folder = ::testing::TempDir();
+  error.clear();
+  EXPECT_FALSE(Font::Load(folder, error));
+  EXPECT_NE(error.find(folder), std::string::npos) << error;
 
   struct Case {
     const char* name;
