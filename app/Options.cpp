@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/data/JsonRead.h"
+#include "platform/services/Clock.h"
 
 namespace stomp::app {
 
@@ -23,13 +24,15 @@ Options:
                       run with --frames steps by the fixed --dt, so its frames repeat)
   --dt SECONDS        fixed frame delta (default 1/60)
   --seed N            seed of the shared random generator (default 1)
+  --date YYYY-MM-DD   the run's calendar date (the street of the day is built from it;
+                      default: today's, in the local calendar)
   --input FILE        input script: JSON array of events by frame, e.g.
                         {"frame": 10, "pointer": "down", "x": 0.5, "y": 0.5}
                         {"frame": 90, "pointer": "up"}
                         {"frame": 5, "key": "Space", "state": "down"}
                       (x, y in 0..1 of the screen, origin bottom-left), or a recording
-                      {"seed": N, "scene": "Level 1", "progress": {...}, "events": [...]}
-                      as --record writes it (--seed and --scene, when given, win over
+                      {"seed": N, "scene": "Level 1", "date": "2027-01-31", "progress": {...},
+                      "events": [...]} as --record writes it (--seed, --scene and --date win over
                       its own; its progress is kept in memory, the profile untouched)
   --dump FILE         write the state dump (JSON) after the last frame
   --edits FILE        window: edits of data files by frame, as live reload sees them, e.g.
@@ -204,6 +207,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!ParseWhole(v, UINT64_MAX, n)) return bad("a whole number 0..18446744073709551615", v);
       o.seed = n;
       o.seedGiven = true;
+    } else if (a == "--date") {
+      if (!value(v)) return std::nullopt;
+      if (!Clock::IsDate(v)) return bad("a date YYYY-MM-DD (\"2027-01-31\")", v);
+      o.date = v;
     } else if (a == "--levels") {
       uint64_t first = 0, last = 0;
       if (!value(v)) return std::nullopt;

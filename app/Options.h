@@ -19,6 +19,7 @@ struct Options {
   long long frames = -1;  // -1: run until closed (window) / 600 (headless)
   float dt = 1.0f / 60.0f;
   uint64_t seed = 1;
+  std::string date;        // YYYY-MM-DD: the calendar date of the run; empty: today's
   bool seedGiven = false;  // without --seed a window run seeds from the clock
   std::string inputFile;
   std::string editsFile;  // window mode: scripted edits of data files (live reload)

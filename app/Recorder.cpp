@@ -46,7 +46,7 @@ Json ProgressJson(const std::string& record) {
 }  // namespace
 
 bool WriteRecording(const std::string& file, const InputModule& input, const std::string& scene, uint64_t seed,
-                    const std::string& progressRecord) {
+                    const std::string& date, const std::string& progressRecord) {
   Json events = Json::array();
   for (const InputModule::Applied& a : input.recorded()) {
     // Keys the script format has no name for cannot be replayed; leave them out.
@@ -55,8 +55,11 @@ bool WriteRecording(const std::string& file, const InputModule& input, const std
       continue;
     events.push_back(EventJson(a));
   }
-  Json doc = {
-      {"seed", seed}, {"scene", scene}, {"progress", ProgressJson(progressRecord)}, {"events", std::move(events)}};
+  Json doc = {{"seed", seed},
+              {"scene", scene},
+              {"date", date},
+              {"progress", ProgressJson(progressRecord)},
+              {"events", std::move(events)}};
   std::ofstream out(file);
   if (out) out << doc.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
   // Flushed and closed before the check: a full disk shows only then.

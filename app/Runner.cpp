@@ -25,6 +25,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/Clock.h"
 #include "platform/services/Storage.h"
 
 #ifndef STOMP_DEFAULT_DATA_DIR
@@ -43,6 +44,7 @@ std::unique_ptr<Content> g_content;
 bool g_shareContent = false;
 uint64_t usedSeed_ = 1;
 std::string g_startProgress;
+std::string g_startDate;
 
 // The folder a file would be written into exists (checked before the run, so a long run
 // does not end in a write that cannot succeed).
@@ -104,6 +106,7 @@ int ResolveScene(const std::string& scene, const std::string& where, const Conte
 }
 
 const std::string& ProgressAtStart() { return g_startProgress; }
+const std::string& DateAtStart() { return g_startDate; }
 
 namespace {
 // Installs the progress storage the run asks for and reads the saved progress. A replayed
@@ -162,7 +165,14 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
       if (script->scene && given.scene.empty())
         o.scene = *script->scene, sceneFrom = "bad data: " + o.inputFile + ": /scene";
       for (const ScriptedEvent& e : script->events) input.Schedule(e.frame, e.event);
+      if (script->date && o.date.empty()) o.date = *script->date;
     }
+    // The date the street of the day is built from: the one given or recorded, else today's.
+    if (o.date.empty())
+      Clock::ClearDate();
+    else
+      Clock::SetDate(o.date);
+    g_startDate = Clock::Today();
     // The tests keep fixed seeds; a window game without one gets a new street every run.
     uint64_t seed = o.seed;
     if (!o.seedGiven && !o.headless)

@@ -32,6 +32,8 @@ int WriteDump(const Options& o, Engine& engine);
 uint64_t SeedInUse();
 // The saved progress the run started from (its record's text).
 const std::string& ProgressAtStart();
+// The calendar date the run started on (--date, a replay's, or today's), YYYY-MM-DD.
+const std::string& DateAtStart();
 
 // The program's own arguments as main() had them (null-terminated), for a program that
 // hands its run over to another.

@@ -220,7 +220,7 @@ int RunWindowMode(const Options& o) {
     }
     if (o.autoplay) rc = ReportOutcome(pilot.get(), engine, o);
     if (!o.screenshotFile.empty() && !WriteScreenshot(*renderer, o.screenshotFile)) rc = kBadCommandLine;
-    if (recording && !WriteRecording(o.recordFile, input, firstScene, SeedInUse(), ProgressAtStart()))
+    if (recording && !WriteRecording(o.recordFile, input, firstScene, SeedInUse(), DateAtStart(), ProgressAtStart()))
       rc = kBadCommandLine;
     int dumpRc = WriteDump(o, engine);
     if (rc == kRan) rc = dumpRc;

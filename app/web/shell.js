@@ -5,9 +5,9 @@
 (function () {
   'use strict';
   var params = new URLSearchParams(location.search);
-  // The page's address carries the runner's options: ?scene=1&seed=7&frames=900&autoplay
+  // The page's address carries the runner's options: ?scene=1&seed=7&date=2027-01-31&frames=900&autoplay
   var args = [];
-  [['scene', '--scene'], ['seed', '--seed'], ['frames', '--frames'], ['dt', '--dt'],
+  [['scene', '--scene'], ['seed', '--seed'], ['date', '--date'], ['frames', '--frames'], ['dt', '--dt'],
    ['steps', '--steps-per-frame']].forEach(function (p) {
     if (params.has(p[0])) args.push(p[1], params.get(p[0]));
   });

@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "game/flow/FeelRecord.h"
+#include "game/flow/Levels.h"
 #include "game/flow/Progress.h"
 #include "kit/ui/UIGame.h"
 #include "kit/ui/UIPage.h"
@@ -93,7 +94,8 @@ void GameManager::Start() {
   currentPoint = leftPoint;
   otherPoint = leftPoint;
   zhenDong.Add<&GameManager::FirstDown>(this);
-  Progress::LevelStarted(engine.activeSceneIndex());
+  // The streets that are not levels keep records of their own (StreetRun).
+  if (IsLevel(engine.content(), engine.activeSceneIndex())) Progress::LevelStarted(engine.activeSceneIndex());
 }
 
 void GameManager::FirstDown() { isFirstDown = true; }
@@ -143,8 +145,8 @@ void GameManager::Successful() {
   GameOverAction.Invoke();
   OpenPage(&UIGame::pageSucceeded);
   Engine& engine = gameObject()->engine();
-  // Scene 0 is the title; every other scene is a level.
-  Progress::LevelWon(engine.activeSceneIndex(), engine.content() ? engine.content()->SceneCount() - 1 : 0);
+  if (IsLevel(engine.content(), engine.activeSceneIndex()))
+    Progress::LevelWon(engine.activeSceneIndex(), LevelCount(engine.content()));
   Log::Info("执行");
   Analytics::Complete(gameObject()->engine().activeSceneName());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/LevelStats.h"
+#include "game/flow/Levels.h"
 #include "game/flow/Progress.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
@@ -31,10 +32,7 @@ void LevelSelect::Reflect(TypeBuilder<LevelSelect>& r) {
   r.Op("ClosePicker", &LevelSelect::ClosePicker);
 }
 
-int LevelSelect::levelCount() const {
-  ContentProvider* c = gameObject()->engine().content();
-  return c ? std::max(c->SceneCount() - 1, 0) : 0;
-}
+int LevelSelect::levelCount() const { return LevelCount(gameObject()->engine().content()); }
 
 int LevelSelect::nextLevel() const { return Progress::NextLevel(levelCount()); }
 

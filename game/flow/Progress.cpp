@@ -68,9 +68,11 @@ void Progress::LevelStarted(int level) {
 }
 
 void Progress::LevelWon(int level, int levelCount) {
+  const bool last = levelCount > 0 && level >= levelCount && !g_progress.finished;
   int next = std::min(level + 1, std::max(levelCount, 1));
-  if (next <= g_progress.reached) return;
-  g_progress.reached = next;
+  if (next <= g_progress.reached && !last) return;
+  g_progress.reached = std::max(next, g_progress.reached);
+  g_progress.finished = g_progress.finished || last;
   Save();
 }
 
@@ -82,6 +84,24 @@ void Progress::LevelResult(int level, int stars, float seconds) {
   const int ms = std::max(static_cast<int>(std::lround(seconds * 1000.0f)), 1);
   if (b.timeMs == 0 || ms < b.timeMs) b.timeMs = ms;
   if (!(b == was)) Save();
+}
+
+bool Progress::DailyWalked(int date, int metres) {
+  if (date < g_progress.dailyDate) return false;  // a run of a day already gone by
+  if (date > g_progress.dailyDate) g_progress.dailyDate = date, g_progress.dailyBest = 0;
+  if (metres <= g_progress.dailyBest) return false;
+  g_progress.dailyBest = metres;
+  Save();
+  return true;
+}
+
+int Progress::DailyBest(int date) { return date == g_progress.dailyDate ? g_progress.dailyBest : 0; }
+
+bool Progress::EndlessWalked(int metres) {
+  if (metres <= g_progress.endlessBest) return false;
+  g_progress.endlessBest = metres;
+  Save();
+  return true;
 }
 
 int Progress::NextLevel(int levelCount) { return std::clamp(g_progress.reached, 1, std::max(levelCount, 1)); }

@@ -1,15 +1,18 @@
 // Progress: what the game keeps between runs: the furthest level reached, the level
-// played last and the player's settings (sound, music, vibration, reduced motion). It lives in the
-// installed storage as one small text record, written whenever it changes; without a
-// storage (a headless run without --profile) nothing is read or written.
+// played last, whether the last level has been won, the bests of the streets built in the
+// game (the day's and the endless one's) and the player's settings (sound, music,
+// vibration, reduced motion). It lives in the installed storage as one small text record,
+// written whenever it changes; without a storage (a headless run without --profile)
+// nothing is read or written.
 //
 // The record: a first line "stomp progress 2", then one "name=number" a line; a level's
 // best is "stars.N" (1 to 3) and "time.N" (milliseconds). A record of version 1 (without
 // bests) is read as it is and written back as version 2. Names this version does not know
 // are skipped when read and kept when saved over. A save merges with the record saved
-// meanwhile (another run of the same profile): counters of progress keep the larger value,
-// a level's best the better of both (more stars, the shorter time), the player's choices
-// (last level, settings, the giant's outfit) take this run's.
+// meanwhile (another run of the same profile): counters of progress keep the larger value
+// (a day's best: the later day's, or the larger of one day's), a level's best the better of
+// both (more stars, the shorter time), the player's choices (last level, settings, the
+// giant's outfit) take this run's.
 #pragma once
 
 #include <map>
@@ -48,6 +51,10 @@ class Progress {
   PlayerSettings settings;
   std::map<int, LevelBest> best;  // by level
   int outfit = 0;                 // the giant's outfit chosen on the title; 0: his own clothes
+  bool finished = false;          // the last level has been won: the endless street is open
+  int dailyDate = 0;              // the date (YYYYMMDD) of the street of the day last walked; 0: none
+  int dailyBest = 0;              // metres: the best walk down that date's street
+  int endlessBest = 0;            // metres: the longest walk down the endless street
 
   int TotalStars() const;
 
@@ -68,6 +75,13 @@ class Progress {
   static void LevelResult(int level, int stars, float seconds);
   // The level the title offers first: the furthest one reached, within 1..levelCount.
   static int NextLevel(int levelCount);
+  // The street of the day of `date` (YYYYMMDD) walked `metres` far; a best of an older day
+  // is dropped. True when it is that day's new best.
+  static bool DailyWalked(int date, int metres);
+  // The best walk of the street of `date`; 0 when there is none.
+  static int DailyBest(int date);
+  // The endless street walked `metres` far; true when it is the new best.
+  static bool EndlessWalked(int metres);
   // Pushes the settings to the audio manager (mixer volumes) and the haptics switch.
   static void ApplySettings();
 

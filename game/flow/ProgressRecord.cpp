@@ -11,8 +11,9 @@ namespace stomp {
 
 namespace {
 
-// How this run's value of a name meets the value saved meanwhile.
-enum class Combine { Larger, Mine };
+// How this run's value of a name meets the value saved meanwhile. `OfDay` is a day's best:
+// the larger of the two on the same day, the later day's otherwise (`dailyDate` says which).
+enum class Combine { Larger, Mine, OfDay };
 struct Field {
   const char* name;
   Combine combine;
@@ -39,6 +40,15 @@ constexpr Field kFields[] = {
     // The title checks it against the outfits the stars have unlocked.
     {"giantOutfit", Combine::Mine, [](const Progress& p) { return p.outfit; },
      [](Progress& p, int v) { p.outfit = std::max(v, 0); }, true},
+    // The streets: written once there is something to keep (-1: nothing yet).
+    {"finished", Combine::Larger, [](const Progress& p) { return p.finished ? 1 : -1; },
+     [](Progress& p, int v) { p.finished = v > 0; }, true},
+    {"dailyDate", Combine::Larger, [](const Progress& p) { return p.dailyDate > 0 ? p.dailyDate : -1; },
+     [](Progress& p, int v) { p.dailyDate = std::max(v, 0); }, true},
+    {"dailyBest", Combine::OfDay, [](const Progress& p) { return p.dailyBest > 0 ? p.dailyBest : -1; },
+     [](Progress& p, int v) { p.dailyBest = std::max(v, 0); }, true},
+    {"endlessBest", Combine::Larger, [](const Progress& p) { return p.endlessBest > 0 ? p.endlessBest : -1; },
+     [](Progress& p, int v) { p.endlessBest = std::max(v, 0); }, true},
 };
 
 const Field* Find(const std::string& name) {
@@ -153,6 +163,10 @@ std::string Progress::Merge(const std::string* saved, const Progress& mine) {
   if (!old.empty()) {
     for (const Field& f : kFields)
       if (f.combine == Combine::Larger) f.set(merged, std::max(f.get(mine), f.get(check)));
+    // A day's best: the larger of the two on the same day, the later day's otherwise.
+    for (const Field& f : kFields)
+      if (f.combine == Combine::OfDay && check.dailyDate >= mine.dailyDate)
+        f.set(merged, check.dailyDate > mine.dailyDate ? f.get(check) : std::max(f.get(mine), f.get(check)));
     for (const auto& [level, b] : check.best) merged.best[level] = Better(merged.best[level], b);
   }
   std::ostringstream o;

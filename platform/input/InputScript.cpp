@@ -6,6 +6,7 @@
 
 #include "platform/data/Context.h"
 #include "platform/data/JsonRead.h"
+#include "platform/services/Clock.h"
 
 namespace stomp {
 
@@ -111,14 +112,16 @@ std::vector<std::pair<std::string, long long>> ParseProgress(const Json& p, cons
   return out;
 }
 
-// The recorded form: {"seed": N, "scene": "name", "progress": {...}, "events": [...]}.
+// The recorded form: {"seed": N, "scene": "name", "date": "YYYY-MM-DD", "progress": {...},
+// "events": [...]}.
 InputScript ParseRecording(const Json& doc, const ReadContext& ctx) {
   const Json* events = Member(doc, "events");
   if (!events) ctx.Expected("/", "an array of input events (or a recorded run with \"events\")", doc);
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "seed" && k != "scene" && k != "progress" && k != "events")
-      ctx.Fail("/" + PointerToken(k), "unknown key '" + k + "' of a recorded run (seed, scene, progress, events)");
+    if (k != "seed" && k != "scene" && k != "date" && k != "progress" && k != "events")
+      ctx.Fail("/" + PointerToken(k),
+               "unknown key '" + k + "' of a recorded run (seed, scene, date, progress, events)");
   }
   InputScript s;
   if (const Json* seed = Member(doc, "seed")) {
@@ -126,6 +129,10 @@ InputScript ParseRecording(const Json& doc, const ReadContext& ctx) {
     s.seed = seed->get<uint64_t>();
   }
   if (const Json* scene = Member(doc, "scene")) s.scene = TextOf(scene, ctx, "/scene", "a scene name");
+  if (const Json* date = Member(doc, "date")) {
+    s.date = TextOf(date, ctx, "/date", "a date YYYY-MM-DD");
+    if (!Clock::IsDate(*s.date)) ctx.Expected("/date", "a date YYYY-MM-DD", *date);
+  }
   if (const Json* progress = Member(doc, "progress")) s.progress = ParseProgress(*progress, ctx);
   s.events = ParseEvents(*events, ctx, "/events");
   return s;

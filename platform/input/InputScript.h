@@ -7,7 +7,7 @@
 //
 // A recorded run wraps the same array with the seed and scene it was played from, and the
 // saved progress it started with (the record's names and whole numbers):
-//   {"seed": 7, "scene": "Level 1", "progress": {"reached": 4, "music": 0}, "events": [...]}
+//   {"seed": 7, "scene": "Level 1", "date": "2027-01-31", "progress": {"reached": 4}, "events": [...]}
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@ struct InputScript {
   std::vector<ScriptedEvent> events;
   std::optional<uint64_t> seed;      // a recorded run's seed
   std::optional<std::string> scene;  // a recorded run's scene name
+  std::optional<std::string> date;   // a recorded run's calendar date, YYYY-MM-DD
   // A recorded run's saved progress at its start, name by name, in the file's order.
   std::optional<std::vector<std::pair<std::string, long long>>> progress;
 };

@@ -122,6 +122,8 @@ TEST(BadInput, InputScriptsNameTheFileAndThePointer) {
        "recording_progress_out_of_range.json: /progress: reached or last level out of range"},
       {"recording_progress_bad_name.json", 3,
        "recording_progress_bad_name.json: /progress/reached\nlast: a progress name is letters, digits and '_'"},
+      {"recording_date_not_a_date.json", 3,
+       "recording_date_not_a_date.json: /date: expected a date YYYY-MM-DD, got \"2027-02-30\""},
       {"recording_progress_not_whole.json", 3,
        "recording_progress_not_whole.json: /progress/reached: expected a whole number, got 2.5"},
   };

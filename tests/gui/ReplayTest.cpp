@@ -40,14 +40,16 @@ TEST(Replay, ARecordedWindowRunReplaysHeadlessToTheSameOutcomeFrame) {
   std::ofstream(profile + "/progress.txt") << "stomp progress 1\nreached=7\nlast=6\nsound=1\nmusic=0\nvibration=1\n";
   const std::string bin = std::string(STOMP_BIN_DIR) + "/stomp";
   const std::string window = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + bin +
-                             " --scene 1 --size 270x480 --frames 500 --profile " + profile + " --input " + script +
-                             " --record " + rec + " --dump " + windowDump + " > " + dir + "/replay_window.out 2>&1";
+                             " --scene 1 --size 270x480 --frames 500 --date 2027-05-06 --profile " + profile +
+                             " --input " + script + " --record " + rec + " --dump " + windowDump + " > " + dir +
+                             "/replay_window.out 2>&1";
   ASSERT_EQ(WEXITSTATUS(std::system(window.c_str())), 0) << window;
 
   const Json recording = ReadJson(rec);
   ASSERT_FALSE(recording.is_discarded()) << "no recording written";
   EXPECT_EQ(recording["scene"], "Level 1");
   ASSERT_TRUE(recording["seed"].is_number_unsigned());
+  EXPECT_EQ(recording["date"], "2027-05-06") << "the recording holds the date the run was played on";
   EXPECT_EQ(recording["progress"], Json::parse(R"({"reached": 7, "last": 6, "sound": 1, "music": 0, "vibration": 1})"))
       << "the recording holds the progress the run started from";
   // The scripted presses, at their frames (the window may add pointer moves of its own).

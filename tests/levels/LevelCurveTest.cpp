@@ -95,7 +95,11 @@ Json ReadJson(const fs::path& p) {
 
 int LevelCount() {
   Json project = ReadJson(fs::path(STOMP_DATA_DIR) / "project.json");
-  return project.is_discarded() ? 0 : static_cast<int>(project["scenes"].size()) - 1;
+  if (project.is_discarded()) return 0;
+  // The levels follow the title; the streets built in the game come after them.
+  int levels = 0;
+  for (const Json& s : project["scenes"]) levels += s["path"].get<std::string>().rfind("scenes/level", 0) == 0;
+  return levels;
 }
 
 // Street length: from the giant's start to the finish line.

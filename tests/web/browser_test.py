@@ -8,7 +8,7 @@ page's audio stays suspended until the first touch and then runs and plays; bad 
 shows its precise message on the page; a scripted run of level 1 ends on the same outcome,
 at the same frame, as a native headless run of the same script and seed; and progress is
 kept in the page's local storage across a reload (the level reached, its stars, the
-giant's outfit), a damaged record is a fresh start and a
+giant's outfit, the street of the day's best), a damaged record is a fresh start and a
 storage that throws leaves the game playing; in a level, Escape and the browser's back
 button pause and resume, and F11 toggles the page's fullscreen; then the page as a phone app
 (tests/web/phone_checks.py: installable and offline, hidden, a lost WebGL context, the pixel
@@ -393,6 +393,38 @@ async def check_progress_kept(page, base):
     await check_keys(page)
 
 
+def record_value(record, name):
+    for line in (record or "").splitlines():
+        if line.startswith(name + "="):
+            return int(line[len(name) + 1:])
+    return None
+
+
+async def check_daily_kept(page, base):
+    # The bot walks the street of the day of a fixed date; its best is stored, a reload reads
+    # it back (the record is written again from what was read when the next street starts),
+    # and a shorter walk of the same day keeps it.
+    day = "date=2027-01-01"
+    await set_size(page, WIDTH // 2, HEIGHT // 2)
+    await page.call("Page.navigate", url=base + "/?scene=Daily%20Street&autoplay&seed=1&frames=3000&steps=32&" + day)
+    s = await page.wait_for("the bot's daily run", lambda s: s.get("finished") or s.get("outcome") in ("won", "lost"), 300)
+    record = await stored_progress(page) or ""
+    best = record_value(record, "dailyBest")
+    expect(record_value(record, "dailyDate") == 20270101 and best and best > 0,
+           "the bot's street of the day (%r) stores %r" % (s.get("outcome"), record))
+    await set_size(page, WIDTH, HEIGHT)
+    # A hold from the first frame, never let go: squashed early on, a shorter walk.
+    hold = urllib.parse.quote(json.dumps([{"frame": 0, "pointer": "down", "x": 0.5, "y": 0.5}]))
+    await page.call("Page.navigate", url=base + "/?scene=Daily%20Street&seed=1&frames=1500&steps=32&input=" + hold +
+                    "&" + day)
+    await page.wait_for("the held daily run", lambda s: s.get("finished"), 300)
+    record = await stored_progress(page) or ""
+    print("daily: the bot's best %s m kept after a reload and a shorter walk: %s" %
+          (best, record_value(record, "dailyBest")), flush=True)
+    expect(record_value(record, "dailyBest") == best and record_value(record, "dailyDate") == 20270101,
+           "after a reload and another walk, the stored record is %r (the best was %s)" % (record, best))
+
+
 async def check_keys(page):
     # In a level: Escape, and the browser's back (a phone's back button), pause game time
     # and resume it; F11 takes the page to the browser's fullscreen and back.
@@ -489,6 +521,7 @@ async def run(args, base, devtools_port, tmp):
                   ("bad data", lambda: check_bad_data(page, base)),
                   ("same as native", lambda: check_same_as_native(page, base, args.native, tmp)),
                   ("progress kept", lambda: check_progress_kept(page, base)),
+                  ("daily kept", lambda: check_daily_kept(page, base)),
                   ("hidden", lambda: phone_checks.check_hidden(page, browser)),
                   ("context lost", lambda: phone_checks.check_context_loss(page, args.out)),
                   ("offline", lambda: phone_checks.check_offline(page, base)),

@@ -134,9 +134,13 @@ def main(ui_module=None):
     for i, args in enumerate(LEVELS, start=1):
         level(i, *args, fxs, cars, people, ui.level_ui, dict(special, cyclist=cyclists), joggers)
     ui.title_scene([l[0] for l in LEVELS])
+    # The streets built in the game come after the levels (the game counts the levels up to them).
+    import streets
+    import streetui
+    built = [streets.scene(endless, cameras, light, cars, people, streetui.street_ui) for endless in (False, True)]
     project = {
         "scenes": [{"name": "Title", "path": "scenes/title.json"}] +
-                  [{"name": l[0], "path": "scenes/level%d.json" % i} for i, l in enumerate(LEVELS, start=1)],
+                  [{"name": l[0], "path": "scenes/level%d.json" % i} for i, l in enumerate(LEVELS, start=1)] + built,
         "tags": ["Untagged", "Player", "LeftPoint", "RightPoint", "MainCamera", "Finish"],
         "layers": {"Default": 0, "TransparentFX": 1, "IgnoreRaycast": 2, "UI": 5, "Car": 8, "Enemy": 9,
                    "Ground": 10, "Foot": 11},

@@ -63,9 +63,10 @@ def call(ref, component, method, arg=None):
 
 
 def succeeded_buttons(button, last):
-    """The last level offers its own replay, every other one the next level; both go home."""
-    first = (button("Again", "PLAY AGAIN", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Retry")],
-                    "succeededAgain") if last else
+    """The last level leads on to the endless street, every other one to the next level;
+    both go home."""
+    first = (button("Endless", "ENDLESS STREET", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Endless")],
+                    "succeededEndless") if last else
              button("Next", "NEXT LEVEL", (0, -20), YELLOW, [call("canvas", "LevelNavigator", "Next")],
                     "succeededNext"))
     home = button("Title", "MENU", (0, -220), SLATE, [call("finish", "GameManager", "ReturnScene")],
@@ -181,7 +182,7 @@ def lock_icon(i):
 def outfit_button():
     """The title's outfit button: the outfit the giant wears, and the stars still wanting
     for the next one (both written by its OutfitButton)."""
-    b = small_button("OutfitButton", "OUTFIT: CLASSIC", (0, -860), (760, 140), SLATE,
+    b = small_button("OutfitButton", "OUTFIT: CLASSIC", (0, -875), (760, 130), SLATE,
                      [call("outfitButton", "OutfitButton", "Next")], 50, bid="outfitButton", caption_id="outfitText")
     b["children"][0]["components"][0] = centered((0, 22), (740, 70))
     b["children"].append(obj("Hint", id="outfitHint", comps=[centered((0, -36), (740, 46)),
@@ -222,11 +223,13 @@ def level_picker(count):
     picker = obj("PagePicker", id="pagePicker", active=False,
                  comps=[rect((0, 0), (1, 1)), {"type": "Image", "color": [0.08, 0.1, 0.18, 0.9], "raycastTarget": True}],
                  children=[label("Title", "LEVELS", (0, 620), (900, 150), 110)] + pages + turners + [back])
-    play = small_button("Play", "PLAY LEVEL 1", (0, -490), (800, 210), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
+    # Under the giant, top to bottom: PLAY, the streets' row (streetui.title_buttons), LEVELS
+    # and SETTINGS, OUTFIT.
+    play = small_button("Play", "PLAY LEVEL 1", (0, -440), (800, 180), YELLOW, [call("canvas", "LevelSelect", "PlayNext")],
                         84, bid="playNext", caption_id="playNextText")
-    levels = small_button("LevelsButton", "LEVELS", (-215, -705), (370, 125), BLUE,
+    levels = small_button("LevelsButton", "LEVELS", (-215, -725), (370, 120), BLUE,
                           [call("canvas", "LevelSelect", "OpenPicker")], 56)
-    gear = small_button("SettingsButton", "SETTINGS", (215, -705), (370, 125), SLATE,
+    gear = small_button("SettingsButton", "SETTINGS", (215, -725), (370, 120), SLATE,
                         [call("canvas", "SettingsMenu", "Open")], 56)
     name = label("Name", "STOMP", (0, 720), (1000, 260), 220, [1, 0.85, 0.2, 1], loc=False)
     tagline = label("Tagline", "Hold to walk. Don't squash anyone.", (0, 560), (1000, 100), 50)

@@ -117,7 +117,9 @@ def level_ui(index, name, last=False):
         button("Title", "MENU", (0, -220), [0.25, 0.3, 0.4, 1], [{"ref": "finish", "component": "GameManager", "method": "ReturnScene"}], "failedTitle"),
     ], "FailSting", "Failed", {"type": "FeelCue", "haptic": 3}, delay=0.05)
     import pages
-    succeeded = page("pageSucceeded", "PageSucceeded", "LEVEL COMPLETE!", "The street survived you",
+    # The last level's page is the end of the levels: it says so and leads to the endless street.
+    subtitle = "All %d levels done!" % index if last else "The street survived you"
+    succeeded = page("pageSucceeded", "PageSucceeded", "LEVEL COMPLETE!", subtitle,
                      [0.13, 0.5, 0.3, 0.95], pages.succeeded_buttons(button, last), "WinSting", "Won",
                      {"type": "FeelCue", "haptic": 1, "spawn": {"template": "templates/fx/confetti.json"},
                       "spawnOffset": [0, 9, 3]})
@@ -142,6 +144,9 @@ def level_ui(index, name, last=False):
 def title_scene(levels):
     import pages
     home, picker, select = pages.level_picker(len(levels))
+    import streetui
+    street_kids, street_menu = streetui.title_buttons()
+    home["children"] += street_kids
     tap = obj("TapToPlay", id="tap", comps=[
         rect((0, 0), (1, 1)), image([0, 0, 0, 0], True),
         {"type": "UIButton", "PointerClick": [{"ref": "canvas", "component": "LevelSelect", "method": "PlayNext"}],
@@ -150,7 +155,8 @@ def title_scene(levels):
         rect((0, 0), (1, 1)),
         {"type": "Canvas", "referenceResolution": [1080, 1920], "scaleWithScreenSize": True, "matchWidthOrHeight": 0.5,
          "fitReference": True},
-        {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component("home")], children=[
+        {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component("home"),
+        street_menu], children=[
         tap, home, picker, pages.settings_page()])
     import street
     from common import material

@@ -221,12 +221,14 @@ TEST(StopHint, ShowsOnlyBeforeAnUnsafeFootfallASecondAheadAndHidesOnLettingGo) {
 }
 
 // Every level's result pages: no two buttons with one caption, and the succeeded page's
-// first button goes on to the next level, or on the last level plays it again.
+// first button goes on to the next level, or on the last level to the endless street.
 TEST(ResultPages, ButtonsMatchTheirActionsOnEveryLevel) {
   namespace fs = std::filesystem;
   std::ifstream pin(fs::path(STOMP_DATA_DIR) / "project.json");
   const Json project = Json::parse(pin);
-  const int levels = static_cast<int>(project["scenes"].size()) - 1;
+  // The levels follow the title; the streets built in the game come after them.
+  int levels = 0;
+  for (const Json& s : project["scenes"]) levels += s["path"].get<std::string>().rfind("scenes/level", 0) == 0;
   ASSERT_GE(levels, 20);
   for (int i = 1; i <= levels; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
@@ -254,7 +256,7 @@ TEST(ResultPages, ButtonsMatchTheirActionsOnEveryLevel) {
       if (page["name"] == "PageFailed")
         EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"RETRY", "Retry"}));
       else if (i == levels)
-        EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"PLAY AGAIN", "Retry"}));
+        EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"ENDLESS STREET", "Endless"}));
       else
         EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"NEXT LEVEL", "Next"}));
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/flow/Progress.h"
 #include "kit/ui/UILocalizedText.h"
@@ -36,9 +37,19 @@ TEST(TextFit, FixedTextsFitTheirRectanglesOnTheScreenInEveryLanguage) {
   std::string error;
   auto font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
   ASSERT_NE(font, nullptr) << error;
+  // The title, a level, the last level (its end-of-levels page) and the streets built in game.
+  std::vector<int> scenes = {0, 1};
+  {
+    Fixture fx(STOMP_DATA_DIR);
+    for (const char* name : {"Level 22", "Daily Street", "Endless Street"}) {
+      const int i = fx.content().SceneIndex(name);
+      ASSERT_GT(i, 0) << name;
+      scenes.push_back(i);
+    }
+  }
   for (const char* language : {"en", "de"}) {
     for (Screen screen : {Screen{390, 844}, Screen{1280, 720}}) {
-      for (int scene : {0, 1}) {
+      for (int scene : scenes) {
         SCOPED_TRACE(std::string(language) + " " + std::to_string(screen.w) + "x" + std::to_string(screen.h) +
                      " scene " + std::to_string(scene));
         Fixture fx(STOMP_DATA_DIR);

@@ -82,6 +82,61 @@ TEST(ProgressRecord, ASaveMergesWithTheRecordSavedMeanwhile) {
   }
 }
 
+// The streets' records: a day's best meets the one saved meanwhile on the same day as the
+// larger of the two and gives way to a later day's; the endless best and the end of the
+// levels keep the larger. A record of an older version (none of them) reads as none.
+TEST(ProgressRecord, TheStreetsBestsMergeByDayAndByLength) {
+  Progress mine;
+  mine.dailyDate = 20270105;
+  mine.dailyBest = 120;
+  mine.endlessBest = 300;
+  const std::string head = std::string(Progress::kHeader) + "\nreached=1\nlast=0\nsound=1\nmusic=1\nvibration=1\n";
+  const struct {
+    const char* what;
+    const char* saved;   // after the header
+    const char* merged;  // after the header and the settings
+  } cases[] = {
+      {"an older version's record", "reached=1\n", "dailyDate=20270105\ndailyBest=120\nendlessBest=300\n"},
+      {"the same day, further", "dailyDate=20270105\ndailyBest=200\nendlessBest=100\n",
+       "dailyDate=20270105\ndailyBest=200\nendlessBest=300\n"},
+      {"the same day, shorter", "dailyDate=20270105\ndailyBest=50\nendlessBest=900\nfinished=1\n",
+       "finished=1\ndailyDate=20270105\ndailyBest=120\nendlessBest=900\n"},
+      {"a later day", "dailyDate=20270106\ndailyBest=40\n", "dailyDate=20270106\ndailyBest=40\nendlessBest=300\n"},
+      {"a later day, not walked to the end", "dailyDate=20270106\n", "dailyDate=20270106\nendlessBest=300\n"},
+      {"an earlier day", "dailyDate=20270104\ndailyBest=500\n", "dailyDate=20270105\ndailyBest=120\nendlessBest=300\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Saved by this version or by one before it (which wrote no stars and no outfit).
+    for (const char* version : {Progress::kHeader, "stomp progress 1"}) {
+      SCOPED_TRACE(version);
+      const std::string saved = std::string(version) + "\n" + c.saved;
+      EXPECT_EQ(Progress::Merge(&saved, mine), head + c.merged);
+    }
+  }
+  Progress read;
+  std::string error;
+  ASSERT_TRUE(Progress::Parse("stomp progress 1\nreached=3\nlast=2\n", read, error)) << error;
+  EXPECT_EQ(read.dailyDate, 0);
+  EXPECT_EQ(read.dailyBest, 0);
+  EXPECT_EQ(read.endlessBest, 0);
+  EXPECT_FALSE(read.finished);
+}
+
+TEST_F(ProgressSave, ADailyBestOfAnotherDayIsDroppedAndOneOfAnEarlierDayIgnored) {
+  Progress::Load();
+  EXPECT_TRUE(Progress::DailyWalked(20270105, 80));
+  EXPECT_FALSE(Progress::DailyWalked(20270105, 60)) << "a shorter walk is no best";
+  EXPECT_EQ(Progress::DailyBest(20270105), 80);
+  EXPECT_FALSE(Progress::DailyWalked(20270104, 500)) << "a walk of a day gone by";
+  EXPECT_TRUE(Progress::DailyWalked(20270106, 30));
+  EXPECT_EQ(Progress::DailyBest(20270105), 0) << "yesterday's best is dropped";
+  EXPECT_EQ(Progress::DailyBest(20270106), 30);
+  Progress::Get() = Progress{};
+  Progress::Load();
+  EXPECT_EQ(Progress::DailyBest(20270106), 30);
+}
+
 TEST_F(ProgressSave, ALevelAnotherRunReachedIsKeptAndCountsHere) {
   Progress::Load();
   Progress::LevelStarted(2);
