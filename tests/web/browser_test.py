@@ -520,8 +520,10 @@ async def run(args, base, devtools_port, tmp):
                   ("held touch", lambda: check_held_touch(page, base)),
                   ("bad data", lambda: check_bad_data(page, base)),
                   ("same as native", lambda: check_same_as_native(page, base, args.native, tmp)),
-                  ("progress kept", lambda: check_progress_kept(page, base)),
+                  # The street of the day first: the progress check ends in a running level
+                  # (level 2), which the phone checks after it start from.
                   ("daily kept", lambda: check_daily_kept(page, base)),
+                  ("progress kept", lambda: check_progress_kept(page, base)),
                   ("hidden", lambda: phone_checks.check_hidden(page, browser)),
                   ("context lost", lambda: phone_checks.check_context_loss(page, args.out)),
                   ("offline", lambda: phone_checks.check_offline(page, base)),
