@@ -197,11 +197,13 @@ AudioModule::AudioModule(Engine& engine) : EngineModule(engine), impl_(std::make
     want = Backend::None;
   }
   m.backend = want;
+  // Voices are handed out alike with or without a device, so that which sounds are refused
+  // one (and warned about) does not depend on whether the run renders its sound.
+  for (int i = kVoices - 1; i >= 0; --i) m.freeVoices.push_back(i);
   if (m.context) {
     alcMakeContextCurrent(m.context);
     m.voices.resize(kVoices);
     alGenSources(kVoices, m.voices.data());
-    for (int i = kVoices - 1; i >= 0; --i) m.freeVoices.push_back(i);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   }
 }
@@ -360,8 +362,8 @@ void AudioModule::EndFrame() {
 
 void AudioModule::Impl::Sync(Engine& engine) {
   Impl& m = *this;
-  if (!m.Use()) return;
-  GameObject* cam = engine.FindWithTag("MainCamera");
+  const bool device = m.Use();
+  GameObject* cam = device ? engine.FindWithTag("MainCamera") : nullptr;
   const Transform* listener = cam ? cam->transform() : nullptr;
   for (auto& e : m.entries) {
     AudioSource* s = e.source.get();
@@ -381,6 +383,7 @@ void AudioModule::Impl::Sync(Engine& engine) {
       m.freeVoices.pop_back();
       e.sent.valid = false;  // the voice holds what its last user set
     }
+    if (!device) continue;
     ALuint v = m.voices[static_cast<size_t>(e.voice)];
     if (e.clipOnVoice != s->clip.get()) {
       alSourceStop(v);
@@ -418,7 +421,7 @@ void AudioModule::Impl::Sync(Engine& engine) {
     want.valid = true;
     had = want;
   }
-  if (m.backend != Backend::Loopback || !m.render) return;
+  if (!device || m.backend != Backend::Loopback || !m.render) return;
   double want = Time::unscaledDeltaTime() * kLoopbackRate + m.renderDebt;
   auto frames = static_cast<ALCsizei>(want);
   m.renderDebt = want - frames;
