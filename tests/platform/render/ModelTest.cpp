@@ -218,6 +218,23 @@ TEST_F(PlacedModel, AJointMovedMovesItsVerticesByTheirWeights) {
   }
 }
 
+// The world box of a skinned part is read again and again by culling and drawing: it keeps
+// up with every joint moved between reads, and with the whole model moved.
+TEST_F(PlacedModel, ASkinnedBoxFollowsItsJointsBetweenReads) {
+  GameObject* g = fx.BuildOne(R"({"template": "models/rig.glb"})");
+  auto* bar = g->transform()->Find("Bar")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+  Transform* tip = g->transform()->Find("Base/Tip");
+  const Bounds rest = bar->bounds();
+  EXPECT_EQ(bar->bounds().max(), rest.max()) << "read twice unmoved";
+  tip->SetLocalPosition({0, 3, 0});
+  EXPECT_NEAR(bar->bounds().max().y, rest.max().y + 2, 1e-4f) << "the tip raised 2 m";
+  tip->SetLocalPosition({0, 1, 0});
+  EXPECT_NEAR(bar->bounds().max().y, rest.max().y, 1e-4f) << "and put back";
+  g->transform()->SetPosition({0, 0, 3});
+  EXPECT_NEAR(bar->bounds().center.z, rest.center.z + 3, 1e-4f) << "the model moved";
+  EXPECT_NEAR(bar->JointMatrices()[1].m[3][2], 3, 1e-4f) << "the palette moved with it";
+}
+
 TEST_F(PlacedModel, TheAnimatorDrivesJointsByPath) {
   GameObject* g = fx.BuildOne(R"({"template": "models/rig.glb",
       "components": [{"type": "Animator", "controller": {"asset": "anim/rig.json"}}]})");
