@@ -14,6 +14,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -489,6 +490,7 @@ class Reader {
     }
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     const float cr = std::cos(uvt.rotation), sr = std::sin(uvt.rotation);
+    mesh.vertices.reserve(mesh.vertices.size() + n);
     for (size_t i = 0; i < n; ++i) {
       Mesh::Vertex v;
       v.position = Flip(Vector3{pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
@@ -503,7 +505,7 @@ class Reader {
       }
       if (hasC)
         for (int c = 0; c < cc; ++c)
-          v.color[c] = Byte(c < 3 ? LinearToSrgb(col[i * static_cast<size_t>(cc) + static_cast<size_t>(c)])
+          v.color[c] = Byte(c < 3 ? srgb_(col[i * static_cast<size_t>(cc) + static_cast<size_t>(c)])
                                   : col[i * static_cast<size_t>(cc) + static_cast<size_t>(c)]);
       if (mesh.skinned()) {
         float sum = 0;
@@ -533,6 +535,7 @@ class Reader {
     if (p.indices >= 0) count = acc_.Read(p.indices, {TINYGLTF_TYPE_SCALAR}, true, idx, ic);
     if (count % 3 != 0) Fail(ptr + "/indices", "not a whole number of triangles");
     if (mesh.indices.size() + count > kMaxModelIndices) Fail(ptr + "/indices", "more indices than the limit");
+    mesh.indices.reserve(mesh.indices.size() + count);
     for (size_t t = 0; t < count; t += 3) {
       uint32_t tri[3];
       for (size_t k = 0; k < 3; ++k) {
@@ -566,7 +569,26 @@ class Reader {
     }
   }
 
+  // A model's vertex colours are few distinct values: a small table keeps the conversions
+  // of the values met, by their bits.
+  struct SrgbOfLinear {
+    struct Slot {
+      uint32_t bits = 0;
+      bool used = false;
+      float srgb = 0;
+    };
+    std::array<Slot, 256> slots{};
+    float operator()(float linear) {
+      uint32_t bits;
+      std::memcpy(&bits, &linear, sizeof bits);
+      Slot& s = slots[(bits ^ (bits >> 8) ^ (bits >> 16) ^ (bits >> 24)) & 0xff];
+      if (!s.used || s.bits != bits) s = {bits, true, LinearToSrgb(linear)};
+      return s.srgb;
+    }
+  };
+
   const tg::Model& m_;
+  SrgbOfLinear srgb_;
   AccessorReader acc_;
   const std::string& path_;
   Model& out_;
