@@ -5,6 +5,7 @@
 #include "app/AutoPilot.h"
 #include "app/Runner.h"
 #include "platform/core/Application.h"
+#include "platform/core/Console.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 
@@ -34,12 +35,11 @@ int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o
   const bool decided = pilot && out != AutoPilot::Outcome::Playing;
   long long at = decided ? pilot->decidedFrame() : Time::frameCount();
   const double seconds = decided ? pilot->decidedTime() : Time::time();
-  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
-              engine.activeSceneName().c_str(), at, seconds,
-              pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
-  if (o.autoplay && pilot) std::printf(", %d stops", pilot->stops());
-  std::printf("\n");
-  std::fflush(stdout);
+  Console::OutF("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
+                engine.activeSceneName().c_str(), at, seconds,
+                pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
+  if (o.autoplay && pilot) Console::OutF(", %d stops", pilot->stops());
+  Console::Out("\n");
   return out == AutoPilot::Outcome::Won ? kRan : kLost;
 }
 

@@ -72,6 +72,13 @@ TEST(BadInput, CommandLinesAreParsedStrictly) {
       {"--seeds 5-2", 2, "--seeds: expected a seed or a range of seeds"},
       {"--levels 1 --dump d.json", 2, "--dump is for one run; it cannot be used with --levels or --seeds"},
       {"--levels 1 --scene 2", 2, "--scene is for one run"},
+      {"--levels 1 --jobs 0", 2, "--jobs: expected a number of threads 1..64, got \"0\""},
+      {"--levels 1 --jobs -1", 2, "--jobs: expected a number of threads 1..64, got \"-1\""},
+      {"--levels 1 --jobs x", 2, "--jobs: expected a number of threads 1..64, got \"x\""},
+      {"--levels 1 --jobs 65", 2, "--jobs: expected a number of threads 1..64, got \"65\""},
+      {"--levels 1 --jobs 99999999999999999999999", 2, "--jobs: expected a number of threads 1..64"},
+      {"--levels 1 --jobs", 2, "--jobs needs a value"},
+      {"--headless --jobs 4", 2, "--jobs is for a batch; it needs --levels or --seeds"},
       {"--dump", 2, "--dump needs a value"},
       {"--dump ''", 2, "--dump needs a value"},
       // Checked once the project is read:
