@@ -115,8 +115,8 @@ TEST(Runner, ABatchPlaysEachRunAsItsOwnProcessWould) {
 
 // The runs of a batch on several threads print what they print on one, in the same order
 // and to the same streams, with the same exit code: wins, a loss, runs of random players,
-// and a batch that stops at its first bad run (a level past the last scene) with its
-// message in between.
+// and batches that stop at their first bad run (a level past the last scene, a project
+// with bad data) with its message in between.
 TEST(Runner, ABatchOnFourThreadsPrintsWhatItPrintsOnOne) {
   const std::string hold = stomp::test::Scratch() + "/stomp_jobs_hold.json";
   std::ofstream(hold) << R"([{"frame": 0, "pointer": "down"}])";
@@ -129,6 +129,7 @@ TEST(Runner, ABatchOnFourThreadsPrintsWhatItPrintsOnOne) {
       {"--levels 2-3 --seeds 5-9 --rhythm --frames 3000", 1},
       {"--levels 1 --seeds 1-5 --input " + hold, 1},
       {"--levels 22-1000000 --seeds 1-3 --frames 3", 2},
+      {"--data " + Fixtures() + "/badproject --seeds 1-6 --frames 1", 3},
   };
   const std::string scratch = stomp::test::Scratch() + "/stomp_jobs_" + std::to_string(getpid());
   for (const Case& c : cases) {
