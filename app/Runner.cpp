@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -117,11 +116,12 @@ int ResolveScene(const std::string& scene, const std::string& where, const Conte
       if (Lower(content.SceneName(i)) == Lower(scene)) idx = i;
   }
   if (idx < 0 || idx >= content.SceneCount()) {
-    ConsoleLine() << "stomp: " << ValidUtf8(where) << ": no scene \"" << ValidUtf8(scene)
-                  << "\" in project.json; the scenes are:";
+    ConsoleLine line;
+    line << "stomp: " << ValidUtf8(where) << ": no scene \"" << ValidUtf8(scene)
+         << "\" in project.json; the scenes are:";
     for (int i = 0; i < content.SceneCount(); ++i)
-      ConsoleLine() << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
-    ConsoleLine() << "\n";
+      line << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
+    line << "\n";
     return -1;
   }
   return idx;
