@@ -67,7 +67,8 @@ Options:
   --seeds A[-B]       batch: each run on every seed A..B (default: --seed); with
                       --scene instead of --levels, that one scene
   --jobs N            batch: runs on N threads at once (default: one per hardware
-                      thread, at most 64); the lines come in the same order as with 1
+                      thread, at most 64; with --profile one); the lines come in the
+                      same order as with 1
   --help              this text
 
 In the window, F1 opens the inspector (hierarchy, fields, log, frame time; a click picks
@@ -266,6 +267,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     o.headless = o.outcome = true;
     if (!o.seedsGiven) o.seedsFirst = o.seedsLast = o.seed;
+    // Each run starts from the progress the run before it saved: one after another.
+    if (!o.profileDir.empty()) {
+      if (o.jobs > 1) {
+        error =
+            "--jobs: a batch with --profile runs one run after another (each starts from the progress the one "
+            "before saved)";
+        return std::nullopt;
+      }
+      o.jobs = 1;
+    }
   }
   if (!o.audioOutFile.empty() && !o.headless && !o.check && !o.schema && !o.help) {
     error = "--audio-out: needs --headless (a window run plays on the sound device)";

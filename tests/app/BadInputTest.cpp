@@ -79,6 +79,7 @@ TEST(BadInput, CommandLinesAreParsedStrictly) {
       {"--levels 1 --jobs 99999999999999999999999", 2, "--jobs: expected a number of threads 1..64"},
       {"--levels 1 --jobs", 2, "--jobs needs a value"},
       {"--headless --jobs 4", 2, "--jobs is for a batch; it needs --levels or --seeds"},
+      {"--levels 1 --jobs 2 --profile p", 2, "--jobs: a batch with --profile runs one run after another"},
       {"--dump", 2, "--dump needs a value"},
       {"--dump ''", 2, "--dump needs a value"},
       // Checked once the project is read:
