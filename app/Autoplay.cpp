@@ -13,7 +13,9 @@ namespace stomp::app {
 
 namespace {
 constexpr long long kFramesAfterEnd = 150;  // let the result page come in before stopping
-}
+}  // namespace
+
+bool AutoPilotDone(const AutoPilot* pilot) { return AutoPilotDone(pilot, kFramesAfterEnd); }
 
 AutoPilot* StartAutoPilot(Engine& engine, const Options& o) {
   AutoPilot* pilot = engine.CreateGameObject("AutoPilot")->AddComponent<AutoPilot>();
@@ -23,9 +25,9 @@ AutoPilot* StartAutoPilot(Engine& engine, const Options& o) {
   return pilot;
 }
 
-bool AutoPilotDone(const AutoPilot* pilot) {
+bool AutoPilotDone(const AutoPilot* pilot, long long framesAfterEnd) {
   return pilot && pilot->outcome() != AutoPilot::Outcome::Playing &&
-         Time::frameCount() - pilot->decidedFrame() >= kFramesAfterEnd;
+         Time::frameCount() - pilot->decidedFrame() >= framesAfterEnd;
 }
 
 int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o) {
@@ -51,9 +53,10 @@ int RunFrames(const Options& o, Engine& engine) {
     return kRan;
   }
   Ref<AutoPilot> pilot(StartAutoPilot(engine, o));
+  const long long afterEnd = o.endAtOutcome ? 0 : kFramesAfterEnd;
   for (long long f = 0; f < frames && !Application::quitRequested(); ++f) {
     engine.Step(o.dt);
-    if (AutoPilotDone(pilot.get())) break;
+    if (AutoPilotDone(pilot.get(), afterEnd)) break;
   }
   return ReportOutcome(pilot.get(), engine, o);
 }

@@ -42,6 +42,7 @@ int PlayRun(const BatchPlan& plan, uint64_t index) {
   run.levelsFirst = run.levelsLast = 0;
   run.seedsGiven = false;
   run.jobs = 0;
+  run.endAtOutcome = true;
   const uint64_t seed = plan.options.seedsFirst + index % plan.seeds;
   if (plan.firstLevel > 0) run.scene = std::to_string(plan.firstLevel + static_cast<int>(index / plan.seeds));
   run.seed = seed, run.seedGiven = true;

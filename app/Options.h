@@ -43,6 +43,10 @@ struct Options {
   uint64_t seedsFirst = 0, seedsLast = 0;
   bool seedsGiven = false;
   int jobs = 0;  // threads running the batch's runs; 0: one per hardware thread
+  // Set by the batch for its runs (not an option): a run ends once its outcome is decided,
+  // since nothing shows the result page that would come in after it (no dump, screenshot or
+  // window), and its line is all decided then.
+  bool endAtOutcome = false;
   bool batch() const { return levelsFirst > 0 || seedsGiven; }
 };
 
