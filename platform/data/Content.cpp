@@ -180,14 +180,19 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
   std::unique_ptr<Blueprint>& compiled = compiledScenes_[buildIndex];
   if (!compiled || !compiled->ValidFor(engine)) {
     compiled.reset();
-    Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
-    DropGeneratedMark(doc, s.path);
+    // A scene loaded in one engine after another (a batch's runs) is read from disk once.
+    if (lastSceneIndex_ != buildIndex) {
+      Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
+      DropGeneratedMark(doc, s.path);
+      lastScene_ = std::move(doc);
+      lastSceneIndex_ = buildIndex;
+    }
     engine.SetActiveScene(s.name, buildIndex);
     PrepareResources(engine);
     std::vector<GameObject*> prototypes;
     {
       Engine::PrototypeScope scope(engine);
-      prototypes = ReadScene(engine, doc, s.path, ReadPurpose::SceneLoad);
+      prototypes = ReadScene(engine, lastScene_, s.path, ReadPurpose::SceneLoad);
     }
     compiled = std::make_unique<Blueprint>(engine, prototypes);
   } else {

@@ -140,6 +140,8 @@ class Content : public ContentProvider {
   std::map<std::string, std::shared_ptr<const TemplateFile>> templates_;
   std::map<std::string, std::shared_ptr<Asset>> assets_;
   std::map<int, std::unique_ptr<Blueprint>> compiledScenes_;  // by build index
+  Json lastScene_;                                            // the scene document read last
+  int lastSceneIndex_ = -1;                                   // its build index
   std::string resourcesFolder_ = "resources";
   bool resourcesListed_ = false;
   std::map<std::string, std::string> resourceErrors_;  // load errors of listed resources, by path

@@ -13,6 +13,7 @@
 //   }
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <deque>
 #include <functional>
@@ -97,12 +98,12 @@ class TypeInfo {
   const OpInfo* FindOp(const std::string& n) const;
   bool IsA(const TypeInfo* other) const;
   // Own and inherited fields a clone copies (those level data sets), base first; listed
-  // on first use.
+  // on first use (by whichever engine's thread comes first).
   const std::vector<const FieldInfo*>& CopiedFields() const;
 
  private:
   mutable std::vector<const FieldInfo*> copied_;
-  mutable bool copiedKnown_ = false;
+  mutable std::atomic<bool> copiedKnown_{false};
 };
 
 class TypeRegistry {
