@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
+#include "platform/core/InlineFn.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 #include "platform/scene/Asset.h"
@@ -44,22 +45,22 @@ struct FieldInfo {
   bool serialised = true;          // false: private run-time state, dumped only: not read, not cloned
   const DataKind* kind = nullptr;  // the form level data writes it in (Kind.h)
   // The field's storage in an object of the type (read and written there by the data layer).
-  std::function<void*(Object&)> at;
+  InlineFn<void*(Object&)> at;
   // A property (no storage of its own): its value fetched into a temporary that `fn` sees,
   // and for `update` stored back afterwards.
-  std::function<void(Object&, const std::function<void(void*)>& fn)> update;
-  std::function<void(const Object&, const std::function<void(const void*)>& fn)> view;
+  InlineFn<void(Object&, FnRef<void(void*)> fn)> update;
+  InlineFn<void(const Object&, FnRef<void(const void*)> fn)> view;
   // Copies the value from another object of the type (clones; empty for run-time state).
-  std::function<void(Object& dst, const Object& src, const CopyContext&)> copy;
+  InlineFn<void(Object& dst, const Object& src, const CopyContext&)> copy;
 
   // Runs `fn` on the value of the field in `o` (stored back for a property).
-  void Update(Object& o, const std::function<void(void*)>& fn) const {
+  void Update(Object& o, FnRef<void(void*)> fn) const {
     if (at)
       fn(at(o));
     else if (update)
       update(o, fn);
   }
-  void View(const Object& o, const std::function<void(const void*)>& fn) const {
+  void View(const Object& o, FnRef<void(const void*)> fn) const {
     if (at)
       fn(at(const_cast<Object&>(o)));
     else if (view)
@@ -70,7 +71,7 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Object&, const Value&)> call;
+  InlineFn<void(Object&, const Value&)> call;
 };
 
 class TypeInfo {
@@ -80,8 +81,8 @@ class TypeInfo {
   std::type_index baseType = typeid(void);
   bool isComponent = false;
   bool isAsset = false;
-  std::function<Component*(GameObject&)> addTo;    // components
-  std::function<std::shared_ptr<Asset>()> create;  // assets
+  Component* (*addTo)(GameObject&) = nullptr;    // components
+  std::shared_ptr<Asset> (*create)() = nullptr;  // assets
   std::vector<FieldInfo> fields;
   std::deque<OpInfo> ops;  // deque: stable addresses, callback entries point at them
   // Resources (Engine::LoadResource) the type's code asks for by name; the project checker
@@ -256,12 +257,12 @@ class TypeBuilder {
     f.name = name;
     f.serialised = serialised && set;
     f.kind = &KindOf<F>::Get();
-    f.view = [get](const Object& o, const std::function<void(const void*)>& fn) {
+    f.view = [get](const Object& o, FnRef<void(const void*)> fn) {
       const F v = get(static_cast<const T&>(o));
       fn(&v);
     };
     if (set) {
-      f.update = [get, set](Object& o, const std::function<void(void*)>& fn) {
+      f.update = [get, set](Object& o, FnRef<void(void*)> fn) {
         F v = get(static_cast<T&>(o));
         fn(&v);
         set(static_cast<T&>(o), v);
@@ -290,13 +291,13 @@ class TypeBuilder {
                  [method](Object& o, const Value& v) { (static_cast<T&>(o).*method)(ArgFromValue<A>(v)); });
   }
   // A free function as an operation (for overloaded members or adapters).
-  TypeBuilder& OpFn(const char* name, ArgKind kind, std::function<void(T&, const Value&)> fn) {
+  TypeBuilder& OpFn(const char* name, ArgKind kind, void (*fn)(T&, const Value&)) {
     return AddOp(name, kind, [fn](Object& o, const Value& v) { fn(static_cast<T&>(o), v); });
   }
 
  private:
-  TypeBuilder& AddOp(const char* name, ArgKind kind, std::function<void(Object&, const Value&)> fn) {
-    info_.ops.push_back(OpInfo{name, kind, std::move(fn)});
+  TypeBuilder& AddOp(const char* name, ArgKind kind, InlineFn<void(Object&, const Value&)> fn) {
+    info_.ops.push_back(OpInfo{name, kind, fn});
     return *this;
   }
   TypeInfo& info_;
@@ -313,7 +314,8 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
       };
   } else if constexpr (std::is_base_of_v<Asset, T>) {
     info.isAsset = true;
-    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_shared<T>(); };
+    if constexpr (!std::is_abstract_v<T>)
+      info.create = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
   }
   TypeBuilder<T> b(info);
   if (reflect) reflect(b);
