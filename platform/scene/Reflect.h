@@ -101,6 +101,11 @@ class TypeInfo {
   // on first use.
   const std::vector<const FieldInfo*>& CopiedFields() const;
 
+  // The builder's out-of-line steps (one call per registered member, kept out of the
+  // registrations themselves): a new field of the given form, a new operation.
+  FieldInfo& AddField(const char* fieldName, const DataKind& kind, bool serialised);
+  void AddOp(const char* opName, ArgKind arg, const InlineFn<void(Object&, const Value&)>& call);
+
  private:
   mutable std::vector<const FieldInfo*> copied_;
   mutable bool copiedKnown_ = false;
@@ -218,15 +223,9 @@ class TypeBuilder {
 
   template <class F, class C>
   TypeBuilder& Field(const char* name, F C::*member) {
-    static_assert(std::is_base_of_v<C, T>);
-    FieldInfo f;
-    f.name = name;
-    f.kind = &KindOf<F>::Get();
-    f.at = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
-    f.copy = [member](Object& d, const Object& s, const CopyContext& ctx) {
+    Member(name, member, true).copy = [member](Object& d, const Object& s, const CopyContext& ctx) {
       Copier<F>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
     };
-    info_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -243,9 +242,7 @@ class TypeBuilder {
 
   template <class F, class C>
   TypeBuilder& State(const char* name, F C::*member) {
-    Field(name, member);
-    info_.fields.back().serialised = false;
-    info_.fields.back().copy = nullptr;
+    Member(name, member, false);
     return *this;
   }
 
@@ -253,10 +250,7 @@ class TypeBuilder {
   // setter it is run-time state.
   template <class F>
   TypeBuilder& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&), bool serialised = true) {
-    FieldInfo f;
-    f.name = name;
-    f.serialised = serialised && set;
-    f.kind = &KindOf<F>::Get();
+    FieldInfo& f = info_.AddField(name, KindOf<F>::Get(), serialised && set);
     f.view = [get](const Object& o, FnRef<void(const void*)> fn) {
       const F v = get(static_cast<const T&>(o));
       fn(&v);
@@ -273,7 +267,6 @@ class TypeBuilder {
         set(static_cast<T&>(d), v);
       };
     }
-    info_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -296,8 +289,16 @@ class TypeBuilder {
   }
 
  private:
-  TypeBuilder& AddOp(const char* name, ArgKind kind, InlineFn<void(Object&, const Value&)> fn) {
-    info_.ops.push_back(OpInfo{name, kind, fn});
+  // A member field: read and written in place (a copy is added by Field only).
+  template <class F, class C>
+  FieldInfo& Member(const char* name, F C::*member, bool serialised) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo& f = info_.AddField(name, KindOf<F>::Get(), serialised);
+    f.at = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+    return f;
+  }
+  TypeBuilder& AddOp(const char* name, ArgKind kind, const InlineFn<void(Object&, const Value&)>& fn) {
+    info_.AddOp(name, kind, fn);
     return *this;
   }
   TypeInfo& info_;
