@@ -11,7 +11,14 @@
 
 #include <fstream>  // the library's writer names file streams even without file access
 
+// The library parses with the data code's JSON type (insertion-ordered) rather than one of its
+// own: it names its type `json`, and two JSON types would put two copies of the JSON code in
+// every program that reads models.
+#define TINYGLTF_NO_INCLUDE_JSON
+#include <nlohmann/json.hpp>
+#define json ordered_json
 #include <tiny_gltf.h>
+#undef json
 
 #include <algorithm>
 #include <array>
