@@ -233,18 +233,111 @@ def strip_animations(data):
         if "bufferView" in image:
             image["bufferView"] = view_map[image["bufferView"]]
     doc["buffers"][0]["byteLength"] = len(out)
+    return _glb(doc, bytes(out))
+
+
+PACKED = "STOMP_packed_views"
+
+
+def pack_triangles(raw, width):
+    """The code of a triangle list (platform/render/PackedIndices.h): each triangle turned so
+    that its highest index comes first, one byte for the turn, then that index as the zigzag
+    difference from the previous triangle's and the other two as their distance below it, the
+    values' bytes in planes (every value's lowest byte, then the next)."""
+    fmt = "<%d%s" % (len(raw) // width, "H" if width == 2 else "I")
+    idx = struct.unpack(fmt, raw)
+    mask = (1 << (8 * width)) - 1
+    turns, codes, previous = bytearray(), [], 0
+    for t in range(0, len(idx), 3):
+        tri = idx[t:t + 3]
+        k = tri.index(max(tri))
+        top, b, c = tri[k], tri[(k + 1) % 3], tri[(k + 2) % 3]
+        turns.append(k)
+        d = top - previous
+        if d > mask >> 1:
+            d -= mask + 1
+        elif d < -(mask >> 1) - 1:
+            d += mask + 1
+        codes += [((d << 1) ^ (-1 if d < 0 else 0)) & mask, top - b, top - c]
+        previous = top
+    planes = bytearray(turns)
+    for byte in range(width):
+        planes += bytes((v >> (8 * byte)) & 0xFF for v in codes)
+    return bytes(planes)
+
+
+def _triangle_views(doc):
+    """view -> index width, for the views that hold only the index lists of triangles."""
+    widths, other = {}, set()
+    index_accessors = {}
+    for mesh in doc.get("meshes", []):
+        for prim in mesh.get("primitives", []):
+            if "indices" in prim and prim.get("mode", 4) == 4:
+                index_accessors[prim["indices"]] = True
+    for i, acc in enumerate(doc.get("accessors", [])):
+        view = acc.get("bufferView")
+        width = {5123: 2, 5125: 4}.get(acc.get("componentType"))
+        if i in index_accessors and width and acc.get("type") == "SCALAR" and "sparse" not in acc and \
+                widths.get(view, width) == width:
+            widths[view] = width
+        else:
+            other.add(view)
+    return {v: w for v, w in widths.items() if v not in other}
+
+
+def pack_views(data):
+    """A glTF binary whose buffer holds its index lists in the triangle code and its other
+    views as they are, marked with the extension the game's model reader undoes. A file that
+    is not plainly laid out (several buffers, images, views out of range, extensions of its
+    own on views) stays as it is."""
+    parts = _glb_chunks(data)
+    if parts is None:
+        return data
+    doc, blob = parts
+    if len(doc.get("buffers", [])) != 1 or "uri" in doc["buffers"][0] or doc.get("images") or \
+            PACKED in doc.get("extensionsUsed", []) or not doc.get("bufferViews"):
+        return data
+    plain = doc["buffers"][0].get("byteLength")
+    if not isinstance(plain, int) or plain > len(blob):
+        return data
+    for view in doc["bufferViews"]:
+        off, size = view.get("byteOffset", 0), view.get("byteLength")
+        if not isinstance(view, dict) or view.get("buffer") != 0 or "extensions" in view or \
+                not isinstance(off, int) or not isinstance(size, int) or off < 0 or size < 0 or off + size > plain:
+            return data
+    tri = _triangle_views(doc)
+    out = bytearray()
+    for i, view in enumerate(doc["bufferViews"]):
+        off, size = view.get("byteOffset", 0), view["byteLength"]
+        raw = blob[off:off + size]
+        ext = {"byteOffset": len(out)}
+        if i in tri and not view.get("byteStride") and size and size % (3 * tri[i]) == 0:
+            raw = pack_triangles(raw, tri[i])
+            ext.update(filter="triangles", width=tri[i])
+        ext["byteLength"] = len(raw)
+        out += raw
+        while len(out) % 4:
+            out.append(0)
+        view["extensions"] = {PACKED: ext}
+    doc["buffers"][0] = dict(doc["buffers"][0], byteLength=len(out), extensions={PACKED: {"byteLength": plain}})
+    for key in ("extensionsUsed", "extensionsRequired"):
+        doc[key] = doc.get(key, []) + [PACKED]
+    return _glb(doc, bytes(out))
+
+
+def _glb(doc, blob):
     js = json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode()
     while len(js) % 4:
         js += b" "
-    return (struct.pack("<III", GLB_MAGIC, 2, 28 + len(js) + len(out)) + struct.pack("<II", len(js), GLB_JSON) +
-            js + struct.pack("<II", len(out), GLB_BIN) + bytes(out))
+    return (struct.pack("<III", GLB_MAGIC, 2, 28 + len(js) + len(blob)) + struct.pack("<II", len(js), GLB_JSON) +
+            js + struct.pack("<II", len(blob), GLB_BIN) + blob)
 
 
 def pack_file(src, data):
     if src.endswith(".json") and well_formed(data):
         return strip_whitespace(data)
     if src.endswith(".glb"):
-        return strip_animations(data)
+        return pack_views(strip_animations(data))
     return data
 
 
