@@ -266,6 +266,41 @@ def pack_triangles(raw, width):
     return bytes(planes)
 
 
+def pack_lanes(raw, stride, width):
+    """The lane code of vertex attributes (platform/render/PackedIndices.h): each `width`-byte
+    lane of the `stride`-byte elements as the zigzag difference from the element before, the
+    values' bytes in planes, lane by lane."""
+    n, mask, out = len(raw) // stride, (1 << (8 * width)) - 1, bytearray()
+    for lane in range(0, stride, width):
+        previous, codes = 0, []
+        for i in range(n):
+            v = int.from_bytes(raw[i * stride + lane:i * stride + lane + width], "little")
+            d = (v - previous) & mask
+            d = d - mask - 1 if d >> (8 * width - 1) else d
+            codes.append(((d << 1) ^ (-1 if d < 0 else 0)) & mask)
+            previous = v
+        for byte in range(width):
+            out += bytes((v >> (8 * byte)) & 0xFF for v in codes)
+    return bytes(out)
+
+
+def _float_position_views(doc):
+    """view -> element stride, for the views that hold only float positions (the road paint's:
+    repeated corners make small differences)."""
+    positions = set()
+    for mesh in doc.get("meshes", []):
+        for prim in mesh.get("primitives", []):
+            if "POSITION" in prim.get("attributes", {}):
+                positions.add(prim["attributes"]["POSITION"])
+    found, other = {}, set()
+    for i, acc in enumerate(doc.get("accessors", [])):
+        if i in positions and acc.get("componentType") == 5126 and acc.get("type") == "VEC3":
+            found[acc.get("bufferView")] = True
+        else:
+            other.add(acc.get("bufferView"))
+    return {v for v in found if v not in other}
+
+
 def _triangle_views(doc):
     """view -> index width, for the views that hold only the index lists of triangles."""
     widths, other = {}, set()
@@ -305,7 +340,7 @@ def pack_views(data):
         if not isinstance(view, dict) or view.get("buffer") != 0 or "extensions" in view or \
                 not isinstance(off, int) or not isinstance(size, int) or off < 0 or size < 0 or off + size > plain:
             return data
-    tri = _triangle_views(doc)
+    tri, floats = _triangle_views(doc), _float_position_views(doc)
     out = bytearray()
     for i, view in enumerate(doc["bufferViews"]):
         off, size = view.get("byteOffset", 0), view["byteLength"]
@@ -314,6 +349,9 @@ def pack_views(data):
         if i in tri and not view.get("byteStride") and size and size % (3 * tri[i]) == 0:
             raw = pack_triangles(raw, tri[i])
             ext.update(filter="triangles", width=tri[i])
+        elif i in floats and view.get("byteStride", 12) % 4 == 0 and size % view.get("byteStride", 12) == 0:
+            raw = pack_lanes(raw, view.get("byteStride", 12), 4)
+            ext.update(filter="lanes", width=4, byteStride=view.get("byteStride", 12))
         ext["byteLength"] = len(raw)
         out += raw
         while len(out) % 4:

@@ -59,4 +59,29 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
   return "";
 }
 
+std::string UnpackLanes(const uint8_t* src, size_t srcLength, size_t stride, int width, uint8_t* dst,
+                        size_t dstLength) {
+  if (width != 1 && width != 2 && width != 4) return "lanes " + std::to_string(width) + " bytes wide";
+  const size_t w = static_cast<size_t>(width);
+  if (stride == 0 || stride > 252 || stride % w != 0)
+    return "elements of " + std::to_string(stride) + " bytes in lanes " + std::to_string(w) + " bytes wide";
+  if (dstLength % stride != 0)
+    return std::to_string(dstLength) + " bytes are not whole elements of " + std::to_string(stride);
+  if (srcLength != dstLength)
+    return std::to_string(srcLength) + " bytes of code where " + std::to_string(dstLength) + " were expected";
+  const size_t n = dstLength / stride;
+  const uint64_t mask = w == 4 ? 0xFFFFFFFFu : (uint64_t{1} << (8 * w)) - 1;
+  for (size_t lane = 0; lane < stride / w; ++lane) {
+    const uint8_t* planes = src + lane * w * n;
+    uint64_t previous = 0;
+    for (size_t i = 0; i < n; ++i) {
+      uint64_t z = 0;
+      for (size_t b = 0; b < w; ++b) z |= static_cast<uint64_t>(planes[b * n + i]) << (8 * b);
+      previous = (previous + ((z >> 1) ^ (0 - (z & 1)))) & mask;
+      for (size_t b = 0; b < w; ++b) dst[i * stride + lane * w + b] = static_cast<uint8_t>(previous >> (8 * b));
+    }
+  }
+  return "";
+}
+
 }  // namespace stomp

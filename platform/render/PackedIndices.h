@@ -1,4 +1,6 @@
-// The triangle-list code of the page's packed model files (tools/pagedata.py writes it): each
+// The codes of the page's packed model files (tools/pagedata.py writes them).
+//
+// The triangle-list code of index lists: each
 // triangle turned so that its highest index comes first (the turn kept in one byte), that index
 // as the zigzag difference from the previous triangle's, the other two as their distance below
 // it. Vertex-cache-ordered meshes give small numbers that compress several times better than
@@ -17,5 +19,10 @@ size_t PackedTrianglesLength(size_t dstLength, int width);
 
 // Decodes `src` into `dst`; returns what is wrong with the code, or "" when it decoded.
 std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uint8_t* dst, size_t dstLength);
+
+// The lane code of vertex attributes: `stride` bytes an element, `width` bytes (1, 2 or 4) a
+// lane; each lane's values as the zigzag difference from the element before, their bytes in
+// planes (lane by lane, lowest byte first). `src` and `dst` have the same length.
+std::string UnpackLanes(const uint8_t* src, size_t srcLength, size_t stride, int width, uint8_t* dst, size_t dstLength);
 
 }  // namespace stomp

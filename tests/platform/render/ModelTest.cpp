@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
+#include <tuple>
 
 #include "platform/data/Json.h"
 #include "platform/render/Camera.h"
@@ -521,18 +523,31 @@ TEST(PackedModel, CorruptCodeGivesItsErrors) {
        },
        "index "},
   };
-  for (const BadCase& c : cases) {
-    Glb g = good;
-    c.change(g);
+  // The road paint's positions are in the lane code.
+  const Glb paint = Split(FileBytes(fs::path(PackedDir()) / "markings/finish.glb"));
+  const BadCase paintCases[] = {
+      {"lanes three bytes wide", [](Glb& g) { PackedView(g, 0)["width"] = 3; }, "lanes 3 bytes wide"},
+      {"elements not whole lanes", [](Glb& g) { PackedView(g, 0)["byteStride"] = 6; },
+       "elements of 6 bytes in lanes 4 bytes wide"},
+      {"a view not whole elements", [](Glb& g) { PackedView(g, 0)["byteStride"] = 20; },
+       "are not whole elements of 20"},
+      {"lane code of the wrong length", [](Glb& g) { PackedView(g, 0)["byteLength"] = 12; }, "12 bytes of code where"},
+  };
+  for (auto [file, cases, count] :
+       {std::tuple{&good, &cases[0], std::size(cases)}, {&paint, &paintCases[0], std::size(paintCases)}}) {
+    for (const BadCase& c : std::span(cases, count)) {
+      Glb g = *file;
+      c.change(g);
+      Model m;
+      std::string error;
+      EXPECT_FALSE(m.Read(Pack(g), "models/packed.glb", error)) << c.name;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.name << "\nwanted: " << c.error << "\ngot: " << error;
+      EXPECT_TRUE(m.nodes.empty() && m.meshes.empty()) << c.name << ": nothing half read is kept";
+    }
     Model m;
     std::string error;
-    EXPECT_FALSE(m.Read(Pack(g), "models/person_0.glb", error)) << c.name;
-    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << "\nwanted: " << c.error << "\ngot: " << error;
-    EXPECT_TRUE(m.nodes.empty() && m.meshes.empty()) << c.name << ": nothing half read is kept";
+    EXPECT_TRUE(m.Read(Pack(*file), "models/packed.glb", error)) << error;
   }
-  Model m;
-  std::string error;
-  EXPECT_TRUE(m.Read(Pack(good), "models/person_0.glb", error)) << error;
 }
 
 }  // namespace
