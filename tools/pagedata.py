@@ -239,45 +239,84 @@ def strip_animations(data):
 PACKED = "STOMP_packed_views"
 
 
-def pack_triangles(raw, width):
-    """The code of a triangle list (platform/render/PackedIndices.h): each triangle turned so
-    that its highest index comes first, one byte for the turn, then that index as the zigzag
-    difference from the previous triangle's and the other two as their distance below it, the
-    values' bytes in planes (every value's lowest byte, then the next)."""
-    fmt = "<%d%s" % (len(raw) // width, "H" if width == 2 else "I")
-    idx = struct.unpack(fmt, raw)
+EDGE_FIFO, VERTEX_FIFO = 32, 32  # as platform/render/PackedIndices.cpp
+
+
+def _zigzag(d, width):
+    """A difference modulo 2 ** (8 * width), as a small number for small differences either way:
+    0, -1, 1, -2, ... become 0, 1, 2, 3, ..."""
     mask = (1 << (8 * width)) - 1
-    turns, codes, previous = bytearray(), [], 0
+    d &= mask
+    if d >> (8 * width - 1):
+        d -= mask + 1
+    return ((d << 1) ^ (-1 if d < 0 else 0)) & mask
+
+
+def pack_triangles(raw, width):
+    """The code of a triangle list (platform/render/PackedIndices.h). Per triangle one byte:
+    0 when it shares no recent edge, else 1 + 3 * the edge's place among the last EDGE_FIFO
+    edges + the corner it starts at; then one byte per vertex not on that edge (all three
+    when none): 0 for the next new index, 1 + its place among the last VERTEX_FIFO vertices,
+    or 255 for an index written out, as the zigzag difference from the next new one in the
+    explicit values at the end (in byte planes)."""
+    idx = struct.unpack("<%d%s" % (len(raw) // width, "H" if width == 2 else "I"), raw)
+    edges_code, vertices_code, explicit = bytearray(), bytearray(), []
+    edges, recent, fresh = [], [], 0
+
+    def vertex(v):
+        nonlocal fresh
+        if v == fresh:
+            vertices_code.append(0)
+        elif v in recent:
+            vertices_code.append(1 + recent.index(v))
+        else:
+            vertices_code.append(255)
+            explicit.append(_zigzag(v - fresh, width))
+        fresh = max(fresh, v + 1)
+        if v in recent:
+            recent.remove(v)
+        recent.insert(0, v)
+        del recent[VERTEX_FIFO:]
+
     for t in range(0, len(idx), 3):
         tri = idx[t:t + 3]
-        k = tri.index(max(tri))
-        top, b, c = tri[k], tri[(k + 1) % 3], tri[(k + 2) % 3]
-        turns.append(k)
-        d = top - previous
-        if d > mask >> 1:
-            d -= mask + 1
-        elif d < -(mask >> 1) - 1:
-            d += mask + 1
-        codes += [((d << 1) ^ (-1 if d < 0 else 0)) & mask, top - b, top - c]
-        previous = top
-    planes = bytearray(turns)
+        found = None
+        for place, (a, b) in enumerate(edges):
+            for turn in range(3):
+                if tri[turn] == b and tri[(turn + 1) % 3] == a:
+                    found = place, turn
+                    break
+            if found:
+                break
+        if found:
+            edges_code.append(1 + 3 * found[0] + found[1])
+            vertex(tri[(found[1] + 2) % 3])
+        else:
+            edges_code.append(0)
+            for v in tri:
+                vertex(v)
+        for k in range(3):
+            e = (tri[k], tri[(k + 1) % 3])
+            if e in edges:
+                edges.remove(e)
+            edges.insert(0, e)
+        del edges[EDGE_FIFO:]
+    out = edges_code + vertices_code
     for byte in range(width):
-        planes += bytes((v >> (8 * byte)) & 0xFF for v in codes)
-    return bytes(planes)
+        out += bytes((v >> (8 * byte)) & 0xFF for v in explicit)
+    return bytes(out)
 
 
 def pack_lanes(raw, stride, width):
     """The lane code of vertex attributes (platform/render/PackedIndices.h): each `width`-byte
     lane of the `stride`-byte elements as the zigzag difference from the element before, the
     values' bytes in planes, lane by lane."""
-    n, mask, out = len(raw) // stride, (1 << (8 * width)) - 1, bytearray()
+    n, out = len(raw) // stride, bytearray()
     for lane in range(0, stride, width):
         previous, codes = 0, []
         for i in range(n):
             v = int.from_bytes(raw[i * stride + lane:i * stride + lane + width], "little")
-            d = (v - previous) & mask
-            d = d - mask - 1 if d >> (8 * width - 1) else d
-            codes.append(((d << 1) ^ (-1 if d < 0 else 0)) & mask)
+            codes.append(_zigzag(v - previous, width))
             previous = v
         for byte in range(width):
             out += bytes((v >> (8 * byte)) & 0xFF for v in codes)

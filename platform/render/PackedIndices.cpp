@@ -1,53 +1,102 @@
 #include "platform/render/PackedIndices.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace stomp {
 
-size_t PackedTrianglesLength(size_t dstLength, int width) {
-  if (width != 2 && width != 4) return 0;
-  const size_t w = static_cast<size_t>(width);
-  if (dstLength == 0 || dstLength % (3 * w) != 0) return 0;
-  const size_t n = dstLength / w;
-  return n / 3 + n * w;
-}
+namespace {
+
+uint64_t Unzigzag(uint64_t z) { return (z >> 1) ^ (0 - (z & 1)); }
+
+// The last few items, newest first, each at most once.
+template <class T, int N>
+struct Recent {
+  T items[N];
+  int size = 0;
+  void Push(const T& v) {
+    int at = 0;
+    while (at < size && !(items[at] == v)) ++at;
+    if (at == size && size < N) ++size;
+    for (int i = std::min(at, N - 1); i > 0; --i) items[i] = items[i - 1];
+    items[0] = v;
+  }
+};
+
+struct Edge {
+  uint64_t a, b;
+  bool operator==(const Edge& o) const { return a == o.a && b == o.b; }
+};
+
+}  // namespace
 
 std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uint8_t* dst, size_t dstLength) {
-  const size_t expected = PackedTrianglesLength(dstLength, width);
-  if (expected == 0)
+  const size_t w = static_cast<size_t>(width);
+  if ((w != 2 && w != 4) || dstLength % (3 * w) != 0)
     return "indices " + std::to_string(width) + " bytes wide in " + std::to_string(dstLength) +
            " bytes are not whole triangles of 2- or 4-byte indices";
+  const size_t n = dstLength / w, triangles = n / 3;
+  if (srcLength < triangles) return "the code ends before its triangles";
+  // The lengths of the parts follow from the bytes before them.
+  size_t vertexCodes = 0;
+  for (size_t t = 0; t < triangles; ++t) {
+    if (src[t] > 3 * kEdgeFifo) return "triangle " + std::to_string(t) + " names edge code " + std::to_string(src[t]);
+    vertexCodes += src[t] ? 1 : 3;
+  }
+  if (srcLength - triangles < vertexCodes) return "the code ends before its vertices";
+  const uint8_t* vertices = src + triangles;
+  size_t explicitCount = 0;
+  for (size_t i = 0; i < vertexCodes; ++i) {
+    if (vertices[i] == 255)
+      ++explicitCount;
+    else if (vertices[i] > kVertexFifo)
+      return "vertex code " + std::to_string(vertices[i]) + " names no recent vertex";
+  }
+  const size_t expected = triangles + vertexCodes + explicitCount * w;
   if (srcLength != expected)
     return std::to_string(srcLength) + " bytes of code where " + std::to_string(expected) + " were expected";
-  const size_t w = static_cast<size_t>(width), n = dstLength / w, triangles = n / 3;
+  const uint8_t* planes = vertices + vertexCodes;
   const uint64_t mask = w == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-  const uint8_t* turns = src;
-  const uint8_t* planes = src + triangles;
-  // Value k of the code: its bytes lie in planes n apart, lowest first.
-  auto code = [&](size_t k) {
-    uint64_t v = 0;
-    for (size_t b = 0; b < w; ++b) v |= static_cast<uint64_t>(planes[b * n + k]) << (8 * b);
+  Recent<Edge, kEdgeFifo> edges;
+  Recent<uint64_t, kVertexFifo> recent;
+  uint64_t fresh = 0;  // the next index not seen yet
+  size_t nextVertex = 0, nextExplicit = 0;
+  std::string fault;
+  auto vertex = [&]() -> uint64_t {
+    const uint8_t c = vertices[nextVertex++];
+    uint64_t v = fresh;
+    if (c == 255) {
+      uint64_t z = 0;
+      for (size_t b = 0; b < w; ++b) z |= static_cast<uint64_t>(planes[b * explicitCount + nextExplicit]) << (8 * b);
+      ++nextExplicit;
+      v = (fresh + Unzigzag(z)) & mask;
+    } else if (c > 0) {
+      if (c > recent.size) fault = "vertex code " + std::to_string(c) + " names no recent vertex";
+      v = c > recent.size ? 0 : recent.items[c - 1];
+    } else if (fresh > mask) {
+      fault = "a new index past the largest";
+    }
+    fresh = std::max(fresh, v + 1);
+    recent.Push(v);
     return v;
   };
-  uint64_t previous = 0;
-  for (size_t t = 0; t < triangles; ++t) {
-    const uint8_t turn = turns[t];
-    if (turn > 2) return "triangle " + std::to_string(t) + " turned by " + std::to_string(turn) + " corners";
-    const uint64_t z = code(3 * t);
-    const uint64_t diff = (z >> 1) ^ (0 - (z & 1));  // zigzag: 0, -1, 1, -2, ...
-    const uint64_t top = (previous + diff) & mask;
-    previous = top;
-    uint64_t corner[3];
-    corner[turn] = top;
-    for (size_t k = 1; k < 3; ++k) {
-      const uint64_t below = code(3 * t + k);
-      if (below > top)
-        return "triangle " + std::to_string(t) + " has a corner " + std::to_string(below) + " below its highest " +
-               std::to_string(top);
-      corner[(turn + k) % 3] = top - below;
+  for (size_t t = 0; t < triangles && fault.empty(); ++t) {
+    uint64_t tri[3];
+    if (src[t] == 0) {
+      for (uint64_t& v : tri) v = vertex();
+    } else {
+      const int place = (src[t] - 1) / 3, turn = (src[t] - 1) % 3;
+      if (place >= edges.size) {
+        fault = "triangle " + std::to_string(t) + " names edge " + std::to_string(place) + " of " +
+                std::to_string(edges.size);
+        break;
+      }
+      const Edge e = edges.items[place];
+      tri[turn] = e.b, tri[(turn + 1) % 3] = e.a, tri[(turn + 2) % 3] = vertex();
     }
+    for (int k = 0; k < 3; ++k) edges.Push(Edge{tri[k], tri[(k + 1) % 3]});
     for (size_t k = 0; k < 3; ++k) {
-      const uint32_t v = static_cast<uint32_t>(corner[k]);
+      const uint32_t v = static_cast<uint32_t>(tri[k]);
       if (w == 2) {
         const uint16_t s = static_cast<uint16_t>(v);
         std::memcpy(dst + (3 * t + k) * 2, &s, 2);
@@ -56,7 +105,7 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
       }
     }
   }
-  return "";
+  return fault;
 }
 
 std::string UnpackLanes(const uint8_t* src, size_t srcLength, size_t stride, int width, uint8_t* dst,
@@ -77,7 +126,7 @@ std::string UnpackLanes(const uint8_t* src, size_t srcLength, size_t stride, int
     for (size_t i = 0; i < n; ++i) {
       uint64_t z = 0;
       for (size_t b = 0; b < w; ++b) z |= static_cast<uint64_t>(planes[b * n + i]) << (8 * b);
-      previous = (previous + ((z >> 1) ^ (0 - (z & 1)))) & mask;
+      previous = (previous + Unzigzag(z)) & mask;
       for (size_t b = 0; b < w; ++b) dst[i * stride + lane * w + b] = static_cast<uint8_t>(previous >> (8 * b));
     }
   }

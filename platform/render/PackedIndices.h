@@ -1,10 +1,4 @@
 // The codes of the page's packed model files (tools/pagedata.py writes them).
-//
-// The triangle-list code of index lists: each
-// triangle turned so that its highest index comes first (the turn kept in one byte), that index
-// as the zigzag difference from the previous triangle's, the other two as their distance below
-// it. Vertex-cache-ordered meshes give small numbers that compress several times better than
-// the plain list.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +7,17 @@
 
 namespace stomp {
 
-// The length of the code of `dstLength` bytes of indices `width` bytes wide (2 or 4), or 0
-// when no code has that length (a width other than 2 or 4, or not whole triangles).
-size_t PackedTrianglesLength(size_t dstLength, int width);
+// The triangle-list code: per triangle one byte, 0 when it shares no recent edge, else
+// 1 + 3 * the edge's place among the last kEdgeFifo edges (newest first) + the corner it starts
+// at; then one byte per vertex not on that edge (all three when none): 0 for the next new
+// index, 1 + its place among the last kVertexFifo vertices, or 255 for an index written out as
+// the zigzag difference from the next new one, in the explicit values at the end (`width`
+// bytes each, in byte planes). Cache-ordered meshes take little more than a byte a triangle,
+// and the order of triangles and of their corners is kept.
+constexpr int kEdgeFifo = 32, kVertexFifo = 32;
 
-// Decodes `src` into `dst`; returns what is wrong with the code, or "" when it decoded.
+// Decodes `src` into `dst` (`dstLength` bytes of indices `width` bytes wide, 2 or 4); returns
+// what is wrong with the code, or "" when it decoded.
 std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uint8_t* dst, size_t dstLength);
 
 // The lane code of vertex attributes: `stride` bytes an element, `width` bytes (1, 2 or 4) a

@@ -482,6 +482,9 @@ TEST(PackedModel, CorruptCodeGivesItsErrors) {
   const int tv = TriangleView(good);
   const std::string tp = "/bufferViews/" + std::to_string(tv) + "/extensions/STOMP_packed_views";
   auto codeAt = [](Glb& g, int v) { return PackedView(g, v)["byteOffset"].get<size_t>(); };
+  auto triangles = [](const Glb& g) {
+    return g.json["accessors"][g.json["meshes"][0]["primitives"][0]["indices"].get<int>()]["count"].get<size_t>() / 3;
+  };
   const BadCase cases[] = {
       {"unknown filter", [&](Glb& g) { PackedView(g, tv)["filter"] = "zip"; }, "/filter: an unknown filter zip"},
       {"view without its code", [&](Glb& g) { g.json["bufferViews"][0].erase("extensions"); },
@@ -507,21 +510,25 @@ TEST(PackedModel, CorruptCodeGivesItsErrors) {
        "bytes of code where"},
       {"three-byte indices", [&](Glb& g) { PackedView(g, tv)["width"] = 3; }, "are not whole triangles"},
       {"width beyond four", [&](Glb& g) { PackedView(g, tv)["width"] = 8; }, tp + "/width: expected a whole number"},
-      {"a triangle turned by more than two corners", [&](Glb& g) { g.bin[codeAt(g, tv)] = 7; },
-       "triangle 0 turned by 7 corners"},
-      {"a corner below zero",
+      {"an edge code past the edges kept", [&](Glb& g) { g.bin[codeAt(g, tv)] = '\xc8'; },
+       "triangle 0 names edge code 200"},
+      {"an edge not seen yet",
        [&](Glb& g) {
-         // The high byte of triangle 0's second corner: its distance below the first.
-         const size_t n = g.json["accessors"][g.json["meshes"][0]["primitives"][0]["indices"].get<int>()]["count"];
-         g.bin[codeAt(g, tv) + n / 3 + n + 1] = '\x7f';
+         size_t t = 1;
+         while (g.bin[codeAt(g, tv) + t] == 0) ++t;  // the first triangle on an edge of those before
+         g.bin[codeAt(g, tv) + t] = 1 + 3 * 31;
        },
-       "triangle 0 has a corner"},
-      {"decoded index past the vertices",
+       "names edge 31 of"},
+      {"a vertex code past the vertices kept", [&](Glb& g) { g.bin[codeAt(g, tv) + triangles(g)] = 100; },
+       "vertex code 100 names no recent vertex"},
+      {"a vertex not seen yet", [&](Glb& g) { g.bin[codeAt(g, tv) + triangles(g)] = 5; },
+       "vertex code 5 names no recent vertex"},
+      {"a written-out index past the vertices",
        [&](Glb& g) {
-         const size_t n = g.json["accessors"][g.json["meshes"][0]["primitives"][0]["indices"].get<int>()]["count"];
-         g.bin[codeAt(g, tv) + n / 3 + n] = '\x40', g.bin[codeAt(g, tv) + n / 3] = 0;  // the first index 0x4000
+         // The high byte of the last index written out (the code's last byte).
+         g.bin[codeAt(g, tv) + PackedView(g, tv)["byteLength"].get<size_t>() - 1] = '\x40';
        },
-       "index "},
+       " of 904 vertices"},
   };
   // The road paint's positions are in the lane code.
   const Glb paint = Split(FileBytes(fs::path(PackedDir()) / "markings/finish.glb"));
