@@ -9,8 +9,10 @@ same document and reports the same errors by JSON pointer). A file the game's re
 refuse as JSON (bad syntax, a key twice, NaN, a lone surrogate, a byte order mark, beyond the
 reader's size limit) is copied as it is, so that the page shows the same message a desktop
 run does. A model (glTF binary) loses its animations, which the game never reads (the level
-generator turned them into clips), unless anything in them is faulty. Every other file (images,
-sounds) is copied byte for byte.
+generator turned them into clips), unless anything in them is faulty, and its buffer is packed
+into codes gzip compresses better (index lists as triangles by their recent edges, float
+positions as differences; the extension STOMP_packed_views, which the game's model reader
+undoes, see docs/data-format.md). Every other file (images, sounds) is copied byte for byte.
 
 --font copies a TrueType face to fonts/DejaVuSans.ttf (unless the project has its own), cut
 down to the characters of the Latin script and common punctuation and symbols, without
@@ -255,7 +257,7 @@ def _zigzag(d, width):
 def pack_triangles(raw, width):
     """The code of a triangle list (platform/render/PackedIndices.h). Per triangle one byte:
     0 when it shares no recent edge, else 1 + 3 * the edge's place among the last EDGE_FIFO
-    edges + the corner it starts at; then one byte per vertex not on that edge (all three
+    edges (newest first, three a triangle) + the corner it starts at; then one byte per vertex not on that edge (all three
     when none): 0 for the next new index, 1 + its place among the last VERTEX_FIFO vertices,
     or 255 for an index written out, as the zigzag difference from the next new one in the
     explicit values at the end (in byte planes)."""
@@ -273,8 +275,6 @@ def pack_triangles(raw, width):
             vertices_code.append(255)
             explicit.append(_zigzag(v - fresh, width))
         fresh = max(fresh, v + 1)
-        if v in recent:
-            recent.remove(v)
         recent.insert(0, v)
         del recent[VERTEX_FIFO:]
 
@@ -296,10 +296,7 @@ def pack_triangles(raw, width):
             for v in tri:
                 vertex(v)
         for k in range(3):
-            e = (tri[k], tri[(k + 1) % 3])
-            if e in edges:
-                edges.remove(e)
-            edges.insert(0, e)
+            edges.insert(0, (tri[k], tri[(k + 1) % 3]))
         del edges[EDGE_FIFO:]
     out = edges_code + vertices_code
     for byte in range(width):
@@ -363,13 +360,14 @@ def pack_views(data):
     """A glTF binary whose buffer holds its index lists in the triangle code and its other
     views as they are, marked with the extension the game's model reader undoes. A file that
     is not plainly laid out (several buffers, images, views out of range, extensions of its
-    own on views) stays as it is."""
+    own on views) or still has animations (faulty ones, kept for the reader to report) stays
+    as it is."""
     parts = _glb_chunks(data)
     if parts is None:
         return data
     doc, blob = parts
     if len(doc.get("buffers", [])) != 1 or "uri" in doc["buffers"][0] or doc.get("images") or \
-            PACKED in doc.get("extensionsUsed", []) or not doc.get("bufferViews"):
+            doc.get("animations") or PACKED in doc.get("extensionsUsed", []) or not doc.get("bufferViews"):
         return data
     plain = doc["buffers"][0].get("byteLength")
     if not isinstance(plain, int) or plain > len(blob):

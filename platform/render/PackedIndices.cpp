@@ -9,24 +9,21 @@ namespace {
 
 uint64_t Unzigzag(uint64_t z) { return (z >> 1) ^ (0 - (z & 1)); }
 
-// The last few items, newest first, each at most once.
-template <class T, int N>
+// The last N values pushed, newest first.
+template <int N>
 struct Recent {
-  T items[N];
-  int size = 0;
-  void Push(const T& v) {
-    int at = 0;
-    while (at < size && !(items[at] == v)) ++at;
-    if (at == size && size < N) ++size;
-    for (int i = std::min(at, N - 1); i > 0; --i) items[i] = items[i - 1];
-    items[0] = v;
+  uint64_t items[N];
+  int size = 0, head = 0;
+  void Push(uint64_t v) {
+    head = (head + N - 1) % N;
+    items[head] = v;
+    size = std::min(size + 1, N);
   }
+  uint64_t operator[](int place) const { return items[(head + place) % N]; }
 };
 
-struct Edge {
-  uint64_t a, b;
-  bool operator==(const Edge& o) const { return a == o.a && b == o.b; }
-};
+// An edge as one value: indices are at most 32 bits wide.
+uint64_t EdgeKey(uint64_t a, uint64_t b) { return a << 32 | b; }
 
 }  // namespace
 
@@ -57,8 +54,8 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
     return std::to_string(srcLength) + " bytes of code where " + std::to_string(expected) + " were expected";
   const uint8_t* planes = vertices + vertexCodes;
   const uint64_t mask = w == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-  Recent<Edge, kEdgeFifo> edges;
-  Recent<uint64_t, kVertexFifo> recent;
+  Recent<kEdgeFifo> edges;
+  Recent<kVertexFifo> recent;
   uint64_t fresh = 0;  // the next index not seen yet
   size_t nextVertex = 0, nextExplicit = 0;
   std::string fault;
@@ -72,7 +69,7 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
       v = (fresh + Unzigzag(z)) & mask;
     } else if (c > 0) {
       if (c > recent.size) fault = "vertex code " + std::to_string(c) + " names no recent vertex";
-      v = c > recent.size ? 0 : recent.items[c - 1];
+      v = c > recent.size ? 0 : recent[c - 1];
     } else if (fresh > mask) {
       fault = "a new index past the largest";
     }
@@ -91,10 +88,10 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
                 std::to_string(edges.size);
         break;
       }
-      const Edge e = edges.items[place];
-      tri[turn] = e.b, tri[(turn + 1) % 3] = e.a, tri[(turn + 2) % 3] = vertex();
+      const uint64_t e = edges[place];
+      tri[turn] = e & 0xFFFFFFFFu, tri[(turn + 1) % 3] = e >> 32, tri[(turn + 2) % 3] = vertex();
     }
-    for (int k = 0; k < 3; ++k) edges.Push(Edge{tri[k], tri[(k + 1) % 3]});
+    for (int k = 0; k < 3; ++k) edges.Push(EdgeKey(tri[k], tri[(k + 1) % 3]));
     for (size_t k = 0; k < 3; ++k) {
       const uint32_t v = static_cast<uint32_t>(tri[k]);
       if (w == 2) {

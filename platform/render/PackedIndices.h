@@ -8,12 +8,12 @@
 namespace stomp {
 
 // The triangle-list code: per triangle one byte, 0 when it shares no recent edge, else
-// 1 + 3 * the edge's place among the last kEdgeFifo edges (newest first) + the corner it starts
-// at; then one byte per vertex not on that edge (all three when none): 0 for the next new
-// index, 1 + its place among the last kVertexFifo vertices, or 255 for an index written out as
-// the zigzag difference from the next new one, in the explicit values at the end (`width`
-// bytes each, in byte planes). Cache-ordered meshes take little more than a byte a triangle,
-// and the order of triangles and of their corners is kept.
+// 1 + 3 * the edge's place among the last kEdgeFifo edges (newest first, each triangle's three
+// in turn) + the corner it starts at; then one byte per vertex not on that edge (all three when
+// none): 0 for the next new index, 1 + its place among the last kVertexFifo vertices coded, or
+// 255 for an index written out as the zigzag difference from the next new one, in the explicit
+// values at the end (`width` bytes each, in byte planes). Cache-ordered meshes take little
+// more than a byte a triangle, and the order of triangles and of their corners is kept.
 constexpr int kEdgeFifo = 32, kVertexFifo = 32;
 
 // Decodes `src` into `dst` (`dstLength` bytes of indices `width` bytes wide, 2 or 4); returns
