@@ -11,8 +11,8 @@ reader's size limit) is copied as it is, so that the page shows the same message
 run does. A model (glTF binary) loses its animations, which the game never reads (the level
 generator turned them into clips), unless anything in them is faulty, and its buffer is packed
 into codes gzip compresses better (index lists as triangles by their recent edges, float
-positions as differences; the extension STOMP_packed_views, which the game's model reader
-undoes, see docs/data-format.md). Every other file (images, sounds) is copied byte for byte.
+positions as differences, quantised ones as repeats of recent ones; the extension
+STOMP_packed_views, which the game's model reader undoes, see docs/data-format.md). Every other file (images, sounds) is copied byte for byte.
 
 --font copies a TrueType face to fonts/DejaVuSans.ttf (unless the project has its own), cut
 down to the characters of the Latin script and common punctuation and symbols, without
@@ -320,9 +320,28 @@ def pack_lanes(raw, stride, width):
     return bytes(out)
 
 
-def _float_position_views(doc):
-    """view -> element stride, for the views that hold only float positions (the road paint's:
-    repeated corners make small differences)."""
+REPEAT_RING = 255  # as platform/render/PackedIndices.h
+
+
+def pack_repeats(raw, stride):
+    """The repeat code of vertex attributes (platform/render/PackedIndices.h): per element one
+    byte, 0 when it is written out (after the code bytes, in order), else 1 + its place among
+    the last REPEAT_RING elements. Flat faces give each corner's position several times."""
+    codes, written, ring = bytearray(), bytearray(), []
+    for at in range(0, len(raw), stride):
+        element = raw[at:at + stride]
+        try:
+            codes.append(1 + ring.index(element))
+        except ValueError:
+            codes.append(0)
+            written += element
+        ring.insert(0, element)
+        del ring[REPEAT_RING:]
+    return bytes(codes + written)
+
+
+def _position_views(doc, float_positions):
+    """The views that hold only positions: floats (float_positions) or quantised integers."""
     positions = set()
     for mesh in doc.get("meshes", []):
         for prim in mesh.get("primitives", []):
@@ -330,7 +349,7 @@ def _float_position_views(doc):
                 positions.add(prim["attributes"]["POSITION"])
     found, other = {}, set()
     for i, acc in enumerate(doc.get("accessors", [])):
-        if i in positions and acc.get("componentType") == 5126 and acc.get("type") == "VEC3":
+        if i in positions and (acc.get("componentType") == 5126) == float_positions and acc.get("type") == "VEC3":
             found[acc.get("bufferView")] = True
         else:
             other.add(acc.get("bufferView"))
@@ -377,7 +396,7 @@ def pack_views(data):
         if not isinstance(view, dict) or view.get("buffer") != 0 or "extensions" in view or \
                 not isinstance(off, int) or not isinstance(size, int) or off < 0 or size < 0 or off + size > plain:
             return data
-    tri, floats = _triangle_views(doc), _float_position_views(doc)
+    tri, floats, quantised = _triangle_views(doc), _position_views(doc, True), _position_views(doc, False)
     out = bytearray()
     for i, view in enumerate(doc["bufferViews"]):
         off, size = view.get("byteOffset", 0), view["byteLength"]
@@ -389,6 +408,9 @@ def pack_views(data):
         elif i in floats and view.get("byteStride", 12) % 4 == 0 and size % view.get("byteStride", 12) == 0:
             raw = pack_lanes(raw, view.get("byteStride", 12), 4)
             ext.update(filter="lanes", width=4, byteStride=view.get("byteStride", 12))
+        elif i in quantised and view.get("byteStride") and size % view["byteStride"] == 0:
+            raw = pack_repeats(raw, view["byteStride"])
+            ext.update(filter="repeats", byteStride=view["byteStride"])
         ext["byteLength"] = len(raw)
         out += raw
         while len(out) % 4:

@@ -251,6 +251,10 @@ void Unpack(tg::Model& m) {
       const int width = static_cast<int>(Count(e->second, "width", 4, ptr));
       const std::string fault = UnpackTriangles(src, length, width, dst, bv.byteLength);
       if (!fault.empty()) Fail(ptr, fault);
+    } else if (filter == "repeats") {
+      const std::string fault =
+          UnpackRepeats(src, length, Count(e->second, "byteStride", 252, ptr), dst, bv.byteLength);
+      if (!fault.empty()) Fail(ptr, fault);
     } else if (filter == "lanes") {
       const int width = static_cast<int>(Count(e->second, "width", 4, ptr));
       const size_t stride = Count(e->second, "byteStride", 252, ptr);

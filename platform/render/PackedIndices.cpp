@@ -105,6 +105,34 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
   return fault;
 }
 
+std::string UnpackRepeats(const uint8_t* src, size_t srcLength, size_t stride, uint8_t* dst, size_t dstLength) {
+  if (stride == 0 || stride > 252 || dstLength % stride != 0)
+    return std::to_string(dstLength) + " bytes are not whole elements of " + std::to_string(stride);
+  const size_t n = dstLength / stride;
+  if (srcLength < n) return "the code ends before its elements";
+  size_t written = 0;
+  for (size_t i = 0; i < n; ++i) written += src[i] == 0;
+  if (srcLength != n + written * stride)
+    return std::to_string(srcLength) + " bytes of code where " + std::to_string(n + written * stride) +
+           " were expected";
+  const uint8_t* next = src + n;
+  Recent<kRepeatRing> ring;  // element numbers
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t c = src[i];
+    if (c > ring.size)
+      return "element " + std::to_string(i) + " repeats one " + std::to_string(c) + " back of " +
+             std::to_string(ring.size);
+    if (c == 0) {
+      std::memcpy(dst + i * stride, next, stride);
+      next += stride;
+    } else {
+      std::memmove(dst + i * stride, dst + ring[c - 1] * stride, stride);
+    }
+    ring.Push(i);
+  }
+  return "";
+}
+
 std::string UnpackLanes(const uint8_t* src, size_t srcLength, size_t stride, int width, uint8_t* dst,
                         size_t dstLength) {
   if (width != 1 && width != 2 && width != 4) return "lanes " + std::to_string(width) + " bytes wide";

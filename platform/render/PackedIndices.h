@@ -25,4 +25,10 @@ std::string UnpackTriangles(const uint8_t* src, size_t srcLength, int width, uin
 // planes (lane by lane, lowest byte first). `src` and `dst` have the same length.
 std::string UnpackLanes(const uint8_t* src, size_t srcLength, size_t stride, int width, uint8_t* dst, size_t dstLength);
 
+// The repeat code of vertex attributes: `stride` bytes an element; per element one byte, 0 for
+// an element written out (in order, after the bytes of the code) or 1 + its place among the
+// last kRepeatRing elements (newest first) it repeats.
+constexpr int kRepeatRing = 255;
+std::string UnpackRepeats(const uint8_t* src, size_t srcLength, size_t stride, uint8_t* dst, size_t dstLength);
+
 }  // namespace stomp

@@ -68,7 +68,8 @@ def unpacked(data):
         ext = view.pop("extensions")["STOMP_packed_views"]
         code = blob[ext["byteOffset"]:ext["byteOffset"] + ext["byteLength"]]
         raw = {None: lambda: code, "triangles": lambda: unpack_triangles(code, ext["width"], view["byteLength"]),
-               "lanes": lambda: unpack_lanes(code, ext["byteStride"], ext["width"])}[ext.get("filter")]()
+               "lanes": lambda: unpack_lanes(code, ext["byteStride"], ext["width"]),
+               "repeats": lambda: unpack_repeats(code, ext["byteStride"], view["byteLength"])}[ext.get("filter")]()
         plain[view.get("byteOffset", 0):view.get("byteOffset", 0) + view["byteLength"]] = raw
     doc["buffers"][0] = {"byteLength": len(plain)}
     for key in ("extensionsUsed", "extensionsRequired"):
@@ -115,6 +116,18 @@ def unpack_triangles(code, width, length):
         del edges[32:]
         out += tri
     return struct.pack("<%d%s" % (len(out), "H" if width == 2 else "I"), *out)
+
+
+def unpack_repeats(code, stride, length):
+    n = length // stride
+    written, out = code[n:], []
+    for c in code[:n]:
+        if c:
+            out.append(out[-c])
+        else:
+            out.append(written[:stride])
+            written = written[stride:]
+    return b"".join(out)
 
 
 def unpack_lanes(code, stride, width):

@@ -467,12 +467,13 @@ TEST(PackedModel, EveryGameModelReadsTheSameAsThePlainFile) {
   EXPECT_GT(files, 0);
 }
 
-// The packed file's extension of view `v` (its index list is the one with a filter).
+// The packed file's extension of view `v`.
 Json& PackedView(Glb& g, int v) { return g.json["bufferViews"][v]["extensions"]["STOMP_packed_views"]; }
 
 int TriangleView(const Glb& g) {
   for (size_t i = 0; i < g.json["bufferViews"].size(); ++i)
-    if (g.json["bufferViews"][i]["extensions"]["STOMP_packed_views"].contains("filter")) return static_cast<int>(i);
+    if (g.json["bufferViews"][i]["extensions"]["STOMP_packed_views"].value("filter", "") == "triangles")
+      return static_cast<int>(i);
   ADD_FAILURE() << "no view in the triangle code";
   return 0;
 }
@@ -510,6 +511,26 @@ TEST(PackedModel, CorruptCodeGivesItsErrors) {
        "bytes of code where"},
       {"three-byte indices", [&](Glb& g) { PackedView(g, tv)["width"] = 3; }, "are not whole triangles"},
       {"width beyond four", [&](Glb& g) { PackedView(g, tv)["width"] = 8; }, tp + "/width: expected a whole number"},
+      {"a repeat from before the first element",
+       [&](Glb& g) {
+         for (size_t v = 0; v < g.json["bufferViews"].size(); ++v)
+           if (PackedView(g, static_cast<int>(v)).value("filter", "") == "repeats") {
+             size_t i = 0;
+             while (g.bin[codeAt(g, static_cast<int>(v)) + i] == 0) ++i;  // the first repeat
+             ASSERT_LT(i, 200u);
+             g.bin[codeAt(g, static_cast<int>(v)) + i] = '\xff';
+             return;
+           }
+         ADD_FAILURE() << "no positions in the repeat code";
+       },
+       "repeats one 255 back of"},
+      {"repeats not whole elements",
+       [&](Glb& g) {
+         for (size_t v = 0; v < g.json["bufferViews"].size(); ++v)
+           if (PackedView(g, static_cast<int>(v)).value("filter", "") == "repeats")
+             PackedView(g, static_cast<int>(v))["byteStride"] = 7;
+       },
+       "are not whole elements of 7"},
       {"an edge code past the edges kept", [&](Glb& g) { g.bin[codeAt(g, tv)] = '\xc8'; },
        "triangle 0 names edge code 200"},
       {"an edge not seen yet",
