@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Include.h"
 #include "platform/data/JsonRead.h"
 #include "platform/scene/Blueprint.h"
 #include "platform/scene/Reflect.h"
@@ -182,12 +183,14 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
     compiled.reset();
     Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
     DropGeneratedMark(doc, s.path);
+    Includes parts;
+    SpliceIncludes(doc, s.path, *this, parts);
     engine.SetActiveScene(s.name, buildIndex);
     PrepareResources(engine);
     std::vector<GameObject*> prototypes;
     {
       Engine::PrototypeScope scope(engine);
-      prototypes = ReadScene(engine, doc, s.path, ReadPurpose::SceneLoad);
+      prototypes = ReadScene(engine, doc, s.path, ReadPurpose::SceneLoad, &parts);
     }
     compiled = std::make_unique<Blueprint>(engine, prototypes);
   } else {
@@ -210,8 +213,9 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
 }
 
 std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file,
-                                            ReadPurpose purpose) {
+                                            ReadPurpose purpose, const Includes* parts) {
   ReadContext ctx = Reader(purpose, file, &engine);
+  ctx.includes = parts;
   std::vector<GameObject*> roots;
   const Json* objects = &doc;
   std::string base;

@@ -99,8 +99,8 @@ class Content : public ContentProvider {
                                        const std::string& ptr = "");
   static FileAssetLoader FileLoaderOf(const std::string& relPath);
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
-  // and runs their lifecycle. `file` is the name used in error messages. With `start`
-  // false the objects are read in full (references, templates, assets) and then discarded
+  // and runs their lifecycle; its includes must have been spliced (SpliceIncludes). `file` is the name used in error
+  // messages. With `start` false the objects are read in full (references, templates, assets) and then discarded
   // without any lifecycle call: a check of the data.
   std::vector<GameObject*> BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start = true);
   GameObject* BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent,
@@ -127,8 +127,10 @@ class Content : public ContentProvider {
   // Loads and compiles every template of the resources folder (once its files are listed,
   // a resource is found without going to the disk).
   void PrepareResources(Engine& engine);
-  // Reads a scene document's objects, under construction (or prototypes).
-  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, ReadPurpose purpose);
+  // Reads a scene document's objects, under construction (or prototypes); `parts`: the files
+  // spliced into it, named by its errors.
+  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, ReadPurpose purpose,
+                                     const Includes* parts = nullptr);
 
   std::string dataDir_;
   std::filesystem::path root_;  // the data folder with links resolved
