@@ -33,11 +33,11 @@ PARTS = {}
 
 
 def part(o, name=None):
-    """The object `o` written once into scenes/parts/ (named by its id, or `name`) and
+    """The object `o` written once into parts/ (named by its id, or `name`) and
     included where it stands: the scenes that show the same object share one copy of its
     text (the reader splices it in place, so its ids, references and drawing order are as if
     written here). Every use of a part must be the same object."""
-    rel = "scenes/parts/%s.json" % (name or o["id"])
+    rel = "parts/%s.json" % (name or o["id"])
     if rel in PARTS:
         assert PARTS[rel] == o, "%s differs between the scenes that include it" % rel
     else:
