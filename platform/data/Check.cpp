@@ -219,7 +219,9 @@ class Checker {
           Report(p.located ? p.file : rel, e.what());
           continue;
         }
-        for (const std::string& f : parts.Files()) MarkUsed(f);
+        for (const std::string& f : parts.Files()) {
+          if (used_.insert(f).second) ++report_.filesRead;
+        }
       }
       for (const auto& r : ReferencedFiles(doc)) queue.push_back(r);
       NoteTypes(doc, rel);

@@ -16,7 +16,8 @@ namespace stomp {
 class Content;
 
 inline constexpr int kMaxIncludeDepth = 8;
-// Parts spliced into one scene at most, in all (a part included many times over counts each time).
+// Parts spliced into one scene at most, in all (a part included many times over counts each
+// time); their text adds up to at most the size limit of one JSON file.
 inline constexpr size_t kMaxIncludes = 1024;
 
 // A place in the files as written: the file and the JSON pointer inside it.

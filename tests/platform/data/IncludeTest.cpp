@@ -64,12 +64,12 @@ TEST(Include, ASplicedPartLoadsTheSameObjectsAsItsTextWrittenInline) {
   test::TempDir inlined, parted;
   WriteProject(inlined.path(), {{"scenes/s.json", Scene(kInlinePage, R"({"name": "Sound", "children": [
       {"name": "Ambience", "components": [{"type": "Probe", "label": "amb", "other": {"ref": "page"}}]}]})")}});
-  WriteProject(parted.path(), {{"scenes/s.json", Scene(R"({"include": "parts/page.json"})",
-                                                       R"({"include": "parts/sound.json"})")},
-                               {"parts/page.json", kPage},
-                               {"parts/sound.json", R"({"name": "Sound", "children": [
+  WriteProject(parted.path(),
+               {{"scenes/s.json", Scene(R"({"include": "parts/page.json"})", R"({"include": "parts/sound.json"})")},
+                {"parts/page.json", kPage},
+                {"parts/sound.json", R"({"name": "Sound", "children": [
                                    {"include": "parts/ambience.json"}]})"},
-                               {"parts/ambience.json", R"({"name": "Ambience", "components": [
+                {"parts/ambience.json", R"({"name": "Ambience", "components": [
                                    {"type": "Probe", "label": "amb", "other": {"ref": "page"}}]})"}});
   Json want = DumpedObjects(inlined.path());
   ASSERT_NE(want.dump().find("Ambience"), std::string::npos);
@@ -88,6 +88,9 @@ TEST(Include, BadIncludesAreReportedAlikeByTheGameAndTheChecker) {
         i == 9 ? R"({"name": "Last"})"
                : R"({"name": "P", "children": [{"include": "parts/p)" + std::to_string(i + 1) + R"(.json"}]})";
   depth["scenes/s.json"] = R"({"objects": [{"include": "parts/p0.json"}]})";
+  std::string many = R"({"objects": [)";
+  for (int i = 0; i <= 1024; ++i) many += std::string(i ? ", " : "") + R"({"include": "parts/a.json"})";
+  many += "]}";
   struct Case {
     const char* what;
     Files files;
@@ -125,8 +128,10 @@ TEST(Include, BadIncludesAreReportedAlikeByTheGameAndTheChecker) {
       {"a scene that includes itself",
        {{"scenes/s.json", R"({"objects": [{"include": "scenes/s.json"}]})"}},
        "scenes/s.json: /objects/0/include: \"scenes/s.json\" includes itself (scenes/s.json -> scenes/s.json)"},
-      {"parts nested too deep", depth,
-       "parts/p7.json: /children/0/include: includes nested deeper than 8 files"},
+      {"parts nested too deep", depth, "parts/p7.json: /children/0/include: includes nested deeper than 8 files"},
+      {"too many parts",
+       {{"scenes/s.json", many}, {"parts/a.json", R"({"name": "A"})"}},
+       "scenes/s.json: /objects/1024/include: more than 1024 parts included in one scene"},
       {"a bad value inside a part",
        {{"scenes/s.json", R"({"objects": [{"name": "A"}, {"include": "parts/a.json"}]})"},
         {"parts/a.json", R"({"name": "A", "children": [{"components": [{"type": "Probe", "speed": "x"}]}]})"}},
