@@ -10,8 +10,8 @@
 namespace stomp {
 
 Written Includes::Origin(const std::string& file, const std::string& ptr) const {
-  const Part* best = nullptr;
-  for (const Part& p : parts_) {
+  const Piece* best = nullptr;
+  for (const Piece& p : parts_) {
     bool under = ptr.compare(0, p.at.size(), p.at) == 0 && (ptr.size() == p.at.size() || ptr[p.at.size()] == '/');
     // A part spliced inside another comes later: of two at the same place, the inner one.
     if (under && (!best || p.at.size() >= best->at.size())) best = &p;
@@ -22,7 +22,7 @@ Written Includes::Origin(const std::string& file, const std::string& ptr) const 
 
 std::vector<std::string> Includes::Files() const {
   std::vector<std::string> out;
-  for (const Part& p : parts_)
+  for (const Piece& p : parts_)
     if (std::find(out.begin(), out.end(), p.file) == out.end()) out.push_back(p.file);
   return out;
 }

@@ -36,11 +36,11 @@ class Includes {
 
  private:
   friend class Splicer;
-  struct Part {
+  struct Piece {
     std::string at;  // pointer of the part's object in the spliced scene
     std::string file;
   };
-  std::vector<Part> parts_;
+  std::vector<Piece> parts_;
 };
 
 // Replaces every include of the scene `doc` (read from `file`) by the object it names; throws
