@@ -1,5 +1,6 @@
 """Shared helpers of the level generator: JSON output, objects, meshes and materials."""
 import json
+import math
 import os
 
 DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
@@ -21,7 +22,21 @@ def out_path(rel):
     return path
 
 
+def whole(v):
+    """`v` with every whole float written as an integer (15.0 as 15): the reader takes either
+    where it wants a number, and the shorter text is what the page downloads. Negative zero
+    stays as it is."""
+    if isinstance(v, float) and v.is_integer() and not (v == 0 and math.copysign(1, v) < 0):
+        return int(v)
+    if isinstance(v, dict):
+        return {k: whole(x) for k, x in v.items()}
+    if isinstance(v, list):
+        return [whole(x) for x in v]
+    return v
+
+
 def write(rel, doc):
+    doc = whole(doc)
     if isinstance(doc, dict):
         doc = {"generated": MARK, **doc}
     with open(out_path(rel), "w", encoding="utf-8") as f:
