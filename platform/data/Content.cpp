@@ -66,13 +66,15 @@ std::string Content::Resolve(const std::string& rel, const std::string& file, co
   return full.string();
 }
 
-Json Content::ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const {
+Json Content::ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr,
+                           size_t* textBytes) const {
   std::string path = Resolve(rel, file, ptr);
   std::string text, error;
   if (!ReadWholeFile(path, kMaxJsonFileBytes, text, error)) {
     if (error == "cannot open") throw DataError(At(file, ptr) + ": cannot open \"" + rel + "\"");
     throw DataError(At(file, ptr) + ": \"" + rel + "\" " + error);
   }
+  if (textBytes) *textBytes = text.size();
   return ParseJsonText(text, rel);
 }
 

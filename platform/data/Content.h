@@ -109,7 +109,9 @@ class Content : public ContentProvider {
   // A data-relative path checked to stay inside the data folder; throws DataError naming
   // `file` and `ptr` otherwise. Returns the path on disk.
   std::string Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const;
-  Json ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const;
+  // `textBytes` (when given) receives the length of the file's text.
+  Json ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr,
+                    size_t* textBytes = nullptr) const;
 
   // Data errors met while the game runs (templates made into objects, resources loaded):
   // logged, the object not made, and kept here so the runner can report them.

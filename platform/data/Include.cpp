@@ -1,7 +1,6 @@
 #include "platform/data/Include.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/Files.h"
 #include "platform/data/Content.h"
@@ -73,13 +72,13 @@ class Splicer {
       ctx.Fail(local + "/include", "includes nested deeper than " + std::to_string(kMaxIncludeDepth) + " files");
     if (out_.parts_.size() >= kMaxIncludes)
       ctx.Fail(local + "/include", "more than " + std::to_string(kMaxIncludes) + " parts included in one scene");
+    size_t bytes = 0;
+    Json part = content_.ReadJsonFile(rel, file, local + "/include", &bytes);
     // A part included over and over must not make a scene larger than one file may be.
-    std::error_code ec;
-    bytes_ += std::filesystem::file_size(content_.Resolve(rel, file, local + "/include"), ec);
-    if (!ec && bytes_ > kMaxJsonFileBytes)
+    bytes_ += bytes;
+    if (bytes_ > kMaxJsonFileBytes)
       ctx.Fail(local + "/include",
                "the parts included in one scene exceed " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB in all");
-    Json part = content_.ReadJsonFile(rel, file, local + "/include");
     if (!part.is_object()) {
       ReadContext at;
       at.file = rel;
@@ -97,7 +96,7 @@ class Splicer {
   const Content& content_;
   Includes& out_;
   std::vector<std::string> chain_;  // the scene, then the parts being spliced, outermost first
-  uintmax_t bytes_ = 0;             // the text of the parts spliced so far
+  size_t bytes_ = 0;                // the text of the parts spliced so far
 };
 
 void SpliceIncludes(Json& doc, const std::string& file, const Content& content, Includes& out) {
