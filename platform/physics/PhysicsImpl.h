@@ -195,7 +195,11 @@ struct PhysicsWorld::Impl {
     physics_detail::BodyData* body;
     float clearance;
   };
-  std::vector<Box> boxes;  // scratch of ClearPaths, sorted by the low x
+  // Scratch of ClearPaths, kept across steps: the boxes in body order, their sort keys, and
+  // the boxes sorted by the low x.
+  std::vector<Box> pathBoxes;
+  std::vector<uint64_t> boxOrder;
+  std::vector<Box> boxes;
 };
 
 namespace physics_detail {
