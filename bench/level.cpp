@@ -249,14 +249,17 @@ void BM_LevelDrawSubmissionGl(benchmark::State& state) {
 BENCHMARK(BM_LevelDrawSubmissionGl)->Arg(1)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the scene file to a level ready for its first frame; every run reads the files
-// afresh (a new loader each time), as on a level change.
+// afresh (a new loader each time), as on a level change. STOMP_BENCH_DATA names another data
+// folder to load from (the page's packed one, written by tools/pagedata.py).
 void BM_LoadLevel(benchmark::State& state) {
   Log::SetEcho(false);
   const int scene = static_cast<int>(state.range(0));
+  const char* other = std::getenv("STOMP_BENCH_DATA");
+  const std::string dir = other && *other ? other : STOMP_DATA_DIR;
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = std::make_unique<Engine>();
-    auto content = std::make_unique<Content>(STOMP_DATA_DIR);
+    auto content = std::make_unique<Content>(dir);
     content->Attach(*engine);
     engine->SetActiveScene(content->SceneName(scene), scene);
     state.ResumeTiming();

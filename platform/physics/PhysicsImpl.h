@@ -123,7 +123,16 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   Engine& engine;
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, some
+  // megabytes that every world touches page by page as it is made; a street never has that
+  // many pairs at once, and past a pool's end Bullet allocates each one on its own.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

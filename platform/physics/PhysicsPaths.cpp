@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/physics/PhysicsImpl.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace stomp {
 

@@ -118,8 +118,7 @@ struct ComponentCast {
       if (id == 0) return dynamic_cast<T*>(c);
       if constexpr (std::is_base_of_v<Component, T>)
         if (id == ComponentTypeId<T>()) return static_cast<T*>(c);
-      auto& table = Table();
-      int32_t off = id < table.size() ? table[id] : kUnknown;
+      int32_t off = id < kTableSize ? Decode(Table()[id].load(std::memory_order_relaxed)) : kUnknown;
       if (off == kUnknown) off = Learn(c, id);
       if (off == kNotA) return nullptr;
       return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
@@ -128,16 +127,19 @@ struct ComponentCast {
 
  private:
   friend class GameObject;
-  static std::vector<int32_t>& Table() {
-    static std::vector<int32_t> t;
+  // By concrete type number: 0 not learnt yet, else the offset (or kNotA) as Encode makes
+  // it. Every thread reads and learns the same answers, so relaxed order is enough.
+  static constexpr uint32_t kTableSize = 512;  // types past it are cast each time
+  static constexpr int64_t Encode(int32_t off) { return (static_cast<int64_t>(off) << 1) | 1; }
+  static constexpr int32_t Decode(int64_t v) { return v ? static_cast<int32_t>(v >> 1) : kUnknown; }
+  static std::atomic<int64_t>* Table() {
+    static std::atomic<int64_t> t[kTableSize] = {};
     return t;
   }
   static int32_t Learn(Component* c, uint32_t id) {
-    auto& table = Table();
-    if (id >= table.size()) table.resize(id + 1, kUnknown);
     T* t = dynamic_cast<T*>(c);
     int32_t off = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNotA;
-    table[id] = off;
+    if (id < kTableSize) Table()[id].store(Encode(off), std::memory_order_relaxed);
     return off;
   }
 };
