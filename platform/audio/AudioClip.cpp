@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/SoundCache.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 
 namespace stomp {
@@ -213,19 +215,26 @@ void RenderVoice(const SynthVoice& v, int rate, uint32_t seed, std::vector<float
 }  // namespace
 
 void AudioClip::Synthesise() {
-  const uint64_t key = SoundCache::KeyOf(*this);
-  const size_t count = static_cast<size_t>(samples_);
-  if (!cached_ || cached_->size() != count) cached_ = SoundCache::Find(key, count, !SoundCache::readAtLoad());
-  if (cached_) {
-    data_ = *cached_;
-    return;
+  if (const auto& made = SynthesisedSamples()) data_ = *made;
+}
+
+const std::shared_ptr<const std::vector<float>>& AudioClip::SynthesisedSamples() {
+  if (!wav.empty()) {
+    cached_.reset();
+    return cached_;
   }
-  data_.assign(count, 0.0f);
+  const size_t count = static_cast<size_t>(samples_);
+  if (cached_ && cached_->size() == count) return cached_;
+  const uint64_t key = SoundCache::KeyOf(*this);
+  cached_ = SoundCache::Find(key, count, !SoundCache::readAtLoad());
+  if (cached_) return cached_;
+  std::vector<float> made(count, 0.0f);
   uint32_t n = 0;
-  for (const SynthVoice& v : voices) RenderVoice(v, frequency, static_cast<uint32_t>(seed) + n++, data_);
-  for (float& s : data_) s = std::clamp(s, -1.0f, 1.0f);
-  cached_ = std::make_shared<const std::vector<float>>(data_);
+  for (const SynthVoice& v : voices) RenderVoice(v, frequency, static_cast<uint32_t>(seed) + n++, made);
+  for (float& s : made) s = std::clamp(s, -1.0f, 1.0f);
+  cached_ = std::make_shared<const std::vector<float>>(std::move(made));
   SoundCache::Keep(key, cached_);
+  return cached_;
 }
 
 // [SECTION] asset
@@ -274,6 +283,10 @@ void AudioClip::OnLoaded(AssetLoad& ctx) {
   // Read now, while the scene loads, so that no file is opened once it plays.
   if (!voices.empty() && SoundCache::readAtLoad())
     cached_ = SoundCache::Find(SoundCache::KeyOf(*this), static_cast<size_t>(samples_), true);
+}
+
+void AudioClip::PrepareFor(Engine& engine, const std::shared_ptr<Asset>& self) {
+  engine.GetModule<AudioModule>().Prepare(std::static_pointer_cast<AudioClip>(self));
 }
 
 bool AudioClip::LoadAudioData() {

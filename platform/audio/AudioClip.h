@@ -61,12 +61,18 @@ class AudioClip : public Asset {
   // Logs and returns false when the file is missing or malformed.
   bool LoadAudioData();
   void UnloadAudioData();
+  // The samples of a synthesised clip, made once and shared, without loading them into the
+  // clip (its load state stays as it is); null for a WAV clip.
+  const std::shared_ptr<const std::vector<float>>& SynthesisedSamples();
 
   // Clips made in code (tests, tools): interleaved samples at a rate.
   static std::shared_ptr<AudioClip> Create(const std::string& name, std::vector<float> data, int channels,
                                            int frequency);
 
   void OnLoaded(AssetLoad& ctx) override;
+  // Makes the engine's audio module (opening its device) and, when it renders sound, the
+  // clip's device buffer, so that the frame that plays it first does neither.
+  void PrepareFor(Engine& engine, const std::shared_ptr<Asset>& self) override;
   static void Reflect(TypeBuilder<AudioClip>& r);
 
  private:

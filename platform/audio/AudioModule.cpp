@@ -82,6 +82,9 @@ struct AudioModule::Impl {
   bool OpenDevice();
   void Close();
   ALuint BufferFor(const AssetRef<AudioClip>& clip);
+  // A device buffer holding `samples` for the clip (its own, or the one a dead clip left at
+  // its address).
+  ALuint MakeBuffer(const AssetRef<AudioClip>& clip, const std::vector<float>& samples);
   Entry* Find(const AudioSource& s);
   // Several engines (tests) may each hold a context; OpenAL calls go to the current one.
   bool Use() {
@@ -163,10 +166,16 @@ void AudioModule::Impl::FreeDeadBuffers() {
 ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
   auto it = buffers.find(clip.get());
   if (it != buffers.end() && it->second.clip.lock() == clip) return it->second.id;
-  if (!clip->LoadAudioData() || clip->data().empty()) return 0;
-  std::vector<int16_t> pcm(clip->data().size());
+  if (!clip->LoadAudioData()) return 0;
+  return MakeBuffer(clip, clip->data());
+}
+
+ALuint AudioModule::Impl::MakeBuffer(const AssetRef<AudioClip>& clip, const std::vector<float>& samples) {
+  if (samples.empty()) return 0;
+  auto it = buffers.find(clip.get());
+  std::vector<int16_t> pcm(samples.size());
   for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip->data()[i], -1.0f, 1.0f) * 32767));
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
   ALuint id = 0;
   if (it != buffers.end()) {
     id = it->second.id;  // a clip that died left its buffer to the one now at its address
@@ -295,6 +304,16 @@ Vector3 AudioModule::VoicePosition(const AudioSource& s) const {
 }
 
 // [SECTION] sources
+
+void AudioModule::Prepare(const std::shared_ptr<AudioClip>& clip) {
+  if (!clip || !impl_->Use()) return;
+  if (auto it = impl_->buffers.find(clip.get()); it != impl_->buffers.end() && it->second.clip.lock() == clip) return;
+  // A WAV clip not yet read keeps its reading (and its errors) for the frame that plays it.
+  if (clip->loadState() == AudioDataLoadState::Loaded)
+    impl_->MakeBuffer(clip, clip->data());
+  else if (const auto& made = clip->SynthesisedSamples())
+    impl_->MakeBuffer(clip, *made);
+}
 
 void AudioModule::SourceStarted(AudioSource& s) {
   Impl::Entry* e = impl_->Find(s);

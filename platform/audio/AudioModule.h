@@ -77,6 +77,10 @@ class AudioModule : public EngineModule {
   static constexpr int kOutputChannels = 2;
   int outputRate() const;  // sample frames a second of the loopback device
 
+  // Makes the device buffer of a clip whose samples are made ahead of its first play
+  // (nothing without a device; a clip not loaded stays so until it plays).
+  void Prepare(const std::shared_ptr<AudioClip>& clip);
+
   // Source side.
   void SourceStarted(AudioSource& s);
   void SourceStopped(AudioSource& s);

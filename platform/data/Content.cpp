@@ -212,6 +212,8 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
   std::vector<GameObject*> roots;
   compiled->Build(engine, nullptr, nullptr, &roots);
   for (GameObject* r : roots) engine.FinishConstruction(r);
+  for (const auto& [rel, asset] : assets_)
+    if (asset) asset->PrepareFor(engine, asset);
 }
 
 std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start) {

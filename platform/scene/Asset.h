@@ -41,6 +41,10 @@ class Asset : public Object {
   std::string assetPath;  // data-relative path it was loaded from; empty when made in code
   // Runs after the fields were read (load binary data, build caches).
   virtual void OnLoaded(AssetLoad&) {}
+  // Runs when a scene has been loaded into `engine` with this asset among the loaded ones
+  // (`self` is the shared handle to it): work that would otherwise fall on the first frame
+  // that uses it (a sound's device buffer) is done here, before any frame runs.
+  virtual void PrepareFor(Engine&, const std::shared_ptr<Asset>& /*self*/) {}
   // An asset that holds others (a model's meshes): the one named `name`, null when none.
   virtual std::shared_ptr<Asset> FindPart(std::string_view) const { return nullptr; }
   // An asset placed like a template (a model): its objects under `parent`, under

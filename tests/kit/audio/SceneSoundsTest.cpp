@@ -125,6 +125,28 @@ TEST(SceneSoundsTest, TheMusicPlaysOnAcrossScenesOnOnePlayer) {
   }
 }
 
+// The device buffers of the project's clips are made while a scene loads, so that the
+// frame that starts the level's sounds (the music, the street) makes none; loading again
+// makes no more.
+TEST(SceneSoundsTest, ALoadedSceneHasItsSoundsReadyBeforeItsFirstFrame) {
+  for (int scene : {kTitle, kLevel1, 22}) {
+    GameRun r;
+    r.f.LoadScene(scene);
+    AudioModule* audio = r.f.engine().FindModule<AudioModule>();
+    ASSERT_NE(audio, nullptr) << "scene " << scene;
+    ASSERT_TRUE(audio->deviceRunning());
+    const size_t ready = audio->bufferCount();
+    EXPECT_GT(ready, 0u) << "scene " << scene;
+    audio->CaptureOutput(true);
+    r.f.Step();
+    EXPECT_GT(audio->playingCount(), 0) << "scene " << scene << ": sounds start on the first frame";
+    EXPECT_EQ(audio->bufferCount(), ready) << "scene " << scene << ": the first frame made a buffer";
+    EXPECT_GT(PeakDb(audio->capturedOutput()), -120.0) << "scene " << scene << ": the first frame is heard";
+    r.Load(scene, 0.5f);
+    EXPECT_EQ(audio->bufferCount(), ready) << "scene " << scene << " loaded again";
+  }
+}
+
 TEST(SceneSoundsTest, FootfallCrushAndStingsPeakAboveTheMusic) {
   double music = 0;
   {
