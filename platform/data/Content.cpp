@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
+
+#include <sys/stat.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -25,11 +27,29 @@ bool SafeRelative(const std::string& rel) {
     return false;
   for (char c : rel)
     if (static_cast<unsigned char>(c) < 0x20) return false;  // NUL would cut the path short
-  std::stringstream ss(rel);
-  std::string part;
-  while (std::getline(ss, part, '/'))
+  for (size_t start = 0; start <= rel.size();) {
+    size_t end = std::min(rel.find('/', start), rel.size());
+    std::string_view part(rel.data() + start, end - start);
     if (part.empty() || part == "." || part == "..") return false;
-  return rel.back() != '/';
+    start = end + 1;
+  }
+  return true;
+}
+
+// Whether every part of `rel` below the data folder `root` (links resolved) exists and
+// none is a link: the path is then its own canonical form and lies inside the folder,
+// found with one lstat a part instead of a walk over the whole absolute path.
+bool PlainBelow(const fs::path& root, const std::string& rel) {
+  std::string p = root.native();
+  for (size_t start = 0; start < rel.size();) {
+    size_t end = std::min(rel.find('/', start), rel.size());
+    p += '/';
+    p.append(rel, start, end - start);
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 // Files written by a tool say so at their top: {"generated": "tools/levelgen", ...}. The
@@ -56,6 +76,7 @@ std::string Content::Resolve(const std::string& rel, const std::string& file, co
     throw DataError(At(file, ptr) + ": path \"" + rel +
                     "\" must be relative to the data folder, without '..' or empty parts");
   fs::path full = fs::path(dataDir_) / rel;
+  if (rootResolved_ && PlainBelow(root_, rel)) return full.string();
   // Links are followed before the check: the file itself must lie inside the data folder.
   std::error_code ec;
   // A file that exists has its canonical path (what weakly_canonical would look up first);
@@ -85,7 +106,9 @@ Json Content::ReadJsonFile(const std::string& rel, const std::string& file, cons
 
 Content::Content(std::string dataDir) : dataDir_(std::move(dataDir)) {
   std::error_code ec;
-  root_ = fs::weakly_canonical(fs::path(dataDir_.empty() ? "." : dataDir_), ec);
+  root_ = fs::canonical(fs::path(dataDir_.empty() ? "." : dataDir_), ec);
+  rootResolved_ = !ec;
+  if (ec) root_ = fs::weakly_canonical(fs::path(dataDir_.empty() ? "." : dataDir_), ec);
   if (ec) root_ = fs::absolute(fs::path(dataDir_)).lexically_normal();
   const std::string file = "project.json";
   project_ = ReadJsonFile(file, "project.json", "");

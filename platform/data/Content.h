@@ -137,6 +137,7 @@ class Content : public ContentProvider {
 
   std::string dataDir_;
   std::filesystem::path root_;  // the data folder with links resolved
+  bool rootResolved_ = false;   // root_ is the folder's canonical path (it exists)
   ObjectReader objects_{*this};
   std::vector<std::string> runtimeErrors_;
   Json project_;
