@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 #include "platform/core/Files.h"
 #include "platform/render/Model.h"
@@ -143,47 +144,65 @@ class AccessorReader {
       Fail(ptr, "reaches past the end of its buffer view");
     out.resize(a.count * static_cast<size_t>(comps));
     const unsigned char* base = data.data() + bv.byteOffset + a.byteOffset;
-    for (size_t i = 0; i < a.count; ++i)
-      for (int c = 0; c < comps; ++c) {
-        const unsigned char* p = base + i * stride + static_cast<size_t>(c * compSize);
-        float v = Value(p, ct, a.normalized);
-        if (!std::isfinite(v)) Fail(ptr, "holds a value that is not a finite number");
-        out[i * static_cast<size_t>(comps) + static_cast<size_t>(c)] = v;
-      }
+    const Span span{base, a.count, static_cast<size_t>(comps), stride, out.data()};
+    switch (ct) {
+      case TINYGLTF_COMPONENT_TYPE_BYTE:
+        Convert<int8_t>(span, a.normalized ? 127.0f : 0);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        Convert<uint8_t>(span, a.normalized ? 255.0f : 0);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_SHORT:
+        Convert<int16_t>(span, a.normalized ? 32767.0f : 0);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        Convert<uint16_t>(span, a.normalized ? 65535.0f : 0);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        Convert<uint32_t>(span, 0);
+        break;
+      default:
+        if (!ConvertFloats(span)) Fail(ptr, "holds a value that is not a finite number");
+    }
     return a.count;
   }
 
  private:
-  static float Value(const unsigned char* p, int ct, bool norm) {
-    switch (ct) {
-      case TINYGLTF_COMPONENT_TYPE_BYTE: {
-        int8_t v;
-        std::memcpy(&v, p, 1);
-        return norm ? std::max(v / 127.0f, -1.0f) : v;
-      }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return norm ? *p / 255.0f : *p;
-      case TINYGLTF_COMPONENT_TYPE_SHORT: {
-        int16_t v;
-        std::memcpy(&v, p, 2);
-        return norm ? std::max(v / 32767.0f, -1.0f) : v;
-      }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return norm ? v / 65535.0f : v;
-      }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return static_cast<float>(v);
-      }
-      default: {
-        float v;
-        std::memcpy(&v, p, 4);
-        return v;
+  // The elements of one accessor: `count` of `comps` components, `stride` bytes apart.
+  struct Span {
+    const unsigned char* base;
+    size_t count, comps;
+    uint64_t stride;
+    float* out;
+  };
+  // Integers as they are, or (normalised: divided by `range`, the type's largest value) into
+  // -1..1 or 0..1; a loop per component type, so that no element goes through a switch.
+  template <class T>
+  static void Convert(const Span& s, float range) {
+    for (size_t i = 0; i < s.count; ++i) {
+      const unsigned char* p = s.base + i * s.stride;
+      for (size_t c = 0; c < s.comps; ++c) {
+        T v;
+        std::memcpy(&v, p + c * sizeof(T), sizeof(T));
+        float f = static_cast<float>(v);
+        if (range != 0) f = std::is_signed_v<T> ? std::max(f / range, -1.0f) : f / range;
+        s.out[i * s.comps + c] = f;
       }
     }
+  }
+  // Floats as they are; false when one is not a finite number.
+  static bool ConvertFloats(const Span& s) {
+    bool finite = true;
+    for (size_t i = 0; i < s.count; ++i) {
+      const unsigned char* p = s.base + i * s.stride;
+      for (size_t c = 0; c < s.comps; ++c) {
+        float v;
+        std::memcpy(&v, p + c * sizeof(float), sizeof(float));
+        finite = finite && std::isfinite(v);
+        s.out[i * s.comps + c] = v;
+      }
+    }
+    return finite;
   }
   const tg::Model& m_;
 };
