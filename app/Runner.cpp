@@ -275,8 +275,11 @@ int ReportRuntimeErrors(int rc) {
 void SetUpHeadless() {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
-  // The sound renders on OpenAL's loopback device, which needs no driver: unless the user
-  // chose drivers, OpenAL does not probe (and load the libraries of) the system's sound servers.
+  // Sound is mixed only for a run that writes it (--audio-out), on OpenAL's loopback device,
+  // which needs no driver: unless the user chose drivers, OpenAL does not probe (and load the
+  // libraries of) the system's sound servers. Other runs go without an OpenAL context.
+  AudioModule::SetDefaultBackend(o.audioOutFile.empty() ? AudioModule::Backend::None : AudioModule::Backend::Loopback);
+  SoundCache::SetReadAtLoad(!o.audioOutFile.empty());
   setenv("ALSOFT_DRIVERS", "null", 0);
   SoundCache::SetFolder(STOMP_SOUND_DIR);
 }

@@ -23,6 +23,7 @@ constexpr size_t kMaxKeptSamples = 16u << 20;
 struct Store {
   std::mutex lock;
   std::string folder;
+  bool readAtLoad = true;
   std::unordered_map<uint64_t, SoundCache::Samples> samples;
   size_t kept = 0;
   void Put(uint64_t key, SoundCache::Samples data) {
@@ -71,6 +72,8 @@ uint64_t SoundCache::KeyOf(const AudioClip& c) {
 
 void SoundCache::SetFolder(const std::string& folder) { TheStore().folder = folder; }
 const std::string& SoundCache::folder() { return TheStore().folder; }
+void SoundCache::SetReadAtLoad(bool atLoad) { TheStore().readAtLoad = atLoad; }
+bool SoundCache::readAtLoad() { return TheStore().readAtLoad; }
 
 std::string SoundCache::FileName(uint64_t key) {
   char name[32];

@@ -48,8 +48,6 @@ void Component::SetEnabled(bool on) {
   go_->engine().EnabledChanged(this, was);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && go_->activeInHierarchy(); }
-
 RoutineId Component::StartCoroutine(Routine routine) { return go_->engine().StartRoutine(this, std::move(routine)); }
 void Component::StopCoroutine(RoutineId id) { go_->engine().StopRoutine(id); }
 void Component::StopAllCoroutines() { go_->engine().StopRoutines(this); }

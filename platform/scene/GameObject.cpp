@@ -53,6 +53,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookM
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask, uint32_t typeId) {
   Component* raw = c.get();
   raw->go_ = this;
+  raw->active_ = &activeInHierarchy_;
   raw->hooks_ = hookMask;
   raw->typeId_ = typeId;
   raw->serial_ = nextSerial_++;

@@ -66,6 +66,10 @@ class GameObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same, added to the end of `out` (object by object, this one first, then down the
+  // children in order): a caller that keeps its vector allocates nothing.
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
 
@@ -196,22 +200,31 @@ void GameObject::ForEachComponent(F&& fn) {
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-  std::vector<const GameObject*> objs;
-  CollectChildren(objs, includeInactive);
   std::vector<T*> out;
-  for (const GameObject* o : objs)
-    for (const auto& c : o->components_)
-      if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
+  AppendComponentsInChildren(out, includeInactive);
   return out;
+}
+
+// Both walks visit the objects CollectChildren lists, in its order, without listing them.
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  AppendComponents(out);
+  for (const Transform* c : transform_->children()) {
+    const GameObject* g = c->gameObject();
+    if (includeInactive || g->activeSelf_) g->AppendComponentsInChildren(out, includeInactive);
+  }
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<const GameObject*> objs;
-  CollectChildren(objs, includeInactive);
-  for (const GameObject* o : objs)
-    for (const auto& c : o->components_)
-      if (auto* t = ComponentCast<T>::From(c.get())) return t;
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (const Transform* c : transform_->children()) {
+    const GameObject* g = c->gameObject();
+    if (includeInactive || g->activeSelf_)
+      if (T* t = g->template GetComponentInChildren<T>(includeInactive)) return t;
+  }
   return nullptr;
 }
 

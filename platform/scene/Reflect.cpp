@@ -39,6 +39,18 @@ const TypeInfo* TypeRegistry::Of(std::type_index t) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+FieldInfo& TypeInfo::AddField(const char* fieldName, const DataKind& kind, bool serialised) {
+  FieldInfo& f = fields.emplace_back();
+  f.name = fieldName;
+  f.kind = &kind;
+  f.serialised = serialised;
+  return f;
+}
+
+void TypeInfo::AddOp(const char* opName, ArgKind arg, const InlineFn<void(Object&, const Value&)>& call) {
+  ops.push_back(OpInfo{opName, arg, call});
+}
+
 const TypeInfo* TypeInfo::base() const {
   if (baseType == std::type_index(typeid(void))) return nullptr;
   return TypeRegistry::Get().Of(baseType);

@@ -69,7 +69,8 @@ bool ReadCatalogue(Catalogue& c, const std::string& code) {
       return ValidUtf8(v.get_ref<const std::string&>());
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string ptr = "/" + PointerToken(it.key());
+      std::string ptr = "/";  // appended: GCC 12 warns falsely about `"/" + PointerToken(...)` here
+      ptr += PointerToken(it.key());
       if (it.key() == "language" || it.key() == "generated") {
         text_of(*it, ptr);
       } else if (it.key() == "decimalSeparator") {

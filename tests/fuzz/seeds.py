@@ -2,7 +2,8 @@
 """Writes the fuzz seed corpora into OUT/<target>/: bundles made from data/ (each scene
 first in its project, each template) and from every project under tests/fixtures, the
 input scripts, option lines and progress records kept in tests/fuzz/corpus, every model
-file (.glb) of data/ and tests/fixtures, and every reproducer there."""
+file (.glb) of data/ and tests/fixtures with the page's packed form of each, and every
+reproducer there."""
 import json
 import os
 import shutil
@@ -10,6 +11,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import pagedata  # noqa: E402  (the page's packed model files)
 
 
 def bundle(files):
@@ -86,6 +89,13 @@ def main(out):
                 if f.endswith(".glb"):
                     rel = os.path.relpath(os.path.join(base, f), ROOT).replace(os.sep, "_")
                     shutil.copy(os.path.join(base, f), os.path.join(out, "model", rel))
+                    # The page's packed form of the same file, when it has one.
+                    with open(os.path.join(base, f), "rb") as src:
+                        plain = src.read()
+                    packed = pagedata.pack_views(pagedata.strip_animations(plain))
+                    if packed != plain:
+                        with open(os.path.join(out, "model", "packed_" + rel), "wb") as dst:
+                            dst.write(packed)
     print("seeds: %d data bundles" % n)
 
 
