@@ -150,8 +150,8 @@ int JobsOf(const Options& o, uint64_t runs) {
 int RunBatch(const Options& o) {
   // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
   // them) without rendering any output nobody hears (--audio-out is for one run).
+  SetUpHeadless(o);
   AudioModule::SetDefaultBackend(AudioModule::Backend::None);
-  SetUpHeadless();
   ShareContent(true);
   const BatchPlan plan = PlanOf(o);
   const int jobs = JobsOf(o, plan.runs());

@@ -272,7 +272,7 @@ int ReportRuntimeErrors(int rc) {
   return rc == kRan || rc == kLost ? kBadData : rc;
 }
 
-void SetUpHeadless() {
+void SetUpHeadless(const Options& o) {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
   // Sound is mixed only for a run that writes it (--audio-out), on OpenAL's loopback device,
@@ -285,7 +285,7 @@ void SetUpHeadless() {
 }
 
 int RunHeadless(const Options& o) {
-  SetUpHeadless();
+  SetUpHeadless(o);
   return RunHeadlessRun(o);
 }
 

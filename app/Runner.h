@@ -19,7 +19,7 @@ int RunHeadless(const Options& o);
 // What every headless run of the process shares (the log's echo, the sound back end's
 // drivers, the folder of sounds made ahead): RunHeadless does it; a batch once, before its
 // threads start.
-void SetUpHeadless();
+void SetUpHeadless(const Options& o);
 // One headless run after SetUpHeadless; its text goes through Console.
 int RunHeadlessRun(const Options& o);
 // The runs of a batch (Options::batch) on Options::jobs threads, one outcome line each,

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the fuzz seed corpora into OUT/<target>/: bundles made from data/ (each scene
-first in its project, each template) and from every project under tests/fixtures, the
+first in its project with the parts it includes, each template) and from every project under tests/fixtures, the
 input scripts, option lines and progress records kept in tests/fuzz/corpus, every model
 file (.glb) of data/ and tests/fixtures with the page's packed form of each, and every
 reproducer there."""
@@ -22,6 +22,25 @@ def bundle(files):
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
+
+
+def parts(data, rel, seen=None):
+    """The parts a scene includes ({"include": path} objects), each once, with their own."""
+    seen = [] if seen is None else seen
+
+    def walk(v):
+        if isinstance(v, dict):
+            inc = v.get("include")
+            if isinstance(inc, str) and inc not in seen and os.path.isfile(os.path.join(data, inc)):
+                seen.append(inc)
+                walk(json.loads(read(os.path.join(data, inc))))
+            for x in v.values():
+                walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+    walk(json.loads(read(os.path.join(data, rel))))
+    return [(q, read(os.path.join(data, q))) for q in seen]
 
 
 def main(out):
@@ -47,7 +66,8 @@ def main(out):
     for i, s in enumerate(project["scenes"]):
         p = dict(project)
         p["scenes"] = [s] + [x for j, x in enumerate(project["scenes"]) if j != i]
-        put([("project.json", json.dumps(p)), (s["path"], read(os.path.join(data, s["path"])))])
+        put([("project.json", json.dumps(p)), (s["path"], read(os.path.join(data, s["path"])))] +
+            parts(data, s["path"]))
     # Each template, placed in a one-object scene.
     for base, _, names in os.walk(os.path.join(data, "templates")):
         for name in sorted(names):
