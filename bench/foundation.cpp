@@ -172,7 +172,7 @@ BENCHMARK(BM_SceneFrameAllocations)
 Json TwentyObjectTemplate() {
   Json root = {{"name", "Root"}, {"components", Json::array({{{"type", "Spinner"}}})}, {"children", Json::array()}};
   for (int i = 0; i < 19; ++i) {
-    // Appended, not `"Part" + std::to_string(i)`: GCC 12 warns falsely about that form here.
+    // Appended, not "p" + to_string: GCC 12 warns falsely about that form here.
     std::string name = "Part", id = "p";
     name += std::to_string(i);
     id += std::to_string(i);

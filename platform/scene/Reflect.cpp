@@ -1,5 +1,7 @@
 #include "platform/scene/Reflect.h"
 
+#include <mutex>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -76,10 +78,14 @@ const OpInfo* TypeInfo::FindOp(const std::string& n) const {
 }
 
 const std::vector<const FieldInfo*>& TypeInfo::CopiedFields() const {
-  if (!copiedKnown_) {
-    for (const FieldInfo* f : AllFields())
-      if (f->serialised && f->copy) copied_.push_back(f);
-    copiedKnown_ = true;
+  if (!copiedKnown_.load(std::memory_order_acquire)) {
+    static std::mutex listing;
+    std::lock_guard hold(listing);
+    if (!copiedKnown_.load(std::memory_order_relaxed)) {
+      for (const FieldInfo* f : AllFields())
+        if (f->serialised && f->copy) copied_.push_back(f);
+      copiedKnown_.store(true, std::memory_order_release);
+    }
   }
   return copied_;
 }

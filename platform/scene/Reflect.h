@@ -13,6 +13,7 @@
 //   }
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <deque>
 #include <functional>
@@ -98,7 +99,7 @@ class TypeInfo {
   const OpInfo* FindOp(const std::string& n) const;
   bool IsA(const TypeInfo* other) const;
   // Own and inherited fields a clone copies (those level data sets), base first; listed
-  // on first use.
+  // on first use (by whichever engine's thread comes first).
   const std::vector<const FieldInfo*>& CopiedFields() const;
 
   // The builder's out-of-line steps (one call per registered member, kept out of the
@@ -108,7 +109,7 @@ class TypeInfo {
 
  private:
   mutable std::vector<const FieldInfo*> copied_;
-  mutable bool copiedKnown_ = false;
+  mutable std::atomic<bool> copiedKnown_{false};
 };
 
 class TypeRegistry {

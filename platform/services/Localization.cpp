@@ -182,10 +182,14 @@ std::string Localization::DecimalSeparator() { return Loaded().decimalSeparator;
 const std::string& Localization::CurrentLanguage() { return Loaded().language; }
 
 namespace {
-unsigned g_generation = 0;
-}
+// Language changes of the run (kept apart from the catalogue, which a change replaces).
+struct LanguageChanges {
+  unsigned count = 0;
+};
+unsigned& Changes() { return RunContext::Current().Get<LanguageChanges>().count; }
+}  // namespace
 
-unsigned Localization::Generation() { return g_generation; }
+unsigned Localization::Generation() { return Changes(); }
 
 std::string Localization::Format(const std::string& term, const std::string& arg) {
   std::string s = Translate(term);
@@ -194,14 +198,14 @@ std::string Localization::Format(const std::string& term, const std::string& arg
 }
 
 void Localization::SetLanguage(const std::string& language, const std::string& dataDir) {
-  ++g_generation;
+  ++Changes();
   C() = Catalogue{};
   C().language = language;
   C().dataDir = dataDir;
 }
 
 void Localization::Reset() {
-  ++g_generation;
+  ++Changes();
   C() = Catalogue{};
 }
 
