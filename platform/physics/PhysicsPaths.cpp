@@ -58,7 +58,7 @@ namespace {
 // A float's bits as an unsigned number that orders as the float does (a zero's sign aside:
 // the caller adds +0 first, which makes -0 into +0).
 uint32_t OrderedBits(float f) {
-  uint32_t u;  // copied, not std::bit_cast: the web build's library has none
+  uint32_t u;  // std::bit_cast is missing from the browser build's library
   std::memcpy(&u, &f, sizeof u);
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
