@@ -27,6 +27,7 @@ string(REPLACE ";" " " web_opt_flags "${web_opt}")
 set(CMAKE_CXX_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 
+option(STOMP_WEB_PROFILE "Keep the wasm's function names (a page to profile, not to ship)" OFF)
 set(STOMP_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder that receives the page's files")
 
 set(STOMP_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -34,9 +35,19 @@ if(NOT EXISTS ${STOMP_FONT})
   message(FATAL_ERROR "${STOMP_FONT} is missing: install fonts-dejavu-core (scripts/setup.sh)")
 endif()
 
-# -fexceptions: the data reader reports bad data by throwing; the toolchain's frozen library
-# cache has the libraries built for it.
-set(web_flags -fexceptions)
+# The data reader reports bad data by throwing. WebAssembly's own exceptions
+# (-fwasm-exceptions; the toolchain's library cache has libc++ and libc++abi built for them)
+# cost nothing until something throws, where JavaScript's emulation (-fexceptions) sends
+# every call that may throw through a JavaScript trampoline (STOMP_WEB_EH=js, for browsers
+# without them).
+set(STOMP_WEB_EH wasm CACHE STRING "Exceptions as WebAssembly's own (wasm) or emulated through JavaScript (js)")
+set_property(CACHE STOMP_WEB_EH PROPERTY STRINGS wasm js)
+if(STOMP_WEB_EH STREQUAL "js")
+  set(web_flags -fexceptions)
+else()
+  set(web_flags -fwasm-exceptions)
+  set(web_wasm_opt_flags --enable-exception-handling)
+endif()
 # EM_ASM blocks name their arguments $0, $1...; the coroutine header picks the pre-standard
 # coroutine library on purpose.
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-dollar-in-identifier-extension
@@ -105,8 +116,15 @@ function(stomp_web_program target out)
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
     "SHELL:--preload-file ${data_dir}@/data")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  if(STOMP_WEB_PROFILE)
+    # Function names kept, for the profiles of bench/webframe.py.
+    target_link_options(${target} PRIVATE --profiling-funcs)
+    set(strip -g --strip-producers)
+  else()
+    set(strip --strip-debug --strip-producers)
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${STOMP_WASM_OPT} -Oz --strip-debug --strip-producers ${out}/stomp.wasm -o ${out}/stomp.wasm
+    COMMAND ${STOMP_WASM_OPT} -Oz ${web_wasm_opt_flags} ${strip} ${out}/stomp.wasm -o ${out}/stomp.wasm
     COMMENT "Optimising ${target}'s wasm for size")
 endfunction()
 
