@@ -14,8 +14,9 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 # The page is built for size: -Oz with link-time optimisation (the linker drops what no
 # frame reaches and inlines across the layers: 7% less than -Oz alone), then binaryen's
-# wasm-opt once more over the linked module (STOMP_WEB_OPT=speed: -O3 with link-time
-# optimisation, for comparison).
+# wasm-opt once more over the linked module; only the modules a frame spends its time in are
+# compiled for speed (STOMP_WEB_FAST, below). STOMP_WEB_OPT=speed builds everything -O3 with
+# link-time optimisation, for comparison (a third larger).
 set(STOMP_WEB_OPT size CACHE STRING "Optimise the page for size (-Oz and LTO) or speed (-O3 and LTO)")
 set_property(CACHE STOMP_WEB_OPT PROPERTY STRINGS size speed)
 if(STOMP_WEB_OPT STREQUAL "speed")
@@ -64,6 +65,36 @@ include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 stomp_unity(${stomp_layer_object_targets})
 
+# The platform modules a frame spends its time in, compiled for speed (-O3) while the rest
+# stay built for size: code compiled -Oz carries its size attributes into link-time
+# optimisation, which then inlines and unrolls only the fast modules. A precompiled header
+# holds the optimisation level it was made at: the core module's (fast, the standard
+# containers) serves the fast modules, and no module built for size takes one from them.
+set(STOMP_WEB_FAST "core;scene;physics;render;anim" CACHE STRING "Platform modules (or kit, game) compiled for speed in the size-built page (e.g. core;scene;physics)")
+if(STOMP_WEB_FAST AND STOMP_WEB_OPT STREQUAL "size")
+  set(web_link_opt -O3 -flto)
+  list(APPEND STOMP_WEB_FAST core)
+  list(REMOVE_DUPLICATES STOMP_WEB_FAST)
+  foreach(mod ${STOMP_WEB_FAST})
+    set(t stomp_platform_${mod})
+    if(mod STREQUAL "kit" OR mod STREQUAL "game")
+      set(t stomp_${mod}_objects)
+    endif()
+    if(NOT TARGET ${t} OR mod STREQUAL "data")
+      message(FATAL_ERROR "STOMP_WEB_FAST: '${mod}' is not a platform module or layer that can be built for speed")
+    endif()
+    target_compile_options(${t} PRIVATE -O3)
+    if(NOT mod STREQUAL "core")
+      set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM stomp_platform_core)
+    endif()
+  endforeach()
+  if(NOT scene IN_LIST STOMP_WEB_FAST)
+    message(FATAL_ERROR "STOMP_WEB_FAST: the scene module shares the core module's header: name it too")
+  endif()
+else()
+  set(web_link_opt ${web_opt})
+endif()
+
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Window.cpp)
 
@@ -109,7 +140,7 @@ function(stomp_web_program target out)
   target_link_libraries(${target} PRIVATE stomp_game)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME stomp RUNTIME_OUTPUT_DIRECTORY ${out} SUFFIX ".js")
   target_link_options(${target} PRIVATE
-    ${web_flags} ${web_opt}
+    ${web_flags} ${web_link_opt}
     -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=${STOMP_WEB_HEAP}
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
