@@ -5,6 +5,7 @@
 #include "app/AutoPilot.h"
 #include "app/Runner.h"
 #include "platform/core/Application.h"
+#include "platform/core/Console.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 
@@ -12,7 +13,9 @@ namespace stomp::app {
 
 namespace {
 constexpr long long kFramesAfterEnd = 150;  // let the result page come in before stopping
-}
+}  // namespace
+
+bool AutoPilotDone(const AutoPilot* pilot) { return AutoPilotDone(pilot, kFramesAfterEnd); }
 
 AutoPilot* StartAutoPilot(Engine& engine, const Options& o) {
   AutoPilot* pilot = engine.CreateGameObject("AutoPilot")->AddComponent<AutoPilot>();
@@ -22,9 +25,9 @@ AutoPilot* StartAutoPilot(Engine& engine, const Options& o) {
   return pilot;
 }
 
-bool AutoPilotDone(const AutoPilot* pilot) {
+bool AutoPilotDone(const AutoPilot* pilot, long long framesAfterEnd) {
   return pilot && pilot->outcome() != AutoPilot::Outcome::Playing &&
-         Time::frameCount() - pilot->decidedFrame() >= kFramesAfterEnd;
+         Time::frameCount() - pilot->decidedFrame() >= framesAfterEnd;
 }
 
 int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o) {
@@ -34,12 +37,11 @@ int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o
   const bool decided = pilot && out != AutoPilot::Outcome::Playing;
   long long at = decided ? pilot->decidedFrame() : Time::frameCount();
   const double seconds = decided ? pilot->decidedTime() : Time::time();
-  std::printf("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
-              engine.activeSceneName().c_str(), at, seconds,
-              pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
-  if (o.autoplay && pilot) std::printf(", %d stops", pilot->stops());
-  std::printf("\n");
-  std::fflush(stdout);
+  Console::OutF("outcome: %s \"%s\" at frame %lld (%.2f s of game time), %.1f%% of the way", word,
+                engine.activeSceneName().c_str(), at, seconds,
+                pilot ? 100.0 * static_cast<double>(pilot->progress()) : 0.0);
+  if (o.autoplay && pilot) Console::OutF(", %d stops", pilot->stops());
+  Console::Out("\n");
   return out == AutoPilot::Outcome::Won ? kRan : kLost;
 }
 
@@ -51,9 +53,10 @@ int RunFrames(const Options& o, Engine& engine) {
     return kRan;
   }
   Ref<AutoPilot> pilot(StartAutoPilot(engine, o));
+  const long long afterEnd = o.endAtOutcome ? 0 : kFramesAfterEnd;
   for (long long f = 0; f < frames && !Application::quitRequested(); ++f) {
     engine.Step(o.dt);
-    if (AutoPilotDone(pilot.get())) break;
+    if (AutoPilotDone(pilot.get(), afterEnd)) break;
   }
   return ReportOutcome(pilot.get(), engine, o);
 }

@@ -19,6 +19,8 @@ int RunFrames(const Options& o, Engine& engine);
 AutoPilot* StartAutoPilot(Engine& engine, const Options& o);
 // True once the bot's level has ended and the result page has had its time to come in.
 bool AutoPilotDone(const AutoPilot* pilot);
+// The same once `framesAfterEnd` frames have followed the outcome.
+bool AutoPilotDone(const AutoPilot* pilot, long long framesAfterEnd);
 // Prints the outcome line; kRan on a win, kLost otherwise.
 int ReportOutcome(const AutoPilot* pilot, const Engine& engine, const Options& o);
 

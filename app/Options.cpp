@@ -66,6 +66,9 @@ Options:
                         level 3 seed 7: outcome: won "Level 3" at frame ...
   --seeds A[-B]       batch: each run on every seed A..B (default: --seed); with
                       --scene instead of --levels, that one scene
+  --jobs N            batch: runs on N threads at once (default: one per hardware
+                      thread, at most 64; with --profile one); the lines come in the
+                      same order as with 1
   --help              this text
 
 In the window, F1 opens the inspector (hierarchy, fields, log, frame time; a click picks
@@ -222,6 +225,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!ParseRange(v, UINT64_MAX, o.seedsFirst, o.seedsLast) || o.seedsLast - o.seedsFirst >= kMaxFrames)
         return bad("a seed or a range of seeds (\"1-10\")", v);
       o.seedsGiven = true;
+    } else if (a == "--jobs") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseWhole(v, kMaxJobs, n) || n == 0) return bad("a number of threads 1.." + std::to_string(kMaxJobs), v);
+      o.jobs = static_cast<int>(n);
     } else if (a == "--dt") {
       if (!value(v)) return std::nullopt;
       double d = 0;
@@ -242,6 +249,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
   }
   if (!o.screenshotFile.empty() && o.frames < 0) o.frames = 1;
+  if (o.jobs > 0 && !o.batch()) {
+    error = "--jobs is for a batch; it needs --levels or --seeds";
+    return std::nullopt;
+  }
   if (o.batch()) {
     const char* single = !o.dumpFile.empty()                     ? "--dump"
                          : !o.screenshotFile.empty()             ? "--screenshot"
@@ -256,6 +267,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     o.headless = o.outcome = true;
     if (!o.seedsGiven) o.seedsFirst = o.seedsLast = o.seed;
+    // Each run starts from the progress the run before it saved: one after another.
+    if (!o.profileDir.empty()) {
+      if (o.jobs > 1) {
+        error =
+            "--jobs: a batch with --profile runs one run after another (each starts from the progress the one "
+            "before saved)";
+        return std::nullopt;
+      }
+      o.jobs = 1;
+    }
   }
   if (!o.audioOutFile.empty() && !o.headless && !o.check && !o.schema && !o.help) {
     error = "--audio-out: needs --headless (a window run plays on the sound device)";

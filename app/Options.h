@@ -10,6 +10,7 @@ namespace stomp::app {
 // Largest values the command line takes.
 inline constexpr uint64_t kMaxFrames = 1000000000;   // --frames
 inline constexpr uint64_t kMaxSceneIndex = 1000000;  // --scene as an index
+inline constexpr uint64_t kMaxJobs = 64;             // --jobs
 
 struct Options {
   bool headless = false;
@@ -41,6 +42,11 @@ struct Options {
   int levelsFirst = 0, levelsLast = 0;
   uint64_t seedsFirst = 0, seedsLast = 0;
   bool seedsGiven = false;
+  int jobs = 0;  // threads running the batch's runs; 0: one per hardware thread
+  // Set by the batch for its runs (not an option): a run ends once its outcome is decided,
+  // since nothing shows the result page that would come in after it (no dump, screenshot or
+  // window), and its line is all decided then.
+  bool endAtOutcome = false;
   bool batch() const { return levelsFirst > 0 || seedsGiven; }
 };
 

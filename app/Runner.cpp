@@ -9,14 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "game/flow/Progress.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/SoundCache.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Content.h"
@@ -38,13 +39,33 @@
 namespace stomp::app {
 
 namespace {
-std::unique_ptr<Content> g_content;
-// A batch's runs share one reading of the data folder: what its files hold (templates,
-// models, sounds, assets) is read once; each run's engine builds its scene from it anew.
+// What one run holds is the thread's own: a batch plays its runs on several threads.
+thread_local std::unique_ptr<Content> g_content;
+// A batch's runs on one thread share one reading of the data folder: what its files hold
+// (templates, models, sounds, assets) is read once; each run's engine builds its scene from
+// it anew. Set before the batch's threads start.
 bool g_shareContent = false;
-uint64_t usedSeed_ = 1;
-std::string g_startProgress;
-std::string g_startDate;
+thread_local uint64_t usedSeed_ = 1;
+thread_local std::string g_startProgress;
+thread_local std::string g_startDate;
+
+// A line (or part of one) for stderr, written whole when the statement ends; into the
+// run's own text when its thread collects it (Console).
+class ConsoleLine {
+ public:
+  ConsoleLine() = default;
+  ConsoleLine(const ConsoleLine&) = delete;
+  ConsoleLine& operator=(const ConsoleLine&) = delete;
+  ~ConsoleLine() { Console::Err(text_.str()); }
+  template <class T>
+  ConsoleLine& operator<<(const T& v) {
+    text_ << v;
+    return *this;
+  }
+
+ private:
+  std::ostringstream text_;
+};
 
 // The folder a file would be written into exists (checked before the run, so a long run
 // does not end in a write that cannot succeed).
@@ -54,11 +75,11 @@ bool CheckOutputPath(const char* option, const std::string& file) {
   fs::path p(file);
   fs::path dir = p.parent_path();
   if (!dir.empty() && !fs::is_directory(dir, ec)) {
-    std::cerr << "stomp: " << option << ": the folder \"" << ValidUtf8(dir.string()) << "\" does not exist\n";
+    ConsoleLine() << "stomp: " << option << ": the folder \"" << ValidUtf8(dir.string()) << "\" does not exist\n";
     return false;
   }
   if (fs::is_directory(p, ec)) {
-    std::cerr << "stomp: " << option << ": \"" << ValidUtf8(file) << "\" is a folder, not a file\n";
+    ConsoleLine() << "stomp: " << option << ": \"" << ValidUtf8(file) << "\" is a folder, not a file\n";
     return false;
   }
   return true;
@@ -95,11 +116,12 @@ int ResolveScene(const std::string& scene, const std::string& where, const Conte
       if (Lower(content.SceneName(i)) == Lower(scene)) idx = i;
   }
   if (idx < 0 || idx >= content.SceneCount()) {
-    std::cerr << "stomp: " << ValidUtf8(where) << ": no scene \"" << ValidUtf8(scene)
-              << "\" in project.json; the scenes are:";
+    ConsoleLine line;
+    line << "stomp: " << ValidUtf8(where) << ": no scene \"" << ValidUtf8(scene)
+         << "\" in project.json; the scenes are:";
     for (int i = 0; i < content.SceneCount(); ++i)
-      std::cerr << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
-    std::cerr << "\n";
+      line << (i ? ", " : " ") << i << " \"" << content.SceneName(i) << "\"";
+    line << "\n";
     return -1;
   }
   return idx;
@@ -139,13 +161,14 @@ void SetUpProgress(const Options& o, const InputScript* script) {
 
 int Prepare(const Options& given, Engine& engine, Content*& content) {
   Options o = given;
-  SoundCache::SetFolder(STOMP_SOUND_DIR);
+  // (A batch has set it before its threads start: then this only reads it.)
+  if (SoundCache::folder() != STOMP_SOUND_DIR) SoundCache::SetFolder(STOMP_SOUND_DIR);
   try {
     std::optional<InputScript> script;
     if (!o.inputFile.empty()) {
       std::error_code ec;
       if (!std::filesystem::exists(o.inputFile, ec)) {
-        std::cerr << "stomp: --input: cannot open \"" << ValidUtf8(o.inputFile) << "\"\n";
+        ConsoleLine() << "stomp: --input: cannot open \"" << ValidUtf8(o.inputFile) << "\"\n";
         return kBadCommandLine;
       }
       script = ReadInputScript(o.inputFile);
@@ -184,7 +207,7 @@ int Prepare(const Options& given, Engine& engine, Content*& content) {
     engine.SetActiveScene(g_content->SceneName(idx), idx);
     g_content->LoadSceneOrThrow(engine, idx);
   } catch (const DataError& e) {
-    std::cerr << "stomp: bad data: " << e.what() << "\n";
+    ConsoleLine() << "stomp: bad data: " << e.what() << "\n";
     return kBadData;
   }
   return kRan;
@@ -200,7 +223,7 @@ int WriteDump(const Options& o, Engine& engine) {
   if (out) out.flush();
   if (out.is_open()) out.close();
   if (!out) {
-    std::cerr << "stomp: --dump: cannot write \"" << ValidUtf8(o.dumpFile) << "\"\n";
+    ConsoleLine() << "stomp: --dump: cannot write \"" << ValidUtf8(o.dumpFile) << "\"\n";
     return kBadCommandLine;
   }
   return kRan;
@@ -218,12 +241,12 @@ int StartAudioOut(const Options& o, Engine& engine, WavWriter& wav) {
   if (o.audioOutFile.empty()) return kRan;
   AudioModule& audio = engine.GetModule<AudioModule>();
   if (audio.backend() != AudioModule::Backend::Loopback) {
-    std::cerr << "stomp: --audio-out: OpenAL's loopback rendering is unavailable, so there is no sound to write\n";
+    ConsoleLine() << "stomp: --audio-out: OpenAL's loopback rendering is unavailable, so there is no sound to write\n";
     return kNoDevice;
   }
   std::string error;
   if (!wav.Open(o.audioOutFile, AudioModule::kOutputChannels, audio.outputRate(), error)) {
-    std::cerr << "stomp: --audio-out: " << ValidUtf8(error) << "\n";
+    ConsoleLine() << "stomp: --audio-out: " << ValidUtf8(error) << "\n";
     return kBadCommandLine;
   }
   audio.StreamOutput([&wav](const int16_t* samples, size_t count) { wav.Write(samples, count); });
@@ -235,26 +258,38 @@ int FinishAudioOut(const Options& o, Engine& engine, WavWriter& wav) {
   engine.GetModule<AudioModule>().StreamOutput(nullptr);
   std::string error;
   if (!wav.Close(error)) {
-    std::cerr << "stomp: --audio-out: cannot write \"" << ValidUtf8(o.audioOutFile) << "\": " << error << "\n";
+    ConsoleLine() << "stomp: --audio-out: cannot write \"" << ValidUtf8(o.audioOutFile) << "\": " << error << "\n";
     return kBadCommandLine;
   }
   if (wav.truncated())
-    std::cerr << "stomp: --audio-out: the run's sound passed the 4 GiB a WAV file holds; the rest was left out\n";
+    ConsoleLine() << "stomp: --audio-out: the run's sound passed the 4 GiB a WAV file holds; the rest was left out\n";
   return kRan;
 }
 
 int ReportRuntimeErrors(int rc) {
   if (!g_content || g_content->RuntimeErrors().empty()) return rc;
-  for (const std::string& e : g_content->RuntimeErrors()) std::cerr << "stomp: bad data: " << e << "\n";
+  for (const std::string& e : g_content->RuntimeErrors()) ConsoleLine() << "stomp: bad data: " << e << "\n";
   return rc == kRan || rc == kLost ? kBadData : rc;
 }
 
-int RunHeadless(const Options& o) {
+void SetUpHeadless(const Options& o) {
   // Warnings and errors reach the terminal as well as the dump.
   Log::SetEcho(true, LogLevel::Warning);
-  // The sound renders on OpenAL's loopback device, which needs no driver: unless the user
-  // chose drivers, OpenAL does not probe (and load the libraries of) the system's sound servers.
+  // Sound is mixed only for a run that writes it (--audio-out), on OpenAL's loopback device,
+  // which needs no driver: unless the user chose drivers, OpenAL does not probe (and load the
+  // libraries of) the system's sound servers. Other runs go without an OpenAL context.
+  AudioModule::SetDefaultBackend(o.audioOutFile.empty() ? AudioModule::Backend::None : AudioModule::Backend::Loopback);
+  SoundCache::SetReadAtLoad(!o.audioOutFile.empty());
   setenv("ALSOFT_DRIVERS", "null", 0);
+  SoundCache::SetFolder(STOMP_SOUND_DIR);
+}
+
+int RunHeadless(const Options& o) {
+  SetUpHeadless(o);
+  return RunHeadlessRun(o);
+}
+
+int RunHeadlessRun(const Options& o) {
   if (int rc = CheckOutputs(o); rc != kRan) return rc;
   // A screenshot needs pixels: an off-screen GL context that outlives the engine.
   std::unique_ptr<Offscreen> shot;
@@ -262,7 +297,7 @@ int RunHeadless(const Options& o) {
   if (!o.screenshotFile.empty()) {
     shot = OpenOffscreen(o.width, o.height, error);
     if (!shot) {
-      std::cerr << "stomp: --screenshot: " << error << "\n";
+      ConsoleLine() << "stomp: --screenshot: " << error << "\n";
       return kNoDevice;
     }
   }
@@ -273,7 +308,7 @@ int RunHeadless(const Options& o) {
     rc = Prepare(o, engine, content);
     if (rc != kRan) return rc;
     if (shot && !shot->Attach(engine, error)) {
-      std::cerr << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
+      ConsoleLine() << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
       return kNoDevice;
     }
     WavWriter wav;
@@ -289,44 +324,8 @@ int RunHeadless(const Options& o) {
   return rc;
 }
 
-namespace {
-int RunBatchRuns(const Options& o) {
-  int worst = kRan;
-  auto rank = [](int rc) { return rc == kRan ? 0 : rc == kLost ? 1 : 2; };
-  const int first = o.levelsFirst > 0 ? o.levelsFirst : -1;
-  const int last = o.levelsFirst > 0 ? o.levelsLast : -1;
-  for (int level = first; level <= last; ++level)
-    for (uint64_t seed = o.seedsFirst;; ++seed) {
-      Options run = o;
-      run.levelsFirst = run.levelsLast = 0;
-      run.seedsGiven = false;
-      if (level > 0) run.scene = std::to_string(level);
-      run.seed = seed, run.seedGiven = true;
-      std::printf("level %s seed %llu: ", ValidUtf8(run.scene.empty() ? "0" : run.scene).c_str(),
-                  static_cast<unsigned long long>(seed));
-      std::fflush(stdout);
-      const int rc = RunHeadless(run);
-      if (rc != kRan && rc != kLost) std::printf("stopped with exit code %d\n", rc);
-      std::fflush(stdout);
-      if (rank(rc) > rank(worst)) worst = rc;
-      // A bad command line or bad data fails every run alike: one report is enough.
-      if (rc != kRan && rc != kLost) return rc;
-      if (seed == o.seedsLast) break;
-    }
-  return worst;
-}
-}  // namespace
-
-int RunBatch(const Options& o) {
-  // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
-  // them) without rendering any output nobody hears (--audio-out is for one run).
-  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
-  g_shareContent = true;
-  const int rc = RunBatchRuns(o);
-  g_shareContent = false;
-  g_content.reset();
-  return rc;
-}
+void ShareContent(bool share) { g_shareContent = share; }
+void DropContent() { g_content.reset(); }
 
 int RunWindow(const Options& o) {
   if (int rc = CheckOutputs(o); rc != kRan) return rc;

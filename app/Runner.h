@@ -16,8 +16,19 @@ namespace stomp::app {
 enum ExitCode { kRan = 0, kLost = 1, kBadCommandLine = 2, kBadData = 3, kNoDevice = 4 };
 
 int RunHeadless(const Options& o);
-// The runs of a batch (Options::batch), one outcome line each; the worst exit code.
+// What every headless run of the process shares (the log's echo, the sound back end's
+// drivers, the folder of sounds made ahead): RunHeadless does it; a batch once, before its
+// threads start.
+void SetUpHeadless(const Options& o);
+// One headless run after SetUpHeadless; its text goes through Console.
+int RunHeadlessRun(const Options& o);
+// The runs of a batch (Options::batch) on Options::jobs threads, one outcome line each,
+// in run order whatever the number of threads; the worst exit code.
 int RunBatch(const Options& o);
+// While sharing, the runs on one thread read the data folder once (the first run's reading
+// is kept for the thread's next ones); DropContent lets the thread's reading go.
+void ShareContent(bool share);
+void DropContent();
 int RunWindow(const Options& o);
 
 // Shared set-up of both modes: project, seed, input script, first scene.

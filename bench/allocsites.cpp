@@ -1,17 +1,22 @@
 // Where a warm frame's heap allocations come from: the shipped scenes are loaded and warmed
 // as in foundation's allocation count, then the allocations of the measured frames are
-// grouped by call stack. The stacks are printed at exit as addresses inside the executable
-// (`addr2line -f -C -i -e bench_allocsites ADDR...` names them) with their counts per frame.
+// grouped by call stack. Each stack is printed with its count per frame, named by its
+// innermost functions of the project (addr2line over the executable), and marked "spawn"
+// when it passes through the making of an object, else "other": a level frame should
+// allocate only for what it spawns. Every level is measured walking, and a few idle.
 // Not a timing: a look-up for whoever takes an allocation out of the frame.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "CountingNew.h"
 #include "WarmScene.h"
@@ -66,17 +71,90 @@ int FindBase(dl_phdr_info* info, size_t, void*) {
   return 1;
 }
 
+// Function names of the sites' addresses, one per address, by one run of addr2line over
+// the executable (the recording is over: allocating here counts for nothing).
+std::vector<std::string> Names(const std::vector<size_t>& addresses) {
+  std::vector<std::string> names(addresses.size(), "?");
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n <= 0 || addresses.empty()) return names;
+  exe[n] = 0;
+  const std::string list = "/tmp/allocsites." + std::to_string(getpid());
+  if (FILE* f = std::fopen(list.c_str(), "w")) {
+    for (size_t a : addresses) std::fprintf(f, "0x%zx\n", a);
+    std::fclose(f);
+  }
+  const std::string cmd = "addr2line -f -C -e '" + std::string(exe) + "' < " + list;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char line[8192];
+    for (size_t i = 0; i < names.size() && std::fgets(line, sizeof(line), p); ++i) {
+      std::string fn = line;
+      fn.erase(fn.find_last_not_of("\n") + 1);
+      names[i] = fn;
+      if (!std::fgets(line, sizeof(line), p)) break;  // the file:line line
+    }
+    pclose(p);
+  }
+  std::remove(list.c_str());
+  return names;
+}
+
+// Library and allocator frames say nothing about who allocated.
+bool Plumbing(const std::string& fn) {
+  for (const char* p : {"std::", "void std::", "__gnu_cxx", "operator new", "?", "stomp::bench", "malloc"})
+    if (fn.rfind(p, 0) == 0) return true;
+  return fn.find(" std::") != std::string::npos && fn.find("stomp::") == std::string::npos;
+}
+
+// Without the arguments: "stomp::Engine::Instantiate(...)" -> "Engine::Instantiate".
+std::string Short(std::string fn) {
+  if (size_t paren = fn.find('('); paren != std::string::npos) fn.resize(paren);
+  if (fn.rfind("stomp::", 0) == 0) fn.erase(0, 7);
+  return fn;
+}
+
+// A site whose stack passes through the making of an object (or its first calls: Awake,
+// OnEnable, Start) or the end of one is a spawn.
+bool SpawnFrame(const std::string& fn) {
+  for (const char* p : {"Engine::Instantiate", "Engine::CreateUnderConstruction", "Engine::CreateGameObject",
+                        "Engine::CloneUnderConstruction", "Blueprint::", "Engine::AwakeAndEnable", "Engine::RunStarts",
+                        "Engine::ProcessDestroyQueue", "Engine::DestroyNow"})
+    if (fn.find(p) != std::string::npos) return true;
+  return false;
+}
+
 void Print(long long frames) {
   dl_iterate_phdr(FindBase, nullptr);
   std::sort(g_sites, g_sites + g_used, [](const Site& a, const Site& b) { return a.count > b.count; });
-  std::printf("allocations per frame: %.2f over %lld frames, %d sites\n",
-              static_cast<double>(g_total) / static_cast<double>(std::max(1LL, frames)), frames, g_used);
-  for (int i = 0; i < g_used; ++i) {
-    std::printf("%.2f/frame:", static_cast<double>(g_sites[i].count) / static_cast<double>(std::max(1LL, frames)));
+  std::vector<size_t> addresses;
+  for (int i = 0; i < g_used; ++i)
     for (int d = 0; d < g_sites[i].depth; ++d)
-      std::printf(" 0x%zx", static_cast<size_t>(reinterpret_cast<uintptr_t>(g_sites[i].frames[d]) - g_base - 1));
-    std::printf("\n");
+      addresses.push_back(static_cast<size_t>(reinterpret_cast<uintptr_t>(g_sites[i].frames[d]) - g_base - 1));
+  const std::vector<std::string> names = Names(addresses);
+  const double perFrame = 1.0 / static_cast<double>(std::max(1LL, frames));
+  long long spawns = 0;
+  std::vector<std::string> lines;
+  size_t k = 0;
+  for (int i = 0; i < g_used; ++i) {
+    bool spawn = false;
+    std::string where;
+    int shown = 0;
+    for (int d = 0; d < g_sites[i].depth; ++d, ++k) {
+      const std::string& fn = names[k];
+      spawn |= SpawnFrame(fn);
+      if (Plumbing(fn) || shown >= 3) continue;
+      where += (shown++ ? " <- " : "") + Short(fn);
+    }
+    if (spawn) spawns += g_sites[i].count;
+    char head[64];
+    std::snprintf(head, sizeof(head), "  %.2f/frame %s ", static_cast<double>(g_sites[i].count) * perFrame,
+                  spawn ? "spawn" : "other");
+    lines.push_back(head + (where.empty() ? std::string("(no project frame)") : where));
   }
+  std::printf("allocations per frame: %.2f over %lld frames (spawns %.2f, other %.2f), %d sites\n",
+              static_cast<double>(g_total) * perFrame, frames, static_cast<double>(spawns) * perFrame,
+              static_cast<double>(g_total - spawns) * perFrame, g_used);
+  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
   g_used = 0;
   g_total = 0;
 }
@@ -103,12 +181,11 @@ void BM_AllocationSites(benchmark::State& st) {
 }
 BENCHMARK(BM_AllocationSites)
     ->Args({0, 0, 0})
-    ->Args({1, 1, 0})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (int level = 1; level <= 22; ++level) b->Args({level, 1, 0});
+    })
     ->Args({1, 1, 1})
-    ->Args({3, 1, 0})
-    ->Args({12, 1, 0})
     ->Args({12, 1, 1})
-    ->Args({22, 1, 0})
     ->Args({22, 1, 1})
     ->ArgNames({"scene", "walk", "idle"})
     ->Iterations(600)

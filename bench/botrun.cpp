@@ -1,10 +1,11 @@
 // Whole levels played headless by the runner's bot, as level makers and the curve test run
 // them: the game executable in batch mode (--levels L --seeds 1-10 --autoplay, one process),
-// to the end of every run. Reported per level as how many times faster than real time the
-// level's game time went by, on the game process's own CPU time ("speedup", the figure for
-// one core, whatever else the machine is doing) and on the wall clock ("wall_speedup"); then
-// all levels on all those seeds in one batch, and the fixed cost of one headless run
-// (process start, load and a first frame: --frames 1).
+// to the end of every run. Reported per level, on one thread (--jobs 1), as how many times
+// faster than real time the level's game time went by, on the game process's own CPU time
+// ("speedup", the figure for one core, whatever else the machine is doing) and on the wall
+// clock ("wall_speedup"); then all levels on all those seeds in one batch on 1, 2 and every
+// hardware thread (jobs 0: the batch's default; "wall_s" is the figure to watch there), and
+// the fixed cost of one headless run (process start, load and a first frame: --frames 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -77,6 +78,7 @@ void TimeBatch(benchmark::State& state, const std::string& args, int runs) {
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["game_s"] = game / n;
+  state.counters["wall_s"] = wall / n;
   state.counters["cpu_s"] = cpu / n;
   state.counters["speedup"] = cpu > 0 ? game / cpu : 0;
   state.counters["wall_speedup"] = wall > 0 ? game / wall : 0;
@@ -84,15 +86,24 @@ void TimeBatch(benchmark::State& state, const std::string& args, int runs) {
 
 void BM_BotPlaysLevel(benchmark::State& state) {
   const std::string level = std::to_string(state.range(0));
-  TimeBatch(state, "--levels " + level + " --seeds 1-" + std::to_string(kSeeds) + " --autoplay", kSeeds);
+  TimeBatch(state, "--levels " + level + " --seeds 1-" + std::to_string(kSeeds) + " --autoplay --jobs 1", kSeeds);
 }
 BENCHMARK(BM_BotPlaysLevel)->DenseRange(1, kLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_BotPlaysEveryLevel(benchmark::State& state) {
-  TimeBatch(state, "--levels 1-" + std::to_string(kLevels) + " --seeds 1-" + std::to_string(kSeeds) + " --autoplay",
+  const std::string jobs = state.range(0) > 0 ? " --jobs " + std::to_string(state.range(0)) : "";
+  TimeBatch(state,
+            "--levels 1-" + std::to_string(kLevels) + " --seeds 1-" + std::to_string(kSeeds) + " --autoplay" + jobs,
             kLevels * kSeeds);
 }
-BENCHMARK(BM_BotPlaysEveryLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BotPlaysEveryLevel)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Start to first steady frame: a headless run of one frame of level 1, exit included.
 void BM_HeadlessFixedCost(benchmark::State& state) {

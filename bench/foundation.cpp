@@ -171,12 +171,17 @@ BENCHMARK(BM_SceneFrameAllocations)
 
 Json TwentyObjectTemplate() {
   Json root = {{"name", "Root"}, {"components", Json::array({{{"type", "Spinner"}}})}, {"children", Json::array()}};
-  for (int i = 0; i < 19; ++i)
+  for (int i = 0; i < 19; ++i) {
+    // Appended, not "p" + to_string: GCC 12 warns falsely about that form here.
+    std::string name = "Part", id = "p";
+    name += std::to_string(i);
+    id += std::to_string(i);
     root["children"].push_back(
-        {{"name", "Part" + std::to_string(i)},
-         {"id", "p" + std::to_string(i)},
+        {{"name", name},
+         {"id", id},
          {"position", {i, 0, 0}},
          {"components", Json::array({{{"type", "Still"}, {"v", i}, {"other", {{"ref", i ? "p0" : "p1"}}}}})}});
+  }
   return root;
 }
 

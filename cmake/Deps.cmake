@@ -5,7 +5,7 @@
 #
 #   stomp_dep_json    the JSON library (level data, the dump, the runner's files)
 #   stomp_dep_bullet  physics (platform/physics)
-#   stomp_dep_openal  sound (platform/audio)
+#   stomp_dep_openal  sound (platform/audio; on the desktop its headers, the library is opened)
 #   stomp_dep_gl      OpenGL 3.3 / WebGL 2 (platform/render)
 #   stomp_dep_sdl     the desktop's window, input and controller rumble
 #   stomp_dep_stb     image and font decoding (platform/render, platform/ui)
@@ -29,11 +29,20 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(stomp_dep_json INTERFACE nlohmann_json::nlohmann_json)
   target_include_directories(stomp_dep_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
   target_link_libraries(stomp_dep_bullet INTERFACE ${BULLET_LIBRARIES})
-  target_link_libraries(stomp_dep_openal INTERFACE OpenAL::OpenAL)
+  # Headers only (in the system's include folder): the audio module opens the library when
+  # it first makes a context (platform/audio/AlLibrary.h), so no program starts by loading it.
+  target_link_libraries(stomp_dep_openal INTERFACE ${CMAKE_DL_LIBS})
   target_link_libraries(stomp_dep_gl INTERFACE OpenGL::GL)
   target_compile_definitions(stomp_dep_gl INTERFACE GL_GLEXT_PROTOTYPES)
   target_link_libraries(stomp_dep_sdl INTERFACE SDL2::SDL2)
-  target_link_libraries(stomp_dep_stb INTERFACE PkgConfig::STB)
+  # stb is small and Debian ships its archive too: linked in, no program loads it at start.
+  find_library(STOMP_STB_ARCHIVE libstb.a)
+  if(STOMP_STB_ARCHIVE)
+    target_include_directories(stomp_dep_stb SYSTEM INTERFACE ${STB_INCLUDE_DIRS})
+    target_link_libraries(stomp_dep_stb INTERFACE ${STOMP_STB_ARCHIVE} m)
+  else()
+    target_link_libraries(stomp_dep_stb INTERFACE PkgConfig::STB)
+  endif()
   return()
 endif()
 

@@ -54,9 +54,10 @@ endif()
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-dollar-in-identifier-extension
                     -Wno-deprecated-experimental-coroutine ${web_flags})
 
-# Desktop-only sources: SDL's window, input and controller rumble, the user's data folder.
+# Desktop-only sources: SDL's window, input and controller rumble, the user's data folder,
+# the opening of OpenAL's shared library.
 set(STOMP_LAYER_EXCLUDE platform/render/GlWindow.cpp platform/input/SdlInput.cpp platform/services/SdlRumble.cpp
-                        platform/services/UserStorage.cpp)
+                        platform/services/UserStorage.cpp platform/audio/AlLibrary.cpp)
 list(TRANSFORM STOMP_LAYER_EXCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
 set(STOMP_LAYER_WEB ON)  # the browser's back ends (the web/ folders)
 include(${CMAKE_CURRENT_LIST_DIR}/Deps.cmake)

@@ -9,8 +9,10 @@ same document and reports the same errors by JSON pointer). A file the game's re
 refuse as JSON (bad syntax, a key twice, NaN, a lone surrogate, a byte order mark, beyond the
 reader's size limit) is copied as it is, so that the page shows the same message a desktop
 run does. A model (glTF binary) loses its animations, which the game never reads (the level
-generator turned them into clips), unless anything in them is faulty. Every other file (images,
-sounds) is copied byte for byte.
+generator turned them into clips), unless anything in them is faulty, and its buffer is packed
+into codes gzip compresses better (index lists as triangles by their recent edges, float
+positions as differences, quantised ones as repeats of recent ones; the extension
+STOMP_packed_views, which the game's model reader undoes, see docs/data-format.md). Every other file (images, sounds) is copied byte for byte.
 
 --font copies a TrueType face to fonts/DejaVuSans.ttf (unless the project has its own), cut
 down to the characters of the Latin script and common punctuation and symbols, without
@@ -233,18 +235,206 @@ def strip_animations(data):
         if "bufferView" in image:
             image["bufferView"] = view_map[image["bufferView"]]
     doc["buffers"][0]["byteLength"] = len(out)
+    return _glb(doc, bytes(out))
+
+
+PACKED = "STOMP_packed_views"
+
+
+EDGE_FIFO, VERTEX_FIFO = 32, 32  # as platform/render/PackedIndices.cpp
+
+
+def _zigzag(d, width):
+    """A difference modulo 2 ** (8 * width), as a small number for small differences either way:
+    0, -1, 1, -2, ... become 0, 1, 2, 3, ..."""
+    mask = (1 << (8 * width)) - 1
+    d &= mask
+    if d >> (8 * width - 1):
+        d -= mask + 1
+    return ((d << 1) ^ (-1 if d < 0 else 0)) & mask
+
+
+def pack_triangles(raw, width):
+    """The code of a triangle list (platform/render/PackedIndices.h). Per triangle one byte:
+    0 when it shares no recent edge, else 1 + 3 * the edge's place among the last EDGE_FIFO
+    edges (newest first, three a triangle) + the corner it starts at; then one byte per vertex not on that edge (all three
+    when none): 0 for the next new index, 1 + its place among the last VERTEX_FIFO vertices,
+    or 255 for an index written out, as the zigzag difference from the next new one in the
+    explicit values at the end (in byte planes)."""
+    idx = struct.unpack("<%d%s" % (len(raw) // width, "H" if width == 2 else "I"), raw)
+    edges_code, vertices_code, explicit = bytearray(), bytearray(), []
+    edges, recent, fresh = [], [], 0
+
+    def vertex(v):
+        nonlocal fresh
+        if v == fresh:
+            vertices_code.append(0)
+        elif v in recent:
+            vertices_code.append(1 + recent.index(v))
+        else:
+            vertices_code.append(255)
+            explicit.append(_zigzag(v - fresh, width))
+        fresh = max(fresh, v + 1)
+        recent.insert(0, v)
+        del recent[VERTEX_FIFO:]
+
+    for t in range(0, len(idx), 3):
+        tri = idx[t:t + 3]
+        found = None
+        for place, (a, b) in enumerate(edges):
+            for turn in range(3):
+                if tri[turn] == b and tri[(turn + 1) % 3] == a:
+                    found = place, turn
+                    break
+            if found:
+                break
+        if found:
+            edges_code.append(1 + 3 * found[0] + found[1])
+            vertex(tri[(found[1] + 2) % 3])
+        else:
+            edges_code.append(0)
+            for v in tri:
+                vertex(v)
+        for k in range(3):
+            edges.insert(0, (tri[k], tri[(k + 1) % 3]))
+        del edges[EDGE_FIFO:]
+    out = edges_code + vertices_code
+    for byte in range(width):
+        out += bytes((v >> (8 * byte)) & 0xFF for v in explicit)
+    return bytes(out)
+
+
+def pack_lanes(raw, stride, width):
+    """The lane code of vertex attributes (platform/render/PackedIndices.h): each `width`-byte
+    lane of the `stride`-byte elements as the zigzag difference from the element before, the
+    values' bytes in planes, lane by lane."""
+    n, out = len(raw) // stride, bytearray()
+    for lane in range(0, stride, width):
+        previous, codes = 0, []
+        for i in range(n):
+            v = int.from_bytes(raw[i * stride + lane:i * stride + lane + width], "little")
+            codes.append(_zigzag(v - previous, width))
+            previous = v
+        for byte in range(width):
+            out += bytes((v >> (8 * byte)) & 0xFF for v in codes)
+    return bytes(out)
+
+
+REPEAT_RING = 255  # as platform/render/PackedIndices.h
+
+
+def pack_repeats(raw, stride):
+    """The repeat code of vertex attributes (platform/render/PackedIndices.h): per element one
+    byte, 0 when it is written out (after the code bytes, in order), else 1 + its place among
+    the last REPEAT_RING elements. Flat faces give each corner's position several times."""
+    codes, written, ring = bytearray(), bytearray(), []
+    for at in range(0, len(raw), stride):
+        element = raw[at:at + stride]
+        try:
+            codes.append(1 + ring.index(element))
+        except ValueError:
+            codes.append(0)
+            written += element
+        ring.insert(0, element)
+        del ring[REPEAT_RING:]
+    return bytes(codes + written)
+
+
+def _position_views(doc, float_positions):
+    """The views that hold only positions: floats (float_positions) or quantised integers."""
+    positions = set()
+    for mesh in doc.get("meshes", []):
+        for prim in mesh.get("primitives", []):
+            if "POSITION" in prim.get("attributes", {}):
+                positions.add(prim["attributes"]["POSITION"])
+    found, other = {}, set()
+    for i, acc in enumerate(doc.get("accessors", [])):
+        if i in positions and (acc.get("componentType") == 5126) == float_positions and acc.get("type") == "VEC3":
+            found[acc.get("bufferView")] = True
+        else:
+            other.add(acc.get("bufferView"))
+    return {v for v in found if v not in other}
+
+
+def _triangle_views(doc):
+    """view -> index width, for the views that hold only the index lists of triangles."""
+    widths, other = {}, set()
+    index_accessors = {}
+    for mesh in doc.get("meshes", []):
+        for prim in mesh.get("primitives", []):
+            if "indices" in prim and prim.get("mode", 4) == 4:
+                index_accessors[prim["indices"]] = True
+    for i, acc in enumerate(doc.get("accessors", [])):
+        view = acc.get("bufferView")
+        width = {5123: 2, 5125: 4}.get(acc.get("componentType"))
+        if i in index_accessors and width and acc.get("type") == "SCALAR" and "sparse" not in acc and \
+                widths.get(view, width) == width:
+            widths[view] = width
+        else:
+            other.add(view)
+    return {v: w for v, w in widths.items() if v not in other}
+
+
+def pack_views(data):
+    """A glTF binary whose buffer holds its index lists in the triangle code and its other
+    views as they are, marked with the extension the game's model reader undoes. A file that
+    is not plainly laid out (several buffers, images, views out of range, extensions of its
+    own on views) or still has animations (faulty ones, kept for the reader to report) stays
+    as it is."""
+    parts = _glb_chunks(data)
+    if parts is None:
+        return data
+    doc, blob = parts
+    if len(doc.get("buffers", [])) != 1 or "uri" in doc["buffers"][0] or doc.get("images") or \
+            doc.get("animations") or PACKED in doc.get("extensionsUsed", []) or not doc.get("bufferViews"):
+        return data
+    plain = doc["buffers"][0].get("byteLength")
+    if not isinstance(plain, int) or plain > len(blob):
+        return data
+    for view in doc["bufferViews"]:
+        off, size = view.get("byteOffset", 0), view.get("byteLength")
+        if not isinstance(view, dict) or view.get("buffer") != 0 or "extensions" in view or \
+                not isinstance(off, int) or not isinstance(size, int) or off < 0 or size < 0 or off + size > plain:
+            return data
+    tri, floats, quantised = _triangle_views(doc), _position_views(doc, True), _position_views(doc, False)
+    out = bytearray()
+    for i, view in enumerate(doc["bufferViews"]):
+        off, size = view.get("byteOffset", 0), view["byteLength"]
+        raw = blob[off:off + size]
+        ext = {"byteOffset": len(out)}
+        if i in tri and not view.get("byteStride") and size and size % (3 * tri[i]) == 0:
+            raw = pack_triangles(raw, tri[i])
+            ext.update(filter="triangles", width=tri[i])
+        elif i in floats and view.get("byteStride", 12) % 4 == 0 and size % view.get("byteStride", 12) == 0:
+            raw = pack_lanes(raw, view.get("byteStride", 12), 4)
+            ext.update(filter="lanes", width=4, byteStride=view.get("byteStride", 12))
+        elif i in quantised and view.get("byteStride") and size % view["byteStride"] == 0:
+            raw = pack_repeats(raw, view["byteStride"])
+            ext.update(filter="repeats", byteStride=view["byteStride"])
+        ext["byteLength"] = len(raw)
+        out += raw
+        while len(out) % 4:
+            out.append(0)
+        view["extensions"] = {PACKED: ext}
+    doc["buffers"][0] = dict(doc["buffers"][0], byteLength=len(out), extensions={PACKED: {"byteLength": plain}})
+    for key in ("extensionsUsed", "extensionsRequired"):
+        doc[key] = doc.get(key, []) + [PACKED]
+    return _glb(doc, bytes(out))
+
+
+def _glb(doc, blob):
     js = json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode()
     while len(js) % 4:
         js += b" "
-    return (struct.pack("<III", GLB_MAGIC, 2, 28 + len(js) + len(out)) + struct.pack("<II", len(js), GLB_JSON) +
-            js + struct.pack("<II", len(out), GLB_BIN) + bytes(out))
+    return (struct.pack("<III", GLB_MAGIC, 2, 28 + len(js) + len(blob)) + struct.pack("<II", len(js), GLB_JSON) +
+            js + struct.pack("<II", len(blob), GLB_BIN) + blob)
 
 
 def pack_file(src, data):
     if src.endswith(".json") and well_formed(data):
         return strip_whitespace(data)
     if src.endswith(".glb"):
-        return strip_animations(data)
+        return pack_views(strip_animations(data))
     return data
 
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "game/actors/CarCon.h"
@@ -73,13 +72,7 @@ void TrafficSignal::Show() {
 // The cars of the street by lane, nearest the line first: the first stops at the line, each
 // one behind a standing car stops short of it; a standing car's motion of this frame is undone.
 void TrafficSignal::HoldCars() {
-  struct Waiting {
-    CarCon* car;
-    float toLine;  // metres from its front to the line, along its way
-    float length;
-    float dir;  // +1 eastbound (+x), -1 westbound
-  };
-  std::map<std::pair<int, int>, std::vector<Waiting>> lanes;
+  for (Lane& l : lanes_) l.cars.clear();
   const float z = transform()->position().z;
   for (const Ref<Things>& entry : gameObject()->engine().GetModule<StreetActors>().live()) {
     auto* car = dynamic_cast<CarCon*>(entry.get());
@@ -91,10 +84,14 @@ void TrafficSignal::HoldCars() {
     const float half = col ? col->bounds().extents.x : 0;
     const float toLine = (-dir * stopX - (p.x + dir * half)) * dir;
     if (toLine < -0.05f) continue;  // past the line
-    lanes[{static_cast<int>(std::lround(p.z * 2)), static_cast<int>(dir)}].push_back({car, toLine, 2 * half, dir});
+    const std::pair<int, int> key{static_cast<int>(std::lround(p.z * 2)), static_cast<int>(dir)};
+    auto lane =
+        std::lower_bound(lanes_.begin(), lanes_.end(), key, [](const Lane& l, const auto& k) { return l.key < k; });
+    if (lane == lanes_.end() || lane->key != key) lane = lanes_.insert(lane, Lane{key, {}});
+    lane->cars.push_back({car, toLine, 2 * half, dir});
   }
   const float dt = Time::deltaTime();
-  for (auto& [lane, cars] : lanes) {
+  for (auto& [lane, cars] : lanes_) {
     std::sort(cars.begin(), cars.end(), [](const Waiting& a, const Waiting& b) { return a.toLine < b.toLine; });
     float stopAt = 0;  // where the next car's front stands still, metres before the line
     for (const Waiting& w : cars) {

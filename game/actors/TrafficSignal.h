@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -15,6 +16,8 @@
 #include "platform/scene/Transform.h"
 
 namespace stomp {
+
+class CarCon;
 
 class TrafficSignal : public Component {
  public:
@@ -39,9 +42,23 @@ class TrafficSignal : public Component {
   void Show();
   void HoldCars();
 
+  struct Waiting {
+    CarCon* car;
+    float toLine;  // metres from its front to the line, along its way
+    float length;
+    float dir;  // +1 eastbound (+x), -1 westbound
+  };
+  // The cars of one lane (by its doubled z and direction), kept across frames so that
+  // holding them allocates only when a lane is first seen.
+  struct Lane {
+    std::pair<int, int> key;
+    std::vector<Waiting> cars;
+  };
+
   float time_ = 0;
   Light light_ = Light::Green;
   std::vector<Ref<GameObject>> lamps_[3];
+  std::vector<Lane> lanes_;  // by key
 };
 
 }  // namespace stomp

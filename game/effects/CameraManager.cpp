@@ -14,7 +14,7 @@ namespace stomp {
 
 STOMP_REGISTER(CameraManager);
 
-Ref<CameraManager> CameraManager::instance;
+thread_local Ref<CameraManager> CameraManager::instance;
 
 void CameraManager::CameraInfo::Reflect(StructBuilder<CameraInfo>& b) {
   b.Field("name", &CameraInfo::name);

@@ -24,7 +24,7 @@ class CameraManager : public Component {
   };
 
   // Set when the manager wakes, never cleared.
-  static Ref<CameraManager> instance;
+  static thread_local Ref<CameraManager> instance;
 
   Ref<Camera> main;
   std::vector<CameraInfo> vcams;

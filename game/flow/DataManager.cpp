@@ -5,7 +5,7 @@
 
 namespace stomp {
 
-Ref<DataManager> DataManager::instance;
+thread_local Ref<DataManager> DataManager::instance;
 
 STOMP_REGISTER(DataManager);
 void DataManager::Reflect(TypeBuilder<DataManager>& r) {

@@ -25,7 +25,7 @@ class DataManager : public Component {
   static void Reflect(TypeBuilder<DataManager>& r);
 
  private:
-  static Ref<DataManager> instance;
+  static thread_local Ref<DataManager> instance;
 };
 
 }  // namespace stomp

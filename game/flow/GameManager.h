@@ -19,7 +19,7 @@ class GameManager : public Component {
  public:
   // Set on wake; replaced by the next level's controller; never cleared (a destroyed
   // controller simply tests false through the handle).
-  static inline Ref<GameManager> instance;
+  static inline thread_local Ref<GameManager> instance;
 
   CallbackList zhenDong;        // step event: every footfall and every crush
   CallbackList GameOverAction;  // game-over event: the win, and the start of a losing pause

@@ -5,7 +5,7 @@
 
 namespace stomp {
 
-Ref<HapticManager> HapticManager::instance;
+thread_local Ref<HapticManager> HapticManager::instance;
 
 STOMP_REGISTER(HapticManager);
 void HapticManager::Reflect(TypeBuilder<HapticManager>& r) {

@@ -19,7 +19,7 @@ class HapticManager : public Component {
   static void Reflect(TypeBuilder<HapticManager>& r);
 
  private:
-  static Ref<HapticManager> instance;
+  static thread_local Ref<HapticManager> instance;
 };
 
 }  // namespace stomp

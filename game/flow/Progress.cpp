@@ -12,8 +12,9 @@
 namespace stomp {
 
 namespace {
-Progress g_progress;
-bool g_saveWarned = false;
+// The run's (a batch's runs on several threads each have their own).
+thread_local Progress g_progress;
+thread_local bool g_saveWarned = false;
 }  // namespace
 
 Progress& Progress::Get() { return g_progress; }

@@ -92,7 +92,9 @@ void GiantMood::Show(Mood m) {
   const char* name = EnumName(m);
   for (Transform* c : face->children()) {
     const bool on = c->gameObject()->name == name;
-    for (Renderer* r : c->gameObject()->GetComponentsInChildren<Renderer>(true)) r->SetEnabled(on);
+    renderers_.clear();
+    c->gameObject()->AppendComponentsInChildren(renderers_, true);
+    for (Renderer* r : renderers_) r->SetEnabled(on);
   }
 }
 

@@ -19,6 +19,7 @@
 
 namespace stomp {
 
+class Renderer;
 class CarCon;
 class GameManager;
 class StepForecast;
@@ -57,6 +58,7 @@ class GiantMood : public Component {
   Ref<GameManager> level_;  // the level controller whose end it watches
   Ref<StepForecast> forecast_;
   std::vector<Ref<CarCon>> flying_, wasFlying_;  // the cars in the air this frame and the one before
+  std::vector<Renderer*> renderers_;             // scratch of Show
 };
 
 }  // namespace stomp

@@ -83,12 +83,13 @@ void GiantSeeThrough::Apply(float a) {
   for (size_t i = 0; i < parts_.size(); ++i) {
     Renderer* r = parts_[i].get();
     if (!r) continue;
-    MaterialPropertyBlock b;
-    r->GetPropertyBlock(b);
+    // One block kept for every part: copying into it reuses its storage, so a fade
+    // allocates nothing once each part has had its colour set.
+    r->GetPropertyBlock(block_);
     Color c = colors_[i];
     c.a *= a;
-    b.SetColor(kColor, c);
-    r->SetPropertyBlock(b);
+    block_.SetColor(kColor, c);
+    r->SetPropertyBlock(block_);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ReflectFwd.h"
 #include "platform/scene/Transform.h"
@@ -41,7 +42,8 @@ class GiantSeeThrough : public Component {
   Ref<Camera> camera_;
   Ref<LandingMark> mark_;
   std::vector<Ref<Renderer>> parts_;
-  std::vector<Color> colors_;  // each part's own colour
+  std::vector<Color> colors_;    // each part's own colour
+  MaterialPropertyBlock block_;  // scratch of Apply
   float shown_ = 1;
   bool covering_ = false;
 };

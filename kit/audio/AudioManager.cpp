@@ -11,7 +11,7 @@
 
 namespace stomp {
 
-Ref<AudioManager> AudioManager::instance;
+thread_local Ref<AudioManager> AudioManager::instance;
 
 void AudioManager::PlayQueueInfo::Reflect(StructBuilder<PlayQueueInfo>& b) {
   b.Field("pos", &PlayQueueInfo::pos);

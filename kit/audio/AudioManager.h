@@ -111,7 +111,7 @@ class AudioManager : public Component {
   void Duck(float factor);
   void UpdateDuck();
 
-  static Ref<AudioManager> instance;
+  static thread_local Ref<AudioManager> instance;
   float musicVolume = 1;
   float sfxVolume = 1;
   float envVolume = 1;

@@ -47,7 +47,7 @@ const DataKind& KindOf<PopTipPayload>::Get() {
     d.expected = "an object of named values";
     d.clear = [](void* p) { *static_cast<PopTipPayload*>(p) = PopTipPayload(); };
     d.slot = [](void* p, const std::string& key) -> void* { return &static_cast<PopTipPayload*>(p)->values_[key]; };
-    d.each = [](const void* p, const std::function<void(const std::string&, const void*)>& fn) {
+    d.each = [](const void* p, FnRef<void(const std::string&, const void*)> fn) {
       for (const auto& [key, v] : static_cast<const PopTipPayload*>(p)->values_) fn(key, &v);
     };
     return d;

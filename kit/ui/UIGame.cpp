@@ -12,7 +12,7 @@ namespace stomp {
 
 STOMP_REGISTER(UIGame);
 
-Ref<UIGame> UIGame::instance;
+thread_local Ref<UIGame> UIGame::instance;
 
 namespace {
 UIGame::CameraSource cameraSource = nullptr;

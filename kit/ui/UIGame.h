@@ -18,7 +18,7 @@ class UIHudArea;
 class UIGame : public Component {
  public:
   // The registry of the loaded scene; set when it wakes, replaced by the next scene's.
-  static Ref<UIGame> instance;
+  static thread_local Ref<UIGame> instance;
 
   Ref<UIPage> pageMenu;
   Ref<UIPage> pageOptions;

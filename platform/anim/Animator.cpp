@@ -350,13 +350,29 @@ void Animator::ApplyState(const Playhead& p, float weight) {
   float t = p.time;
   if (clip.length > 0) t = s->loops() ? Mathf::Repeat(t, clip.length) : std::min(t, clip.length);
   const ClipBinding& bound = BindClip(clip);
+  // The rotation curves of one target follow one another: their axes are gathered and the
+  // rotation written once, as the last of them would have left it.
+  EulerCache* open = nullptr;
+  Transform* openTarget = nullptr;
   for (size_t i = 0; i < clip.curves.size(); ++i) {
     int b = bound.curveBinding[i];
     if (b < 0) continue;  // root motion
     const ClipCurve& c = clip.curves[i];
-    if (Transform* target = bindings_[static_cast<size_t>(b)].target.get())
+    Transform* target = bindings_[static_cast<size_t>(b)].target.get();
+    if (!target) continue;
+    const bool rotation = c.property > AnimatedProperty::PositionZ && c.property < AnimatedProperty::ScaleX;
+    if (open && (!rotation || target != openTarget)) {
+      WriteEuler(*open, openTarget);
+      open = nullptr;
+    }
+    if (!rotation) {
       WriteProperty(target, c.property, c.curve.Evaluate(t), weight);
+      continue;
+    }
+    if (!open) open = &EulerOf(target), openTarget = target;
+    BlendAxis(*open, static_cast<int>(c.property) % 3, c.curve.Evaluate(t), weight);
   }
+  if (open) WriteEuler(*open, openTarget);
 }
 
 void Animator::WriteProperty(Transform* t, AnimatedProperty prop, float value, float weight) {
@@ -371,16 +387,30 @@ void Animator::WriteProperty(Transform* t, AnimatedProperty prop, float value, f
     v[axis] = blend(v[axis]);
     t->SetLocalScale(v);
   } else {
-    // Keep our own Euler values: decomposing the rotation again could flip the other axes.
-    auto it = std::find_if(eulers_.begin(), eulers_.end(), [t](const EulerCache& e) { return e.target.get() == t; });
-    if (it == eulers_.end())
-      it = eulers_.insert(eulers_.end(), EulerCache{Ref<Transform>(t), t->localEulerAngles(), t->localRotation()});
-    if (!(it->written == t->localRotation())) it->euler = t->localEulerAngles();
-    float old = it->euler[axis];
-    it->euler[axis] = weight >= 1 ? value : old + Mathf::DeltaAngle(old, value) * weight;
-    t->SetLocalEulerAngles(it->euler);
-    it->written = t->localRotation();
+    EulerCache& e = EulerOf(t);
+    BlendAxis(e, axis, value, weight);
+    WriteEuler(e, t);
   }
+}
+
+// Keep our own Euler values: decomposing the rotation again could flip the other axes. They
+// are taken from the rotation again only when something else has turned the target.
+Animator::EulerCache& Animator::EulerOf(Transform* t) {
+  auto it = std::find_if(eulers_.begin(), eulers_.end(), [t](const EulerCache& e) { return e.target.get() == t; });
+  if (it == eulers_.end())
+    it = eulers_.insert(eulers_.end(), EulerCache{Ref<Transform>(t), t->localEulerAngles(), t->localRotation()});
+  if (!(it->written == t->localRotation())) it->euler = t->localEulerAngles();
+  return *it;
+}
+
+void Animator::BlendAxis(EulerCache& e, int axis, float value, float weight) {
+  float old = e.euler[axis];
+  e.euler[axis] = weight >= 1 ? value : old + Mathf::DeltaAngle(old, value) * weight;
+}
+
+void Animator::WriteEuler(EulerCache& e, Transform* t) {
+  t->SetLocalEulerAngles(e.euler);
+  e.written = t->localRotation();
 }
 
 void Animator::ApplyRootMotion(Vector3 localDelta) {

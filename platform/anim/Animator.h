@@ -90,7 +90,13 @@ class Animator : public Component {
   void CollectEvents(const AnimatorState& s, const Playhead& p, float from, std::vector<PendingEvent>& out) const;
   void ApplyPose();
   void ApplyState(const Playhead& p, float weight);
+  // Position and scale curves are written at once; the rotation axes of one target are
+  // gathered into its Euler values (EulerOf, BlendAxis) and written once (WriteEuler).
   void WriteProperty(Transform* t, AnimatedProperty prop, float value, float weight);
+  struct EulerCache;
+  EulerCache& EulerOf(Transform* t);
+  static void BlendAxis(EulerCache& e, int axis, float value, float weight);
+  static void WriteEuler(EulerCache& e, Transform* t);
   void ApplyRootMotion(Vector3 localDelta);
   void SendEvents(const std::vector<PendingEvent>& events);
   int Resolve(const std::string& path);

@@ -215,7 +215,7 @@ void RenderVoice(const SynthVoice& v, int rate, uint32_t seed, std::vector<float
 void AudioClip::Synthesise() {
   const uint64_t key = SoundCache::KeyOf(*this);
   const size_t count = static_cast<size_t>(samples_);
-  if (!cached_ || cached_->size() != count) cached_ = SoundCache::Find(key, count, false);
+  if (!cached_ || cached_->size() != count) cached_ = SoundCache::Find(key, count, !SoundCache::readAtLoad());
   if (cached_) {
     data_ = *cached_;
     return;
@@ -272,7 +272,8 @@ void AudioClip::OnLoaded(AssetLoad& ctx) {
   channels_ = 1;
   samples_ = static_cast<int>(std::lround(len * frequency));
   // Read now, while the scene loads, so that no file is opened once it plays.
-  if (!voices.empty()) cached_ = SoundCache::Find(SoundCache::KeyOf(*this), static_cast<size_t>(samples_), true);
+  if (!voices.empty() && SoundCache::readAtLoad())
+    cached_ = SoundCache::Find(SoundCache::KeyOf(*this), static_cast<size_t>(samples_), true);
 }
 
 bool AudioClip::LoadAudioData() {

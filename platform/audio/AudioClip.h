@@ -2,8 +2,9 @@
 // file or made by a small synthesiser described as data, so the game's sounds are text in
 // data/ rather than binaries. Sample data is made on request (LoadAudioData); the length and
 // sample count are known as soon as the asset is loaded. A synthesised clip's samples are
-// made once per description (SoundCache): at load the clip takes them from the process or
-// from the samples made at build time, so a request then costs a copy, not a synthesis.
+// made once per description (SoundCache): at load (or at the first request, where the cache
+// says so) the clip takes them from the process or from the samples made at build time, so
+// a request costs a copy, not a synthesis.
 //
 //   {"type": "AudioClip", "wav": "audio/step.wav"}
 //   {"type": "AudioClip", "frequency": 22050, "length": 0.4,

@@ -1,7 +1,5 @@
 #include "platform/audio/AudioModule.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/audio/AlLibrary.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -59,6 +58,7 @@ struct AudioModule::Impl {
   };
 
   Backend backend = Backend::None;
+  const AlLibrary* al = nullptr;  // set once a device is to be opened
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   LPALCRENDERSAMPLESSOFT render = nullptr;
@@ -86,14 +86,14 @@ struct AudioModule::Impl {
   // Several engines (tests) may each hold a context; OpenAL calls go to the current one.
   bool Use() {
     if (!context) return false;
-    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    if (al->alcGetCurrentContext() != context) al->alcMakeContextCurrent(context);
     return true;
   }
   void Release(Entry& e) {
     if (e.voice < 0) return;
     if (Use()) {
-      alSourceStop(voices[static_cast<size_t>(e.voice)]);
-      alSourcei(voices[static_cast<size_t>(e.voice)], AL_BUFFER, 0);
+      al->alSourceStop(voices[static_cast<size_t>(e.voice)]);
+      al->alSourcei(voices[static_cast<size_t>(e.voice)], AL_BUFFER, 0);
     }
     freeVoices.push_back(e.voice);
     e.voice = -1;
@@ -101,9 +101,11 @@ struct AudioModule::Impl {
 };
 
 bool AudioModule::Impl::OpenLoopback() {
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!(al = OpenAl())) return false;
+  if (!al->alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+  auto open =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al->alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(al->alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !render) return false;
   device = open(nullptr);
   if (!device) return false;
@@ -113,26 +115,27 @@ bool AudioModule::Impl::OpenLoopback() {
   ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                     ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
                     ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
-  context = alcCreateContext(device, attrs);
+  context = al->alcCreateContext(device, attrs);
   return context != nullptr;
 }
 
 bool AudioModule::Impl::OpenDevice() {
-  device = alcOpenDevice(nullptr);
+  if (!(al = OpenAl())) return false;
+  device = al->alcOpenDevice(nullptr);
   if (!device) return false;
-  context = alcCreateContext(device, nullptr);
+  context = al->alcCreateContext(device, nullptr);
   return context != nullptr;
 }
 
 void AudioModule::Impl::Close() {
   if (context) {
-    alcMakeContextCurrent(context);
-    if (!voices.empty()) alDeleteSources(static_cast<ALsizei>(voices.size()), voices.data());
-    for (auto& [k, b] : buffers) alDeleteBuffers(1, &b.id);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
+    al->alcMakeContextCurrent(context);
+    if (!voices.empty()) al->alDeleteSources(static_cast<ALsizei>(voices.size()), voices.data());
+    for (auto& [k, b] : buffers) al->alDeleteBuffers(1, &b.id);
+    al->alcMakeContextCurrent(nullptr);
+    al->alcDestroyContext(context);
   }
-  if (device) alcCloseDevice(device);
+  if (device) al->alcCloseDevice(device);
   context = nullptr;
   device = nullptr;
 }
@@ -145,14 +148,14 @@ void AudioModule::Impl::FreeDeadBuffers() {
     bool queued = false;
     for (ALuint v : voices) {
       ALint b = 0;
-      alGetSourcei(v, AL_BUFFER, &b);
+      al->alGetSourcei(v, AL_BUFFER, &b);
       queued = queued || static_cast<ALuint>(b) == it->second.id;
     }
     if (!it->second.clip.expired() || queued) {
       ++it;
       continue;
     }
-    alDeleteBuffers(1, &it->second.id);
+    al->alDeleteBuffers(1, &it->second.id);
     it = buffers.erase(it);
   }
 }
@@ -169,10 +172,10 @@ ALuint AudioModule::Impl::BufferFor(const AssetRef<AudioClip>& clip) {
     id = it->second.id;  // a clip that died left its buffer to the one now at its address
   } else {
     FreeDeadBuffers();
-    alGenBuffers(1, &id);
+    al->alGenBuffers(1, &id);
   }
-  alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-               static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency);
+  al->alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                   static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency);
   buffers[clip.get()] = Buffer{clip, id};
   return id;
 }
@@ -197,12 +200,14 @@ AudioModule::AudioModule(Engine& engine) : EngineModule(engine), impl_(std::make
     want = Backend::None;
   }
   m.backend = want;
+  // Voices are handed out alike with or without a device, so that which sounds are refused
+  // one (and warned about) does not depend on whether the run renders its sound.
+  for (int i = kVoices - 1; i >= 0; --i) m.freeVoices.push_back(i);
   if (m.context) {
-    alcMakeContextCurrent(m.context);
+    m.al->alcMakeContextCurrent(m.context);
     m.voices.resize(kVoices);
-    alGenSources(kVoices, m.voices.data());
-    for (int i = kVoices - 1; i >= 0; --i) m.freeVoices.push_back(i);
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    m.al->alGenSources(kVoices, m.voices.data());
+    m.al->alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   }
 }
 
@@ -269,7 +274,7 @@ int AudioModule::VoiceState(const AudioSource& s) const {
   auto* e = impl_->Find(s);
   if (!e || e->voice < 0 || !impl_->Use()) return 0;
   ALint st = 0;
-  alGetSourcei(impl_->voices[static_cast<size_t>(e->voice)], AL_SOURCE_STATE, &st);
+  impl_->al->alGetSourcei(impl_->voices[static_cast<size_t>(e->voice)], AL_SOURCE_STATE, &st);
   return st;
 }
 
@@ -277,7 +282,7 @@ int AudioModule::VoiceSampleOffset(const AudioSource& s) const {
   auto* e = impl_->Find(s);
   if (!e || e->voice < 0 || !impl_->Use()) return 0;
   ALint off = 0;
-  alGetSourcei(impl_->voices[static_cast<size_t>(e->voice)], AL_SAMPLE_OFFSET, &off);
+  impl_->al->alGetSourcei(impl_->voices[static_cast<size_t>(e->voice)], AL_SAMPLE_OFFSET, &off);
   return off;
 }
 
@@ -285,7 +290,7 @@ Vector3 AudioModule::VoicePosition(const AudioSource& s) const {
   auto* e = impl_->Find(s);
   Vector3 p{0, 0, 0};
   if (e && e->voice >= 0 && impl_->Use())
-    alGetSource3f(impl_->voices[static_cast<size_t>(e->voice)], AL_POSITION, &p.x, &p.y, &p.z);
+    impl_->al->alGetSource3f(impl_->voices[static_cast<size_t>(e->voice)], AL_POSITION, &p.x, &p.y, &p.z);
   return p;
 }
 
@@ -299,7 +304,7 @@ void AudioModule::SourceStarted(AudioSource& s) {
     e->fresh = true;
     e->unheard = 0;
     if (e->voice >= 0 && impl_->Use()) {
-      alSourceStop(impl_->voices[static_cast<size_t>(e->voice)]);
+      impl_->al->alSourceStop(impl_->voices[static_cast<size_t>(e->voice)]);
       e->clipOnVoice = nullptr;  // restarts from the source's position at the next sync
     }
   }
@@ -360,8 +365,8 @@ void AudioModule::EndFrame() {
 
 void AudioModule::Impl::Sync(Engine& engine) {
   Impl& m = *this;
-  if (!m.Use()) return;
-  GameObject* cam = engine.FindWithTag("MainCamera");
+  const bool device = m.Use();
+  GameObject* cam = device ? engine.FindWithTag("MainCamera") : nullptr;
   const Transform* listener = cam ? cam->transform() : nullptr;
   for (auto& e : m.entries) {
     AudioSource* s = e.source.get();
@@ -381,20 +386,21 @@ void AudioModule::Impl::Sync(Engine& engine) {
       m.freeVoices.pop_back();
       e.sent.valid = false;  // the voice holds what its last user set
     }
+    if (!device) continue;
     ALuint v = m.voices[static_cast<size_t>(e.voice)];
     if (e.clipOnVoice != s->clip.get()) {
-      alSourceStop(v);
-      alSourcei(v, AL_BUFFER, static_cast<ALint>(m.BufferFor(s->clip)));
-      alSourcei(v, AL_SAMPLE_OFFSET, std::max(0, s->timeSamples() - (e.fresh ? e.unheard : 0)));
-      alSourcePlay(v);
+      al->alSourceStop(v);
+      al->alSourcei(v, AL_BUFFER, static_cast<ALint>(m.BufferFor(s->clip)));
+      al->alSourcei(v, AL_SAMPLE_OFFSET, std::max(0, s->timeSamples() - (e.fresh ? e.unheard : 0)));
+      al->alSourcePlay(v);
       e.clipOnVoice = s->clip.get();
       e.voicePaused = false;
     }
     if (s->isPaused() != e.voicePaused) {
       if (s->isPaused())
-        alSourcePause(v);
+        al->alSourcePause(v);
       else
-        alSourcePlay(v);
+        al->alSourcePlay(v);
       e.voicePaused = s->isPaused();
     }
     // OpenAL cannot play backwards: a negative pitch is silent on the device.
@@ -407,18 +413,18 @@ void AudioModule::Impl::Sync(Engine& engine) {
     want.maximum = std::max(s->minDistance, s->maxDistance);
     Impl::Entry::Sent& had = e.sent;
     const bool all = !had.valid;
-    if (all) alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-    if (all || want.gain != had.gain) alSourcef(v, AL_GAIN, want.gain);
-    if (all || want.pitch != had.pitch) alSourcef(v, AL_PITCH, want.pitch);
-    if (all || want.looping != had.looping) alSourcei(v, AL_LOOPING, want.looping ? AL_TRUE : AL_FALSE);
+    if (all) al->alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (all || want.gain != had.gain) al->alSourcef(v, AL_GAIN, want.gain);
+    if (all || want.pitch != had.pitch) al->alSourcef(v, AL_PITCH, want.pitch);
+    if (all || want.looping != had.looping) al->alSourcei(v, AL_LOOPING, want.looping ? AL_TRUE : AL_FALSE);
     if (all || !(want.position == had.position))
-      alSource3f(v, AL_POSITION, want.position.x, want.position.y, want.position.z);
-    if (all || want.reference != had.reference) alSourcef(v, AL_REFERENCE_DISTANCE, want.reference);
-    if (all || want.maximum != had.maximum) alSourcef(v, AL_MAX_DISTANCE, want.maximum);
+      al->alSource3f(v, AL_POSITION, want.position.x, want.position.y, want.position.z);
+    if (all || want.reference != had.reference) al->alSourcef(v, AL_REFERENCE_DISTANCE, want.reference);
+    if (all || want.maximum != had.maximum) al->alSourcef(v, AL_MAX_DISTANCE, want.maximum);
     want.valid = true;
     had = want;
   }
-  if (m.backend != Backend::Loopback || !m.render) return;
+  if (!device || m.backend != Backend::Loopback || !m.render) return;
   double want = Time::unscaledDeltaTime() * kLoopbackRate + m.renderDebt;
   auto frames = static_cast<ALCsizei>(want);
   m.renderDebt = want - frames;

@@ -39,6 +39,9 @@ struct SoundStarted {
 
 class AudioModule : public EngineModule {
  public:
+  // Loopback renders the sound in step with frames, Device plays it on the sound card, None
+  // makes no OpenAL context at all: sources, voices, mixer groups and the dump behave as
+  // with the others, only nothing is mixed (a run that writes no sound starts without it).
   enum class Backend { Loopback, Device, None };
   // Chosen before the module is made (the window runner picks Device); Loopback by default.
   static void SetDefaultBackend(Backend b);

@@ -47,12 +47,15 @@ void AudioSource::Begin(double delay) {
     return;
   }
   if (!clip) return;
-  clip->LoadAudioData();
+  AudioModule& audio = gameObject()->engine().GetModule<AudioModule>();
+  // Without an output nothing reads a synthesised clip's samples, and making them cannot
+  // fail; a WAV file is read all the same, so that a broken one is reported alike.
+  if (audio.deviceRunning() || !clip->wav.empty()) clip->LoadAudioData();
   if (playing_) position_ = 0;  // playing again restarts; a stopped source keeps a set position
   playing_ = true;
   paused_ = false;
   delay_ = delay;
-  gameObject()->engine().GetModule<AudioModule>().SourceStarted(*this);
+  audio.SourceStarted(*this);
 }
 
 void AudioSource::Stop() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/audio/AudioClip.h"
@@ -17,8 +18,12 @@ namespace {
 // (the clips that hold theirs keep them) rather than growing with every new description.
 constexpr size_t kMaxKeptSamples = 16u << 20;
 
+// The samples are looked up and kept under the lock (engines on several threads share
+// them); the folder is set before any run starts.
 struct Store {
+  std::mutex lock;
   std::string folder;
+  bool readAtLoad = true;
   std::unordered_map<uint64_t, SoundCache::Samples> samples;
   size_t kept = 0;
   void Put(uint64_t key, SoundCache::Samples data) {
@@ -67,6 +72,8 @@ uint64_t SoundCache::KeyOf(const AudioClip& c) {
 
 void SoundCache::SetFolder(const std::string& folder) { TheStore().folder = folder; }
 const std::string& SoundCache::folder() { return TheStore().folder; }
+void SoundCache::SetReadAtLoad(bool atLoad) { TheStore().readAtLoad = atLoad; }
+bool SoundCache::readAtLoad() { return TheStore().readAtLoad; }
 
 std::string SoundCache::FileName(uint64_t key) {
   char name[32];
@@ -76,6 +83,7 @@ std::string SoundCache::FileName(uint64_t key) {
 
 SoundCache::Samples SoundCache::Find(uint64_t key, size_t count, bool fromFolder) {
   Store& s = TheStore();
+  std::lock_guard hold(s.lock);
   if (auto it = s.samples.find(key); it != s.samples.end()) return it->second->size() == count ? it->second : nullptr;
   if (!fromFolder || s.folder.empty() || std::endian::native != std::endian::little) return nullptr;
   std::ifstream in(std::filesystem::path(s.folder) / FileName(key), std::ios::binary | std::ios::ate);
@@ -89,7 +97,9 @@ SoundCache::Samples SoundCache::Find(uint64_t key, size_t count, bool fromFolder
 }
 
 void SoundCache::Keep(uint64_t key, Samples samples) {
-  if (samples && !TheStore().samples.count(key)) TheStore().Put(key, std::move(samples));
+  Store& s = TheStore();
+  std::lock_guard hold(s.lock);
+  if (samples && !s.samples.count(key)) s.Put(key, std::move(samples));
 }
 
 bool SoundCache::Write(uint64_t key, const std::vector<float>& samples, std::string& error) {
@@ -117,8 +127,10 @@ bool SoundCache::Write(uint64_t key, const std::vector<float>& samples, std::str
 }
 
 void SoundCache::ForgetAll() {
-  TheStore().samples.clear();
-  TheStore().kept = 0;
+  Store& s = TheStore();
+  std::lock_guard hold(s.lock);
+  s.samples.clear();
+  s.kept = 0;
 }
 
 }  // namespace stomp

@@ -28,6 +28,11 @@ class SoundCache {
   // The folder of samples made ahead; empty for none (the default).
   static void SetFolder(const std::string& folder);
   static const std::string& folder();
+  // Whether clips take their samples from the folder as they load (the default, so that no
+  // file is opened once the game plays) or only when their samples are first asked for (a
+  // run that mixes no sound never asks).
+  static void SetReadAtLoad(bool atLoad);
+  static bool readAtLoad();
 
   // The samples of `key` with `count` values: from memory, else (with `fromFolder`) from
   // the folder; null when neither holds them.

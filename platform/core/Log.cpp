@@ -1,7 +1,6 @@
 #include "platform/core/Log.h"
 
-#include <cstdio>
-
+#include "platform/core/Console.h"
 #include "platform/core/RunContext.h"
 
 namespace stomp {
@@ -18,8 +17,12 @@ const char* LogLevelName(LogLevel level) { return EnumName(level, "info"); }
 void Log::Write(LogLevel level, std::string_view text) {
   RunContext& run = RunContext::Current();
   run.logLines.push_back({run.logFrame, level, std::string(text)});
-  if (g_echo && level >= g_echoMinimum)
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+  if (g_echo && level >= g_echoMinimum) {
+    std::string line = std::string("[") + LogLevelName(level) + "] ";
+    line += text;
+    line += '\n';
+    Console::Err(line);
+  }
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }

@@ -8,6 +8,7 @@
 // Ref keeps resolving to its object whichever engine is current.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -43,7 +44,7 @@ class HandleTable {
   static void Remove(uint32_t index, uint32_t generation);
 
   static Object* Resolve(uint32_t index, uint32_t generation) {
-    HandleTable* t = directory_[index >> kSlotBits];
+    HandleTable* t = directory_[index >> kSlotBits].load(std::memory_order_relaxed);
     if (!t) return nullptr;
     uint32_t slot = index & kSlotMask;
     if (slot >= t->size_) return nullptr;
@@ -59,7 +60,9 @@ class HandleTable {
   ~HandleTable() = default;
   void Grow();
 
-  static HandleTable* directory_[kMaxTables];
+  static void Drop(HandleTable* t);  // a retired table with no live objects
+
+  static std::atomic<HandleTable*> directory_[kMaxTables];
   std::vector<Slot> storage_;
   Slot* slots_ = nullptr;  // storage_.data(), read without touching the vector
   uint32_t size_ = 0;

@@ -1,8 +1,9 @@
 // RunContext: the state of one run of the engine, which the static accessors (Time, Log,
 // Random, object ids, the current engine) read and write. Each Engine owns one and makes it
 // current while it is created, stepped, loaded or told to; two engines in one process share
-// none of it. Outside any engine a process-wide context stands in (objects made by plain
-// code, log lines written before the first engine).
+// none of it. Outside any engine a stand-in context of the thread serves (objects made by
+// plain code, log lines written before the first engine). The current context is the
+// thread's: engines on different threads run side by side.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +61,7 @@ class RunContext {
     void (*destroy)(void*) = nullptr;
   };
   static size_t NextSlot();
-  static RunContext* current_;
+  static thread_local RunContext* current_;
   std::vector<Slot> slots_;
 };
 

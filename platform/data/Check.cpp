@@ -10,6 +10,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/data/Content.h"
+#include "platform/data/Include.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Reflect.h"
 
@@ -207,9 +208,24 @@ class Checker {
         continue;
       }
       ++report_.filesRead;
+      // A scene is checked with its parts spliced in, as the game reads it; a part's errors
+      // name the part's file (once, however many scenes include it).
+      Includes parts;
+      if (KindOfDoc(doc) == FileKind::Scene) {
+        try {
+          SpliceIncludes(doc, rel, *content_, parts);
+        } catch (const DataError& e) {
+          ParsedError p = Parse(e.what());
+          Report(p.located ? p.file : rel, e.what());
+          continue;
+        }
+        for (const std::string& f : parts.Files()) {
+          if (used_.insert(f).second) ++report_.filesRead;
+        }
+      }
       for (const auto& r : ReferencedFiles(doc)) queue.push_back(r);
       NoteTypes(doc, rel);
-      CheckFile(rel, std::move(doc));
+      CheckFile(rel, std::move(doc), parts);
     }
     CheckLookups();
     Unreferenced();
@@ -337,7 +353,7 @@ class Checker {
   }
 
   // Reads the file as the game would; after each error, drops the faulty value and reads again.
-  void CheckFile(const std::string& rel, Json doc) {
+  void CheckFile(const std::string& rel, Json doc, const Includes& parts) {
     Workpiece w(std::move(doc));
     // Each round reads the whole file again: the rounds of a large file are bounded by the
     // text read in all, so that checking stays linear in the file's size.
@@ -366,8 +382,8 @@ class Checker {
         if (!removed) return;
         continue;
       }
-      std::string original = w.Original(p.pointer);
-      Report(rel, rel + ": " + (original.empty() ? "/" : original) + ": " + p.message);
+      Written at = parts.Origin(rel, w.Original(p.pointer));
+      Report(at.file, at.file + ": " + (at.pointer.empty() ? "/" : at.pointer) + ": " + p.message);
       if (!w.Remove(p.pointer)) return;
     }
     report_.warnings.push_back(rel + ": warning: the check of this file stopped after reading it " +

@@ -199,7 +199,8 @@ void ReadPrefab(Prefab& out, const Json& j, ReadContext& ctx, const std::string&
   if (j.is_object() && j.contains("template")) {
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
     if (!ctx.content) ctx.Fail(ptr, "templates cannot be loaded here");
-    auto t = ctx.content->LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
+    Written at = ctx.Where(ptr + "/template");
+    auto t = ctx.content->LoadTemplate(j["template"].get<std::string>(), at.file, at.pointer);
     if (ctx.CompilesTemplates()) ctx.content->Compile(*t, *ctx.engine);
     out.tmpl = std::move(t);
     return;
@@ -513,7 +514,8 @@ std::shared_ptr<Asset> ReadAssetValue(const Json& j, ReadContext& ctx, const std
   if (j.contains("asset")) {
     if (!j["asset"].is_string()) ctx.Expected(ptr + "/asset", "a path string", j["asset"]);
     if (!ctx.content) ctx.Fail(ptr, "assets cannot be loaded here");
-    a = ctx.content->LoadAsset(j["asset"].get<std::string>(), want, ctx.file, ptr + "/asset");
+    Written at = ctx.Where(ptr + "/asset");
+    a = ctx.content->LoadAsset(j["asset"].get<std::string>(), want, at.file, at.pointer);
   } else {
     const TypeInfo* t = want;
     if (j.contains("type")) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Include.h"
 #include "platform/data/JsonRead.h"
 #include "platform/scene/Blueprint.h"
 #include "platform/scene/Reflect.h"
@@ -65,13 +66,15 @@ std::string Content::Resolve(const std::string& rel, const std::string& file, co
   return full.string();
 }
 
-Json Content::ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const {
+Json Content::ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr,
+                           size_t* textBytes) const {
   std::string path = Resolve(rel, file, ptr);
   std::string text, error;
   if (!ReadWholeFile(path, kMaxJsonFileBytes, text, error)) {
     if (error == "cannot open") throw DataError(At(file, ptr) + ": cannot open \"" + rel + "\"");
     throw DataError(At(file, ptr) + ": \"" + rel + "\" " + error);
   }
+  if (textBytes) *textBytes = text.size();
   return ParseJsonText(text, rel);
 }
 
@@ -180,14 +183,23 @@ void Content::LoadSceneOrThrow(Engine& engine, int buildIndex) {
   std::unique_ptr<Blueprint>& compiled = compiledScenes_[buildIndex];
   if (!compiled || !compiled->ValidFor(engine)) {
     compiled.reset();
-    Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
-    DropGeneratedMark(doc, s.path);
+    // A scene loaded in one engine after another (a batch's runs) is read from disk once.
+    if (lastSceneIndex_ != buildIndex) {
+      lastSceneIndex_ = -1;
+      Json doc = ReadJsonFile(s.path, "project.json", "/scenes/" + std::to_string(buildIndex) + "/path");
+      DropGeneratedMark(doc, s.path);
+      Includes parts;
+      SpliceIncludes(doc, s.path, *this, parts);
+      lastScene_ = std::move(doc);
+      lastParts_ = std::move(parts);
+      lastSceneIndex_ = buildIndex;
+    }
     engine.SetActiveScene(s.name, buildIndex);
     PrepareResources(engine);
     std::vector<GameObject*> prototypes;
     {
       Engine::PrototypeScope scope(engine);
-      prototypes = ReadScene(engine, doc, s.path, ReadPurpose::SceneLoad);
+      prototypes = ReadScene(engine, lastScene_, s.path, ReadPurpose::SceneLoad, &lastParts_);
     }
     compiled = std::make_unique<Blueprint>(engine, prototypes);
   } else {
@@ -210,8 +222,9 @@ std::vector<GameObject*> Content::BuildScene(Engine& engine, const Json& doc, co
 }
 
 std::vector<GameObject*> Content::ReadScene(Engine& engine, const Json& doc, const std::string& file,
-                                            ReadPurpose purpose) {
+                                            ReadPurpose purpose, const Includes* parts) {
   ReadContext ctx = Reader(purpose, file, &engine);
+  ctx.includes = parts;
   std::vector<GameObject*> roots;
   const Json* objects = &doc;
   std::string base;

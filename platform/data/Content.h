@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/data/Context.h"
+#include "platform/data/Include.h"
 #include "platform/data/Json.h"
 #include "platform/data/ObjectReader.h"
 #include "platform/scene/Asset.h"
@@ -99,8 +100,8 @@ class Content : public ContentProvider {
                                        const std::string& ptr = "");
   static FileAssetLoader FileLoaderOf(const std::string& relPath);
   // Builds the objects of a scene document {"name", "objects": [...]} (or of one object)
-  // and runs their lifecycle. `file` is the name used in error messages. With `start`
-  // false the objects are read in full (references, templates, assets) and then discarded
+  // and runs their lifecycle; its includes must have been spliced (SpliceIncludes). `file` is the name used in error
+  // messages. With `start` false the objects are read in full (references, templates, assets) and then discarded
   // without any lifecycle call: a check of the data.
   std::vector<GameObject*> BuildScene(Engine& engine, const Json& doc, const std::string& file, bool start = true);
   GameObject* BuildObject(Engine& engine, const Json& obj, const std::string& file, Transform* parent,
@@ -109,7 +110,9 @@ class Content : public ContentProvider {
   // A data-relative path checked to stay inside the data folder; throws DataError naming
   // `file` and `ptr` otherwise. Returns the path on disk.
   std::string Resolve(const std::string& rel, const std::string& file, const std::string& ptr) const;
-  Json ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr) const;
+  // `textBytes` (when given) receives the length of the file's text.
+  Json ReadJsonFile(const std::string& rel, const std::string& file, const std::string& ptr,
+                    size_t* textBytes = nullptr) const;
 
   // Data errors met while the game runs (templates made into objects, resources loaded):
   // logged, the object not made, and kept here so the runner can report them.
@@ -127,8 +130,10 @@ class Content : public ContentProvider {
   // Loads and compiles every template of the resources folder (once its files are listed,
   // a resource is found without going to the disk).
   void PrepareResources(Engine& engine);
-  // Reads a scene document's objects, under construction (or prototypes).
-  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, ReadPurpose purpose);
+  // Reads a scene document's objects, under construction (or prototypes); `parts`: the files
+  // spliced into it, named by its errors.
+  std::vector<GameObject*> ReadScene(Engine& engine, const Json& doc, const std::string& file, ReadPurpose purpose,
+                                     const Includes* parts = nullptr);
 
   std::string dataDir_;
   std::filesystem::path root_;  // the data folder with links resolved
@@ -140,6 +145,9 @@ class Content : public ContentProvider {
   std::map<std::string, std::shared_ptr<const TemplateFile>> templates_;
   std::map<std::string, std::shared_ptr<Asset>> assets_;
   std::map<int, std::unique_ptr<Blueprint>> compiledScenes_;  // by build index
+  Json lastScene_;                                            // the scene document read last
+  Includes lastParts_;                                        // where its included parts came from
+  int lastSceneIndex_ = -1;                                   // its build index
   std::string resourcesFolder_ = "resources";
   bool resourcesListed_ = false;
   std::map<std::string, std::string> resourceErrors_;  // load errors of listed resources, by path

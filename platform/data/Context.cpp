@@ -47,11 +47,17 @@ std::string Describe(const Json& j) {
 
 std::string ReadContext::ResolvePath(const std::string& rel, const std::string& pointer) const {
   if (!content) Fail(pointer, "files cannot be read here");
-  return content->Resolve(rel, file, pointer);
+  Written at = Where(pointer);
+  return content->Resolve(rel, at.file, at.pointer);
+}
+
+Written ReadContext::Where(const std::string& pointer) const {
+  return includes ? includes->Origin(file, pointer) : Written{file, pointer};
 }
 
 void ReadContext::Fail(const std::string& pointer, const std::string& what) const {
-  throw DataError(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+  Written at = Where(pointer);
+  throw DataError(at.file + ": " + (at.pointer.empty() ? "/" : at.pointer) + ": " + what);
 }
 
 void ReadContext::Expected(const std::string& pointer, const std::string& expected, const Json& got) const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Include.h"
 #include "platform/data/Json.h"
 #include "platform/scene/Asset.h"
 
@@ -51,6 +52,8 @@ class ReadContext : public AssetLoad {
   ReadPurpose purpose = ReadPurpose::Check;
   std::map<std::string, GameObject*> ids;     // the file's object ids
   std::vector<std::function<void()>> fixups;  // run after every object exists
+  // The parts spliced into the scene read (null: none), so that errors name the file written.
+  const Includes* includes = nullptr;
 
   // Templates named by the objects read are compiled for `engine` as they load (objects
   // made to be kept; a check of the data only reads them).
@@ -58,6 +61,8 @@ class ReadContext : public AssetLoad {
     return engine && (purpose == ReadPurpose::SceneLoad || purpose == ReadPurpose::TemplateCompile);
   }
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const;
+  // Where the value at `pointer` of the document read was written (a part's file inside a scene).
+  Written Where(const std::string& pointer) const;
   bool HasDataFolder() const override { return content != nullptr; }
   std::string ResolvePath(const std::string& rel, const std::string& pointer) const override;
   // "expected X, got Y"

@@ -127,7 +127,7 @@ class DomBuilder {
 Json ParseJsonText(std::string_view text, const std::string& file) {
   Json root;
   DomBuilder b(root, file);
-  bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &b, nlohmann::json::input_format_t::json, true);
+  bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &b, Json::input_format_t::json, true);
   if (!ok || !b.error().empty()) throw DataError(b.error().empty() ? file + ": invalid JSON" : b.error());
   return root;
 }

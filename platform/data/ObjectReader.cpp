@@ -43,6 +43,8 @@ GameObject* ObjectReader::Read(Engine& engine, const Json& j, ReadContext& ctx, 
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kObjectKeys) known = known || it.key() == k;
+    if (!known && it.key() == "include")
+      ctx.Fail(ptr + "/include", "parts are included only in a scene's objects and their children");
     if (!known) ctx.Fail(ptr + "/" + it.key(), "unknown key '" + it.key() + "' of an object");
   }
   if (j.contains("generated") && !j["generated"].is_string())
@@ -51,12 +53,14 @@ GameObject* ObjectReader::Read(Engine& engine, const Json& j, ReadContext& ctx, 
   if (j.contains("template") && j["template"].is_string() && Content::FileLoaderOf(j["template"].get<std::string>())) {
     // A file of its own reader placed like a template (a model: its node hierarchy).
     const std::string& rel = j["template"].get<std::string>();
-    g = content_.LoadFileAsset(rel, ctx.file, ptr + "/template")->BuildHierarchy(engine, parent);
+    Written at = ctx.Where(ptr + "/template");
+    g = content_.LoadFileAsset(rel, at.file, at.pointer)->BuildHierarchy(engine, parent);
     if (!g) ctx.Fail(ptr + "/template", "\"" + rel + "\" holds no objects to place");
   } else if (j.contains("template")) {
     // An instance of a template file placed here; keys beside it override the template's.
     if (!j["template"].is_string()) ctx.Expected(ptr + "/template", "a path string", j["template"]);
-    auto t = content_.LoadTemplate(j["template"].get<std::string>(), ctx.file, ptr + "/template");
+    Written at = ctx.Where(ptr + "/template");
+    auto t = content_.LoadTemplate(j["template"].get<std::string>(), at.file, at.pointer);
     if (std::find(building_.begin(), building_.end(), t->path()) != building_.end()) {
       std::string chain;
       for (const std::string& b : building_) chain += b + " -> ";

@@ -160,7 +160,11 @@ class Writer {
         {"children", {{"type", "array"}, {"items", DefRef("object")}}},
         {"template", DefRef("path")}};
     obj["additionalProperties"] = kRefused;
-    d["object"] = std::move(obj);
+    Json part = Json{{"description", "in a scene: the object written in that file, spliced in this place"},
+                     {"type", "object"},
+                     {"properties", {{"include", DefRef("path")}}},
+                     {"additionalProperties", kRefused}};
+    d["object"] = IfElse(Json{{"type", "object"}, {"required", {"include"}}}, std::move(part), std::move(obj));
     d["sceneList"] = Json{
         {"description", "a scene written as the list of its objects"}, {"type", "array"}, {"items", DefRef("object")}};
     d["scene"] = Json{{"description", "a scene: its objects, in order"},

@@ -123,7 +123,16 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   Engine& engine;
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, some
+  // megabytes that every world touches page by page as it is made; a street never has that
+  // many pairs at once, and past a pool's end Bullet allocates each one on its own.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -186,7 +195,11 @@ struct PhysicsWorld::Impl {
     physics_detail::BodyData* body;
     float clearance;
   };
-  std::vector<Box> boxes;  // scratch of ClearPaths, sorted by the low x
+  // Scratch of ClearPaths, kept across steps: the boxes in body order, their sort keys, and
+  // the boxes sorted by the low x.
+  std::vector<Box> pathBoxes;
+  std::vector<uint64_t> boxOrder;
+  std::vector<Box> boxes;
 };
 
 namespace physics_detail {

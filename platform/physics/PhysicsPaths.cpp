@@ -1,9 +1,13 @@
 // Bodies kinematic on their paths (Rigidbody.h): when they take their paths and when they
 // leave them.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "platform/physics/PhysicsImpl.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace stomp {
 
@@ -50,8 +54,17 @@ void PhysicsWorld::Impl::UpdatePaths() {
   }
 }
 
+namespace {
+// A float's bits as an unsigned number that orders as the float does (a zero's sign aside:
+// the caller adds +0 first, which makes -0 into +0).
+uint32_t OrderedBits(float f) {
+  const uint32_t u = std::bit_cast<uint32_t>(f);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+}  // namespace
+
 void PhysicsWorld::Impl::ClearPaths() {
-  boxes.clear();
+  pathBoxes.clear();
   bool any = false;
   for (auto& bp : bodies) {
     BodyData& b = *bp;
@@ -59,14 +72,18 @@ void PhysicsWorld::Impl::ClearPaths() {
     const Rigidbody& r = *b.body;
     const float clearance = r.kinematicOnPath && !r.isKinematic ? std::max(r.pathClearance, 0.0f) : 0.0f;
     any |= clearance > 0;
-    Box& box = boxes.emplace_back(Box{{}, {}, &b, clearance});
+    Box& box = pathBoxes.emplace_back(Box{{}, {}, &b, clearance});
     b.rb->getAabb(box.lo, box.hi);
   }
+  boxes.clear();
   if (!any) return;
-  // Sorted by the low x (in place: the order of the last step is nearly the order now), then
-  // swept: a pair is near when the grown boxes overlap.
-  for (size_t i = 1; i < boxes.size(); ++i)
-    for (size_t j = i; j > 0 && boxes[j].lo.x() < boxes[j - 1].lo.x(); --j) std::swap(boxes[j], boxes[j - 1]);
+  // Sorted by the low x, ties in body order (a stable sort, as one key per box: the low x,
+  // then the index), then swept: a pair is near when the grown boxes overlap.
+  boxOrder.clear();
+  for (size_t i = 0; i < pathBoxes.size(); ++i)
+    boxOrder.push_back(uint64_t{OrderedBits(pathBoxes[i].lo.x() + 0.0f)} << 32 | i);
+  std::sort(boxOrder.begin(), boxOrder.end());
+  for (uint64_t k : boxOrder) boxes.push_back(pathBoxes[k & 0xffffffffu]);
   auto nearOne = [&](Box& a, Box& b) {
     const float g = std::max(a.clearance, b.clearance);
     for (int k = 0; k < 3; ++k)

@@ -1,6 +1,7 @@
 #include "platform/render/MaterialPropertyBlock.h"
 
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 namespace stomp {
@@ -9,6 +10,7 @@ namespace {
 // Names are only ever added; ids are indices into the list. Shared by every engine of the
 // process, like the names themselves.
 struct PropertyNames {
+  std::mutex lock;  // engines on several threads look names up
   std::deque<std::string> names;
   std::unordered_map<std::string_view, PropertyId> ids;
 };
@@ -20,6 +22,7 @@ PropertyNames& Names() {
 
 PropertyId PropertyToID(std::string_view name) {
   PropertyNames& n = Names();
+  std::lock_guard hold(n.lock);
   if (auto it = n.ids.find(name); it != n.ids.end()) return it->second;
   const std::string& kept = n.names.emplace_back(name);
   PropertyId id = static_cast<PropertyId>(n.names.size() - 1);
@@ -30,6 +33,7 @@ PropertyId PropertyToID(std::string_view name) {
 const std::string& PropertyName(PropertyId id) {
   static const std::string none;
   PropertyNames& n = Names();
+  std::lock_guard hold(n.lock);
   return id < n.names.size() ? n.names[id] : none;
 }
 

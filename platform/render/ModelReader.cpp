@@ -11,15 +11,24 @@
 
 #include <fstream>  // the library's writer names file streams even without file access
 
+// The library parses with the data code's JSON type (insertion-ordered) rather than one of its
+// own: it names its type `json`, and two JSON types would put two copies of the JSON code in
+// every program that reads models.
+#define TINYGLTF_NO_INCLUDE_JSON
+#include <nlohmann/json.hpp>
+#define json ordered_json
 #include <tiny_gltf.h>
+#undef json
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
 
 #include "platform/core/Files.h"
 #include "platform/render/Model.h"
+#include "platform/render/PackedIndices.h"
 
 namespace stomp {
 
@@ -197,6 +206,75 @@ Matrix4x4 ToMatrix(const float* f) {
   return r;
 }
 
+// The page's packed files (tools/pagedata.py) name this extension as required: the buffer
+// holds every view's bytes in a code of their own, placed anywhere in it, and the buffer's
+// extension gives the length of the plain buffer they decode into.
+constexpr const char* kPacked = "STOMP_packed_views";
+
+bool Packed(const tg::Model& m) {
+  return std::find(m.extensionsRequired.begin(), m.extensionsRequired.end(), kPacked) != m.extensionsRequired.end();
+}
+
+// A whole number from 0 to `limit` in an extension's object.
+uint64_t Count(const tg::Value& v, const char* key, uint64_t limit, const std::string& ptr) {
+  if (!v.IsObject() || !v.Has(key)) Fail(ptr, std::string("no ") + key);
+  const tg::Value& x = v.Get(key);
+  const double d = x.IsNumber() ? x.GetNumberAsDouble() : -1;
+  if (!(d >= 0 && d <= static_cast<double>(limit)) || d != std::floor(d))
+    Fail(ptr + "/" + key, "expected a whole number from 0 to " + std::to_string(limit));
+  return static_cast<uint64_t>(d);
+}
+
+// Replaces a packed file's buffer by the plain bytes its views describe.
+void Unpack(tg::Model& m) {
+  if (!Packed(m)) return;
+  if (m.buffers.size() != 1) Fail("/buffers", "a packed file has exactly one buffer");
+  const std::string bufPtr = std::string("/buffers/0/extensions/") + kPacked;
+  auto ext = m.buffers[0].extensions.find(kPacked);
+  if (ext == m.buffers[0].extensions.end()) Fail(bufPtr, "missing");
+  const std::vector<unsigned char>& packed = m.buffers[0].data;
+  std::vector<unsigned char> plain(Count(ext->second, "byteLength", kMaxModelFileBytes, bufPtr));
+  for (size_t i = 0; i < m.bufferViews.size(); ++i) {
+    const tg::BufferView& bv = m.bufferViews[i];
+    const std::string ptr = Ptr("bufferViews", i) + "/extensions/" + kPacked;
+    auto e = bv.extensions.find(kPacked);
+    if (e == bv.extensions.end()) Fail(ptr, "missing (every view of a packed file is packed)");
+    if (bv.buffer != 0) Fail(Ptr("bufferViews", i) + "/buffer", "no buffer " + std::to_string(bv.buffer));
+    if (static_cast<uint64_t>(bv.byteOffset) + bv.byteLength > plain.size())
+      Fail(Ptr("bufferViews", i), "reaches past the end of the unpacked buffer");
+    const uint64_t at = Count(e->second, "byteOffset", packed.size(), ptr);
+    const uint64_t length = Count(e->second, "byteLength", packed.size() - at, ptr);
+    const unsigned char* src = packed.data() + at;
+    unsigned char* dst = plain.data() + bv.byteOffset;
+    std::string filter;
+    if (e->second.Has("filter")) {
+      if (!e->second.Get("filter").IsString()) Fail(ptr + "/filter", "expected a name");
+      filter = e->second.Get("filter").Get<std::string>();
+    }
+    if (filter.empty()) {
+      if (length != bv.byteLength)
+        Fail(ptr + "/byteLength", std::to_string(length) + " bytes for a view of " + std::to_string(bv.byteLength));
+      if (length) std::memcpy(dst, src, length);
+    } else if (filter == "triangles") {
+      const int width = static_cast<int>(Count(e->second, "width", 4, ptr));
+      const std::string fault = UnpackTriangles(src, length, width, dst, bv.byteLength);
+      if (!fault.empty()) Fail(ptr, fault);
+    } else if (filter == "repeats") {
+      const std::string fault =
+          UnpackRepeats(src, length, Count(e->second, "byteStride", 252, ptr), dst, bv.byteLength);
+      if (!fault.empty()) Fail(ptr, fault);
+    } else if (filter == "lanes") {
+      const int width = static_cast<int>(Count(e->second, "width", 4, ptr));
+      const size_t stride = Count(e->second, "byteStride", 252, ptr);
+      const std::string fault = UnpackLanes(src, length, stride, width, dst, bv.byteLength);
+      if (!fault.empty()) Fail(ptr, fault);
+    } else {
+      Fail(ptr + "/filter", "an unknown filter " + filter);
+    }
+  }
+  m.buffers[0].data = std::move(plain);
+}
+
 class Reader {
  public:
   Reader(const tg::Model& m, const std::string& path, Model& out) : m_(m), acc_(m), path_(path), out_(out) {}
@@ -216,7 +294,7 @@ class Reader {
       if (n > kMaxModelMaterials)
         Fail("/materials", "more than " + std::to_string(kMaxModelMaterials) + " materials, textures or images");
     for (const std::string& e : m_.extensionsRequired)
-      if (e != "KHR_mesh_quantization" && e != "KHR_texture_transform" && e != "KHR_materials_unlit")
+      if (e != "KHR_mesh_quantization" && e != "KHR_texture_transform" && e != "KHR_materials_unlit" && e != kPacked)
         Fail("/extensionsRequired", "needs the extension " + e + ", which is not read");
   }
 
@@ -489,6 +567,7 @@ class Reader {
     }
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     const float cr = std::cos(uvt.rotation), sr = std::sin(uvt.rotation);
+    mesh.vertices.reserve(mesh.vertices.size() + n);
     for (size_t i = 0; i < n; ++i) {
       Mesh::Vertex v;
       v.position = Flip(Vector3{pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
@@ -503,7 +582,7 @@ class Reader {
       }
       if (hasC)
         for (int c = 0; c < cc; ++c)
-          v.color[c] = Byte(c < 3 ? LinearToSrgb(col[i * static_cast<size_t>(cc) + static_cast<size_t>(c)])
+          v.color[c] = Byte(c < 3 ? srgb_(col[i * static_cast<size_t>(cc) + static_cast<size_t>(c)])
                                   : col[i * static_cast<size_t>(cc) + static_cast<size_t>(c)]);
       if (mesh.skinned()) {
         float sum = 0;
@@ -533,6 +612,7 @@ class Reader {
     if (p.indices >= 0) count = acc_.Read(p.indices, {TINYGLTF_TYPE_SCALAR}, true, idx, ic);
     if (count % 3 != 0) Fail(ptr + "/indices", "not a whole number of triangles");
     if (mesh.indices.size() + count > kMaxModelIndices) Fail(ptr + "/indices", "more indices than the limit");
+    mesh.indices.reserve(mesh.indices.size() + count);
     for (size_t t = 0; t < count; t += 3) {
       uint32_t tri[3];
       for (size_t k = 0; k < 3; ++k) {
@@ -566,7 +646,26 @@ class Reader {
     }
   }
 
+  // A model's vertex colours are few distinct values: a small table keeps the conversions
+  // of the values met, by their bits.
+  struct SrgbOfLinear {
+    struct Slot {
+      uint32_t bits = 0;
+      bool used = false;
+      float srgb = 0;
+    };
+    std::array<Slot, 256> slots{};
+    float operator()(float linear) {
+      uint32_t bits;
+      std::memcpy(&bits, &linear, sizeof bits);
+      Slot& s = slots[(bits ^ (bits >> 8) ^ (bits >> 16) ^ (bits >> 24)) & 0xff];
+      if (!s.used || s.bits != bits) s = {bits, true, LinearToSrgb(linear)};
+      return s.srgb;
+    }
+  };
+
   const tg::Model& m_;
+  SrgbOfLinear srgb_;
   AccessorReader acc_;
   const std::string& path_;
   Model& out_;
@@ -608,6 +707,7 @@ bool Model::Read(std::string_view bytes, const std::string& path, std::string& e
     return false;
   }
   try {
+    Unpack(m);
     Reader(m, path, *this).Run();
   } catch (const Bad& b) {
     nodes.clear(), meshes.clear(), materials.clear();

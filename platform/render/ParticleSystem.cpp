@@ -108,6 +108,8 @@ void ParticleSystem::Spawn() {
   p.lifetime = std::max(1e-3f, main.startLifetime);
   p.size = main.startSize;
   p.color = main.startColor;
+  // Room for the whole burst at the first particle, not a doubling at every few.
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::clamp(main.maxParticles, 1, 256)));
   particles_.push_back(p);
 }
 

@@ -87,7 +87,8 @@ void RenderModule::Cull() {
   for (const Ref<Renderer>& ref : renderers_) {
     Renderer* r = ref.get();
     uint32_t mask = 0;
-    if (r->isActiveAndEnabled()) {
+    // Without a camera nothing is seen, and no box is worked out.
+    if (!cullFrustums_.empty() && r->isActiveAndEnabled()) {
       Bounds b = r->bounds();
       uint32_t layerBit = 1u << (r->gameObject()->layer & 31);
       for (size_t i = 0; i < cullFrustums_.size(); ++i)

@@ -27,18 +27,36 @@ Bounds SkinnedMeshRenderer::bounds() const {
   // Each skinned vertex is a weighted mean of its joints' matrices applied to it, so it lies
   // inside the box around the stored vertices' box carried by every joint's matrix.
   const std::vector<Matrix4x4>& joints = JointMatrices();
-  if (joints.empty()) return Bounds::Transformed(localBounds(), Root()->localToWorldMatrix());
-  Bounds all = Bounds::Transformed(localBounds(), joints[0]);
+  const Bounds local = localBounds();
+  if (joints.empty()) return Bounds::Transformed(local, Root()->localToWorldMatrix());
+  if (skinBoxKept_ && skinBoxSerial_ == paletteSerial_ && local.center == skinBoxLocal_.center &&
+      local.extents == skinBoxLocal_.extents)
+    return skinBox_;
+  Bounds all = Bounds::Transformed(local, joints[0]);
   for (size_t i = 1; i < joints.size(); ++i) {
-    const Bounds b = Bounds::Transformed(localBounds(), joints[i]);
+    const Bounds b = Bounds::Transformed(local, joints[i]);
     all.Encapsulate(b.min()), all.Encapsulate(b.max());
   }
+  skinBox_ = all, skinBoxLocal_ = local, skinBoxSerial_ = paletteSerial_, skinBoxKept_ = true;
   return all;
 }
 
+bool SkinnedMeshRenderer::PaletteCurrent(const Transform* root) const {
+  if (!paletteKept_ || paletteFrom_.size() != joints_.size()) return false;
+  for (size_t i = 0; i < joints_.size(); ++i) {
+    const Transform* j = joints_[i].get();
+    const Transform* from = j ? j : root;
+    if (paletteFrom_[i].first != from || paletteFrom_[i].second != from->worldVersion()) return false;
+  }
+  return true;
+}
+
 const std::vector<Matrix4x4>& SkinnedMeshRenderer::JointMatrices() const {
-  palette_.clear();
-  if (!mesh) return palette_;
+  if (!mesh) {
+    palette_.clear();
+    paletteKept_ = false;
+    return palette_;
+  }
   const Transform* root = Root();
   if (boundMesh_ != mesh.get()) {
     // Paths are looked up once per mesh, not per frame.
@@ -46,11 +64,19 @@ const std::vector<Matrix4x4>& SkinnedMeshRenderer::JointMatrices() const {
     joints_.clear();
     for (const std::string& p : mesh->jointPaths)
       joints_.emplace_back(const_cast<Transform*>(p.empty() ? root : root->Find(p)));
+    paletteKept_ = false;
   }
+  if (PaletteCurrent(root)) return palette_;
+  palette_.clear();
+  paletteFrom_.clear();
   for (size_t i = 0; i < joints_.size(); ++i) {
     const Transform* j = joints_[i].get();
     palette_.push_back(j ? j->localToWorldMatrix() * mesh->inverseBind[i] : root->localToWorldMatrix());
+    const Transform* from = j ? j : root;
+    paletteFrom_.emplace_back(from, from->worldVersion());
   }
+  paletteKept_ = true;
+  ++paletteSerial_;
   return palette_;
 }
 

@@ -5,6 +5,8 @@
 // leaves its vertices where the root holds them.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Mesh.h"
@@ -31,9 +33,19 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   const Transform* Root() const;
+  // Whether the palette was made from the joints as they stand: each joint (the root in
+  // place of a missing one) still at the world version it had then. Culling and drawing
+  // then share one palette a frame, and a still figure keeps its palette and box.
+  bool PaletteCurrent(const Transform* root) const;
   mutable const Mesh* boundMesh_ = nullptr;
   mutable std::vector<Ref<Transform>> joints_;
   mutable std::vector<Matrix4x4> palette_;
+  mutable std::vector<std::pair<const Transform*, uint64_t>> paletteFrom_;
+  mutable bool paletteKept_ = false;
+  mutable uint64_t paletteSerial_ = 0;  // counts the palettes made
+  mutable bool skinBoxKept_ = false;
+  mutable uint64_t skinBoxSerial_ = 0;  // the palette the box was made from
+  mutable Bounds skinBoxLocal_, skinBox_;
 };
 
 }  // namespace stomp

@@ -1,5 +1,6 @@
 #include "platform/scene/Component.h"
 
+#include <atomic>
 #include <new>
 
 #include "platform/scene/Engine.h"
@@ -8,14 +9,14 @@
 namespace stomp {
 
 uint32_t NextComponentTypeId() {
-  static uint32_t next = 1;
-  return next++;
+  static std::atomic<uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 // [SECTION] pools
 
-constinit SmallPool g_componentPool;
-constinit SmallPool g_scenePool;
+constinit thread_local SmallPool g_componentPool;
+constinit thread_local SmallPool g_scenePool;
 
 void* SmallPool::Carve(SizeClass& k, std::size_t stride) {
   constexpr std::size_t kBlock = 64 * 1024;
@@ -46,8 +47,6 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   go_->engine().EnabledChanged(this, was);
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && go_->activeInHierarchy(); }
 
 RoutineId Component::StartCoroutine(Routine routine) { return go_->engine().StartRoutine(this, std::move(routine)); }
 void Component::StopCoroutine(RoutineId id) { go_->engine().StopRoutine(id); }

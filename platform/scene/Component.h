@@ -67,7 +67,7 @@ class Component : public Object {
   void SetEnabled(bool on);
   // The Hook bits of the hooks this component's type overrides.
   uint32_t hookMask() const { return hooks_; }
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && *active_; }
 
   template <class T>
   T* GetComponent() const;
@@ -107,6 +107,10 @@ class Component : public Object {
   template <class T>
   friend struct ComponentCast;
   GameObject* go_ = nullptr;
+  // The object's active-in-hierarchy flag, read in place (a check without a call); a
+  // component on no object is never active.
+  const bool* active_ = &kNoObject;
+  static constexpr bool kNoObject = false;
   uint32_t hooks_ = 0;
   uint32_t typeId_ = 0;  // ComponentTypeId of the concrete type; 0 when added untyped
   uint32_t serial_ = 0;  // order of adding on its object

@@ -1,5 +1,6 @@
 #include "platform/scene/GameObject.h"
 
+#include <mutex>
 #include <typeindex>
 #include <unordered_map>
 
@@ -32,17 +33,27 @@ void GameObject::SetActive(bool active) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask) {
-  // The concrete type's number, looked up by its type_info (once per add, not per lookup).
+  // The concrete type's number, looked up by its type_info (once per add, not per lookup):
+  // in the thread's own copy, filled from the process's list under its lock.
+  static std::mutex lock;
   static std::unordered_map<std::type_index, uint32_t> ids;
+  thread_local std::unordered_map<std::type_index, uint32_t> known;
   const Component& comp = *c;
-  auto [it, added] = ids.try_emplace(std::type_index(typeid(comp)), 0);
-  if (added) it->second = NextComponentTypeId();
+  const std::type_index type(typeid(comp));
+  auto it = known.find(type);
+  if (it == known.end()) {
+    std::lock_guard hold(lock);
+    auto [at, added] = ids.try_emplace(type, 0);
+    if (added) at->second = NextComponentTypeId();
+    it = known.emplace(type, at->second).first;
+  }
   return AddComponent(std::move(c), hookMask, it->second);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, uint32_t hookMask, uint32_t typeId) {
   Component* raw = c.get();
   raw->go_ = this;
+  raw->active_ = &activeInHierarchy_;
   raw->hooks_ = hookMask;
   raw->typeId_ = typeId;
   raw->serial_ = nextSerial_++;

@@ -66,6 +66,10 @@ class GameObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same, added to the end of `out` (object by object, this one first, then down the
+  // children in order): a caller that keeps its vector allocates nothing.
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
 
@@ -114,8 +118,7 @@ struct ComponentCast {
       if (id == 0) return dynamic_cast<T*>(c);
       if constexpr (std::is_base_of_v<Component, T>)
         if (id == ComponentTypeId<T>()) return static_cast<T*>(c);
-      auto& table = Table();
-      int32_t off = id < table.size() ? table[id] : kUnknown;
+      int32_t off = id < kTableSize ? Decode(Table()[id].load(std::memory_order_relaxed)) : kUnknown;
       if (off == kUnknown) off = Learn(c, id);
       if (off == kNotA) return nullptr;
       return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
@@ -124,16 +127,19 @@ struct ComponentCast {
 
  private:
   friend class GameObject;
-  static std::vector<int32_t>& Table() {
-    static std::vector<int32_t> t;
+  // By concrete type number: 0 not learnt yet, else the offset (or kNotA) as Encode makes
+  // it. Every thread reads and learns the same answers, so relaxed order is enough.
+  static constexpr uint32_t kTableSize = 512;  // types past it are cast each time
+  static constexpr int64_t Encode(int32_t off) { return (static_cast<int64_t>(off) << 1) | 1; }
+  static constexpr int32_t Decode(int64_t v) { return v ? static_cast<int32_t>(v >> 1) : kUnknown; }
+  static std::atomic<int64_t>* Table() {
+    static std::atomic<int64_t> t[kTableSize] = {};
     return t;
   }
   static int32_t Learn(Component* c, uint32_t id) {
-    auto& table = Table();
-    if (id >= table.size()) table.resize(id + 1, kUnknown);
     T* t = dynamic_cast<T*>(c);
     int32_t off = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : kNotA;
-    table[id] = off;
+    if (id < kTableSize) Table()[id].store(Encode(off), std::memory_order_relaxed);
     return off;
   }
 };
@@ -194,22 +200,31 @@ void GameObject::ForEachComponent(F&& fn) {
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-  std::vector<const GameObject*> objs;
-  CollectChildren(objs, includeInactive);
   std::vector<T*> out;
-  for (const GameObject* o : objs)
-    for (const auto& c : o->components_)
-      if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
+  AppendComponentsInChildren(out, includeInactive);
   return out;
+}
+
+// Both walks visit the objects CollectChildren lists, in its order, without listing them.
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  AppendComponents(out);
+  for (const Transform* c : transform_->children()) {
+    const GameObject* g = c->gameObject();
+    if (includeInactive || g->activeSelf_) g->AppendComponentsInChildren(out, includeInactive);
+  }
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<const GameObject*> objs;
-  CollectChildren(objs, includeInactive);
-  for (const GameObject* o : objs)
-    for (const auto& c : o->components_)
-      if (auto* t = ComponentCast<T>::From(c.get())) return t;
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (const Transform* c : transform_->children()) {
+    const GameObject* g = c->gameObject();
+    if (includeInactive || g->activeSelf_)
+      if (T* t = g->template GetComponentInChildren<T>(includeInactive)) return t;
+  }
   return nullptr;
 }
 

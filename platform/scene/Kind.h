@@ -25,6 +25,7 @@
 
 #include "platform/core/CallbackList.h"
 #include "platform/core/EnumNames.h"
+#include "platform/core/InlineFn.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
@@ -64,7 +65,7 @@ struct DataKind {
     std::shared_ptr<const DataKind> kind;
     bool required = false;
     // The field's storage inside a record's storage (null: a description only).
-    std::function<void*(void*)> at;
+    InlineFn<void*(void*)> at;
   };
   Tag tag = Tag::Any;
   std::vector<std::string> names;           // Enum
@@ -92,7 +93,7 @@ struct DataKind {
   // Map: emptied (Map, Record from a map), a key's slot (made when absent), every entry.
   void (*clear)(void*) = nullptr;
   void* (*slot)(void*, const std::string&) = nullptr;
-  void (*each)(const void*, const std::function<void(const std::string&, const void*)>&) = nullptr;
+  void (*each)(const void*, FnRef<void(const std::string&, const void*)>) = nullptr;
   // Ref: accept tells whether a component is of the wanted type; set stores an object (or
   // null) of that type; get reads it back.
   bool (*accept)(Component*) = nullptr;
@@ -282,7 +283,7 @@ struct KindOf<std::map<std::string, T>> {
       using M = std::map<std::string, T>;
       d.clear = [](void* p) { static_cast<M*>(p)->clear(); };
       d.slot = [](void* p, const std::string& key) -> void* { return &(*static_cast<M*>(p))[key]; };
-      d.each = [](const void* p, const std::function<void(const std::string&, const void*)>& fn) {
+      d.each = [](const void* p, FnRef<void(const std::string&, const void*)> fn) {
         for (const auto& [key, v] : *static_cast<const M*>(p)) fn(key, &v);
       };
       return d;
@@ -299,8 +300,8 @@ class StructBuilder {
   struct FieldDef {
     std::string name;
     const DataKind* kind = nullptr;
-    std::function<void*(void*)> at;
-    std::function<void(S&, const S&, const CopyContext&)> copy;
+    InlineFn<void*(void*)> at;
+    InlineFn<void(S&, const S&, const CopyContext&)> copy;
   };
   template <class F>
   StructBuilder& Field(const char* name, F S::*m) {

@@ -1,6 +1,7 @@
 #include "platform/scene/Module.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace stomp {
 
@@ -12,8 +13,8 @@ void SortByOrder(std::vector<EngineModule*>& order) {
 }  // namespace
 
 size_t ModuleSet::NextId() {
-  static size_t next = 0;
-  return next++;
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 EngineModule& ModuleSet::Add(size_t id, std::unique_ptr<EngineModule> m) {

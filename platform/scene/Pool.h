@@ -1,7 +1,8 @@
 // Small blocks for the scene's objects and their lists. One free list per 16-byte size
 // class up to 512 bytes; memory is carved from 64 KiB blocks and kept for reuse (never
 // handed back), so taking and returning a block is a few instructions where the general
-// heap costs tens of nanoseconds. The engine makes and destroys objects on one thread.
+// heap costs tens of nanoseconds. The engine makes and destroys objects on one thread, and
+// each thread has pools of its own (engines on several threads take no lock).
 // Under the address sanitizer every block comes from the plain heap, so that a use after
 // destruction is still caught.
 #pragma once
@@ -65,9 +66,9 @@ class SmallPool {
 };
 
 // Components: those of one size sit together, so a frame's walk over them stays in cache.
-extern constinit SmallPool g_componentPool;
+extern constinit thread_local SmallPool g_componentPool;
 // Game objects and the engine's per-object lists (components, children).
-extern constinit SmallPool g_scenePool;
+extern constinit thread_local SmallPool g_scenePool;
 
 // A standard allocator over the scene pool, for the small vectors every object carries.
 template <class T>

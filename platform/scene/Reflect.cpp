@@ -1,5 +1,7 @@
 #include "platform/scene/Reflect.h"
 
+#include <mutex>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -37,6 +39,18 @@ const TypeInfo* TypeRegistry::Of(std::type_index t) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+FieldInfo& TypeInfo::AddField(const char* fieldName, const DataKind& kind, bool serialised) {
+  FieldInfo& f = fields.emplace_back();
+  f.name = fieldName;
+  f.kind = &kind;
+  f.serialised = serialised;
+  return f;
+}
+
+void TypeInfo::AddOp(const char* opName, ArgKind arg, const InlineFn<void(Object&, const Value&)>& call) {
+  ops.push_back(OpInfo{opName, arg, call});
+}
+
 const TypeInfo* TypeInfo::base() const {
   if (baseType == std::type_index(typeid(void))) return nullptr;
   return TypeRegistry::Get().Of(baseType);
@@ -64,10 +78,14 @@ const OpInfo* TypeInfo::FindOp(const std::string& n) const {
 }
 
 const std::vector<const FieldInfo*>& TypeInfo::CopiedFields() const {
-  if (!copiedKnown_) {
-    for (const FieldInfo* f : AllFields())
-      if (f->serialised && f->copy) copied_.push_back(f);
-    copiedKnown_ = true;
+  if (!copiedKnown_.load(std::memory_order_acquire)) {
+    static std::mutex listing;
+    std::lock_guard hold(listing);
+    if (!copiedKnown_.load(std::memory_order_relaxed)) {
+      for (const FieldInfo* f : AllFields())
+        if (f->serialised && f->copy) copied_.push_back(f);
+      copiedKnown_.store(true, std::memory_order_release);
+    }
   }
   return copied_;
 }

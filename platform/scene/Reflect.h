@@ -13,6 +13,7 @@
 //   }
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <deque>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
+#include "platform/core/InlineFn.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 #include "platform/scene/Asset.h"
@@ -44,22 +46,22 @@ struct FieldInfo {
   bool serialised = true;          // false: private run-time state, dumped only: not read, not cloned
   const DataKind* kind = nullptr;  // the form level data writes it in (Kind.h)
   // The field's storage in an object of the type (read and written there by the data layer).
-  std::function<void*(Object&)> at;
+  InlineFn<void*(Object&)> at;
   // A property (no storage of its own): its value fetched into a temporary that `fn` sees,
   // and for `update` stored back afterwards.
-  std::function<void(Object&, const std::function<void(void*)>& fn)> update;
-  std::function<void(const Object&, const std::function<void(const void*)>& fn)> view;
+  InlineFn<void(Object&, FnRef<void(void*)> fn)> update;
+  InlineFn<void(const Object&, FnRef<void(const void*)> fn)> view;
   // Copies the value from another object of the type (clones; empty for run-time state).
-  std::function<void(Object& dst, const Object& src, const CopyContext&)> copy;
+  InlineFn<void(Object& dst, const Object& src, const CopyContext&)> copy;
 
   // Runs `fn` on the value of the field in `o` (stored back for a property).
-  void Update(Object& o, const std::function<void(void*)>& fn) const {
+  void Update(Object& o, FnRef<void(void*)> fn) const {
     if (at)
       fn(at(o));
     else if (update)
       update(o, fn);
   }
-  void View(const Object& o, const std::function<void(const void*)>& fn) const {
+  void View(const Object& o, FnRef<void(const void*)> fn) const {
     if (at)
       fn(at(const_cast<Object&>(o)));
     else if (view)
@@ -70,7 +72,7 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Object&, const Value&)> call;
+  InlineFn<void(Object&, const Value&)> call;
 };
 
 class TypeInfo {
@@ -80,8 +82,8 @@ class TypeInfo {
   std::type_index baseType = typeid(void);
   bool isComponent = false;
   bool isAsset = false;
-  std::function<Component*(GameObject&)> addTo;    // components
-  std::function<std::shared_ptr<Asset>()> create;  // assets
+  Component* (*addTo)(GameObject&) = nullptr;    // components
+  std::shared_ptr<Asset> (*create)() = nullptr;  // assets
   std::vector<FieldInfo> fields;
   std::deque<OpInfo> ops;  // deque: stable addresses, callback entries point at them
   // Resources (Engine::LoadResource) the type's code asks for by name; the project checker
@@ -97,12 +99,17 @@ class TypeInfo {
   const OpInfo* FindOp(const std::string& n) const;
   bool IsA(const TypeInfo* other) const;
   // Own and inherited fields a clone copies (those level data sets), base first; listed
-  // on first use.
+  // on first use (by whichever engine's thread comes first).
   const std::vector<const FieldInfo*>& CopiedFields() const;
+
+  // The builder's out-of-line steps (one call per registered member, kept out of the
+  // registrations themselves): a new field of the given form, a new operation.
+  FieldInfo& AddField(const char* fieldName, const DataKind& kind, bool serialised);
+  void AddOp(const char* opName, ArgKind arg, const InlineFn<void(Object&, const Value&)>& call);
 
  private:
   mutable std::vector<const FieldInfo*> copied_;
-  mutable bool copiedKnown_ = false;
+  mutable std::atomic<bool> copiedKnown_{false};
 };
 
 class TypeRegistry {
@@ -217,15 +224,9 @@ class TypeBuilder {
 
   template <class F, class C>
   TypeBuilder& Field(const char* name, F C::*member) {
-    static_assert(std::is_base_of_v<C, T>);
-    FieldInfo f;
-    f.name = name;
-    f.kind = &KindOf<F>::Get();
-    f.at = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
-    f.copy = [member](Object& d, const Object& s, const CopyContext& ctx) {
+    Member(name, member, true).copy = [member](Object& d, const Object& s, const CopyContext& ctx) {
       Copier<F>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
     };
-    info_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -242,9 +243,7 @@ class TypeBuilder {
 
   template <class F, class C>
   TypeBuilder& State(const char* name, F C::*member) {
-    Field(name, member);
-    info_.fields.back().serialised = false;
-    info_.fields.back().copy = nullptr;
+    Member(name, member, false);
     return *this;
   }
 
@@ -252,16 +251,13 @@ class TypeBuilder {
   // setter it is run-time state.
   template <class F>
   TypeBuilder& Property(const char* name, F (*get)(const T&), void (*set)(T&, const F&), bool serialised = true) {
-    FieldInfo f;
-    f.name = name;
-    f.serialised = serialised && set;
-    f.kind = &KindOf<F>::Get();
-    f.view = [get](const Object& o, const std::function<void(const void*)>& fn) {
+    FieldInfo& f = info_.AddField(name, KindOf<F>::Get(), serialised && set);
+    f.view = [get](const Object& o, FnRef<void(const void*)> fn) {
       const F v = get(static_cast<const T&>(o));
       fn(&v);
     };
     if (set) {
-      f.update = [get, set](Object& o, const std::function<void(void*)>& fn) {
+      f.update = [get, set](Object& o, FnRef<void(void*)> fn) {
         F v = get(static_cast<T&>(o));
         fn(&v);
         set(static_cast<T&>(o), v);
@@ -272,7 +268,6 @@ class TypeBuilder {
         set(static_cast<T&>(d), v);
       };
     }
-    info_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -290,13 +285,21 @@ class TypeBuilder {
                  [method](Object& o, const Value& v) { (static_cast<T&>(o).*method)(ArgFromValue<A>(v)); });
   }
   // A free function as an operation (for overloaded members or adapters).
-  TypeBuilder& OpFn(const char* name, ArgKind kind, std::function<void(T&, const Value&)> fn) {
+  TypeBuilder& OpFn(const char* name, ArgKind kind, void (*fn)(T&, const Value&)) {
     return AddOp(name, kind, [fn](Object& o, const Value& v) { fn(static_cast<T&>(o), v); });
   }
 
  private:
-  TypeBuilder& AddOp(const char* name, ArgKind kind, std::function<void(Object&, const Value&)> fn) {
-    info_.ops.push_back(OpInfo{name, kind, std::move(fn)});
+  // A member field: read and written in place (a copy is added by Field only).
+  template <class F, class C>
+  FieldInfo& Member(const char* name, F C::*member, bool serialised) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo& f = info_.AddField(name, KindOf<F>::Get(), serialised);
+    f.at = [member](Object& o) -> void* { return &(static_cast<T&>(o).*member); };
+    return f;
+  }
+  TypeBuilder& AddOp(const char* name, ArgKind kind, const InlineFn<void(Object&, const Value&)>& fn) {
+    info_.AddOp(name, kind, fn);
     return *this;
   }
   TypeInfo& info_;
@@ -313,7 +316,8 @@ bool TypeRegistry::Register(const char* name, void (*reflect)(TypeBuilder<T>&)) 
       };
   } else if constexpr (std::is_base_of_v<Asset, T>) {
     info.isAsset = true;
-    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_shared<T>(); };
+    if constexpr (!std::is_abstract_v<T>)
+      info.create = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
   }
   TypeBuilder<T> b(info);
   if (reflect) reflect(b);

@@ -1,6 +1,7 @@
 #include "platform/scene/Scheduler.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "platform/core/Time.h"
@@ -14,9 +15,12 @@ namespace {
 // Times this close count as reached (as the engine's fixed steps do).
 constexpr double kDueSlack = 1e-6;
 
-// Operation names of delayed calls, kept for the process; a set's nodes never move.
+// Operation names of delayed calls, kept for the process (engines on several threads add
+// to them under the lock); a set's nodes never move.
 const std::string* InternMethodName(const std::string& name) {
+  static std::mutex lock;
   static std::set<std::string, std::less<>> names;
+  std::lock_guard hold(lock);
   return &*names.insert(name).first;
 }
 }  // namespace

@@ -6,7 +6,7 @@
 namespace stomp {
 
 namespace {
-std::string g_fixed;  // empty: the local calendar
+thread_local std::string g_fixed;  // the run's (its thread's); empty: the local calendar
 
 bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

@@ -69,7 +69,8 @@ bool ReadCatalogue(Catalogue& c, const std::string& code) {
       return ValidUtf8(v.get_ref<const std::string&>());
     };
     for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string ptr = "/" + PointerToken(it.key());
+      std::string ptr = "/";  // appended: GCC 12 warns falsely about `"/" + PointerToken(...)` here
+      ptr += PointerToken(it.key());
       if (it.key() == "language" || it.key() == "generated") {
         text_of(*it, ptr);
       } else if (it.key() == "decimalSeparator") {
@@ -181,10 +182,14 @@ std::string Localization::DecimalSeparator() { return Loaded().decimalSeparator;
 const std::string& Localization::CurrentLanguage() { return Loaded().language; }
 
 namespace {
-unsigned g_generation = 0;
-}
+// Language changes of the run (kept apart from the catalogue, which a change replaces).
+struct LanguageChanges {
+  unsigned count = 0;
+};
+unsigned& Changes() { return RunContext::Current().Get<LanguageChanges>().count; }
+}  // namespace
 
-unsigned Localization::Generation() { return g_generation; }
+unsigned Localization::Generation() { return Changes(); }
 
 std::string Localization::Format(const std::string& term, const std::string& arg) {
   std::string s = Translate(term);
@@ -193,14 +198,14 @@ std::string Localization::Format(const std::string& term, const std::string& arg
 }
 
 void Localization::SetLanguage(const std::string& language, const std::string& dataDir) {
-  ++g_generation;
+  ++Changes();
   C() = Catalogue{};
   C().language = language;
   C().dataDir = dataDir;
 }
 
 void Localization::Reset() {
-  ++g_generation;
+  ++Changes();
   C() = Catalogue{};
 }
 

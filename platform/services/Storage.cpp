@@ -15,7 +15,7 @@
 namespace stomp {
 
 namespace {
-std::unique_ptr<Storage> g_storage;
+thread_local std::unique_ptr<Storage> g_storage;  // the runs of a batch's threads each have theirs
 std::atomic<void (*)(FolderStorage::SaveStep)> g_saveHook{nullptr};
 namespace fs = std::filesystem;
 

@@ -119,6 +119,39 @@ TEST(RenderedMix, TheMusicIsHeardOnTheTitleAndCarriesOverTheStreet) {
   EXPECT_GE(musicDb - streetDb, 6) << "music " << musicDb << " dBFS RMS, street " << streetDb;
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A run that writes no sound mixes none: what it prints, dumps and exits with is the same.
+TEST(RenderedMix, ARunWithoutAudioOutEndsAsTheOneThatWritesIt) {
+  const std::string hold = Scratch() + "/mix_same_hold.json";
+  std::ofstream(hold) << R"([{"frame": 5, "pointer": "down", "x": 0.5, "y": 0.5}])";
+  const struct {
+    std::string args;
+    int rc;
+  } cases[] = {
+      {"--scene 0 --frames 200 --input " + TapToPlay(), 0},
+      {"--scene 4 --outcome --input " + hold, 1},
+      {"--scene 22 --autoplay --seed 2", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string base = Scratch() + "/mix_same", wav = base + ".wav";
+    const std::string run = Bin() + " --headless " + c.args + " --dump " + base;
+    for (const char* with : {"_with", "_without"}) {
+      const std::string out = std::string(with) == "_with" ? " --audio-out " + wav : "";
+      const int rc = std::system((run + with + ".json" + out + " > " + base + with + ".txt 2>&1").c_str());
+      EXPECT_EQ(WEXITSTATUS(rc), c.rc) << with;
+    }
+    EXPECT_EQ(ReadFile(base + "_without.txt"), ReadFile(base + "_with.txt"));
+    const std::string dump = ReadFile(base + "_without.json");
+    EXPECT_NE(dump.find("\"sounds\""), std::string::npos);
+    EXPECT_EQ(dump, ReadFile(base + "_with.json"));
+  }
+}
+
 TEST(RenderedMix, AnAudioFileThatCannotBeWrittenIsACommandLineError) {
   std::string err;
   const struct {

@@ -113,6 +113,45 @@ TEST(Runner, ABatchPlaysEachRunAsItsOwnProcessWould) {
   EXPECT_EQ(RunStomp("--levels 1 --seeds 1-2 --input " + hold + " > /dev/null"), 1);
 }
 
+// The runs of a batch on several threads print what they print on one, in the same order
+// and to the same streams, with the same exit code: wins, a loss, runs of random players,
+// and batches that stop at their first bad run (a level past the last scene, a project
+// with bad data) with its message in between.
+TEST(Runner, ABatchOnFourThreadsPrintsWhatItPrintsOnOne) {
+  const std::string hold = stomp::test::Scratch() + "/stomp_jobs_hold.json";
+  std::ofstream(hold) << R"([{"frame": 0, "pointer": "down"}])";
+  struct Case {
+    std::string args;
+    int rc;
+  };
+  const Case cases[] = {
+      {"--levels 1-3 --seeds 1-3 --autoplay", 0},
+      {"--levels 2-3 --seeds 5-9 --rhythm --frames 3000", 1},
+      {"--levels 1 --seeds 1-5 --input " + hold, 1},
+      {"--levels 22-1000000 --seeds 1-3 --frames 3", 2},
+      {"--data " + Fixtures() + "/badproject --seeds 1-6 --frames 1", 3},
+  };
+  const std::string scratch = stomp::test::Scratch() + "/stomp_jobs_" + std::to_string(getpid());
+  for (const Case& c : cases) {
+    std::string text[2], out[2];
+    int rc[2] = {-1, -1};
+    for (int i : {0, 1}) {
+      const std::string jobs = i == 0 ? " --jobs 1" : " --jobs 4";
+      // Both streams in one file (the order between them counts), and stdout alone.
+      rc[i] = RunStomp(c.args + jobs + " > " + scratch + ".all 2>&1");
+      RunStomp(c.args + jobs + " > " + scratch + ".out 2> /dev/null");
+      std::ifstream all(scratch + ".all"), only(scratch + ".out");
+      text[i].assign(std::istreambuf_iterator<char>(all), {});
+      out[i].assign(std::istreambuf_iterator<char>(only), {});
+    }
+    EXPECT_EQ(rc[0], c.rc) << c.args << "\n" << text[0];
+    EXPECT_EQ(rc[1], rc[0]) << c.args;
+    EXPECT_EQ(text[1], text[0]) << c.args;
+    EXPECT_EQ(out[1], out[0]) << c.args;
+    EXPECT_NE(text[0].find("level "), std::string::npos) << c.args << "\n" << text[0];
+  }
+}
+
 // Blind players of a random rhythm: one per seed, each its own, and the same again on a
 // second batch; every run ends with an outcome line.
 TEST(Runner, RhythmPlayersDifferBySeedAndRepeat) {

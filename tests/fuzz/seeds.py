@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the fuzz seed corpora into OUT/<target>/: bundles made from data/ (each scene
-first in its project, each template) and from every project under tests/fixtures, the
+first in its project with the parts it includes, each template) and from every project under tests/fixtures, the
 input scripts, option lines and progress records kept in tests/fuzz/corpus, every model
-file (.glb) of data/ and tests/fixtures, and every reproducer there."""
+file (.glb) of data/ and tests/fixtures with the page's packed form of each, and every
+reproducer there."""
 import json
 import os
 import shutil
@@ -10,6 +11,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import pagedata  # noqa: E402  (the page's packed model files)
 
 
 def bundle(files):
@@ -19,6 +22,25 @@ def bundle(files):
 def read(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
+
+
+def parts(data, rel, seen=None):
+    """The parts a scene includes ({"include": path} objects), each once, with their own."""
+    seen = [] if seen is None else seen
+
+    def walk(v):
+        if isinstance(v, dict):
+            inc = v.get("include")
+            if isinstance(inc, str) and inc not in seen and os.path.isfile(os.path.join(data, inc)):
+                seen.append(inc)
+                walk(json.loads(read(os.path.join(data, inc))))
+            for x in v.values():
+                walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+    walk(json.loads(read(os.path.join(data, rel))))
+    return [(q, read(os.path.join(data, q))) for q in seen]
 
 
 def main(out):
@@ -44,7 +66,8 @@ def main(out):
     for i, s in enumerate(project["scenes"]):
         p = dict(project)
         p["scenes"] = [s] + [x for j, x in enumerate(project["scenes"]) if j != i]
-        put([("project.json", json.dumps(p)), (s["path"], read(os.path.join(data, s["path"])))])
+        put([("project.json", json.dumps(p)), (s["path"], read(os.path.join(data, s["path"])))] +
+            parts(data, s["path"]))
     # Each template, placed in a one-object scene.
     for base, _, names in os.walk(os.path.join(data, "templates")):
         for name in sorted(names):
@@ -86,6 +109,13 @@ def main(out):
                 if f.endswith(".glb"):
                     rel = os.path.relpath(os.path.join(base, f), ROOT).replace(os.sep, "_")
                     shutil.copy(os.path.join(base, f), os.path.join(out, "model", rel))
+                    # The page's packed form of the same file, when it has one.
+                    with open(os.path.join(base, f), "rb") as src:
+                        plain = src.read()
+                    packed = pagedata.pack_views(pagedata.strip_animations(plain))
+                    if packed != plain:
+                        with open(os.path.join(out, "model", "packed_" + rel), "wb") as dst:
+                            dst.write(packed)
     print("seeds: %d data bundles" % n)
 
 

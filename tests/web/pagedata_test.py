@@ -57,6 +57,90 @@ def drawn(data):
     return doc["nodes"], doc.get("scenes"), doc.get("materials"), meshes, skins
 
 
+def unpacked(data):
+    """A packed model file (STOMP_packed_views) as the plain file it came from: the buffer laid
+    out again from the views' codes, decoded the way the game's reader does."""
+    doc, blob = glb_parts(data)
+    if "STOMP_packed_views" not in doc.get("extensionsRequired", []):
+        return data
+    plain = bytearray(doc["buffers"][0]["extensions"]["STOMP_packed_views"]["byteLength"])
+    for view in doc["bufferViews"]:
+        ext = view.pop("extensions")["STOMP_packed_views"]
+        code = blob[ext["byteOffset"]:ext["byteOffset"] + ext["byteLength"]]
+        raw = {None: lambda: code, "triangles": lambda: unpack_triangles(code, ext["width"], view["byteLength"]),
+               "lanes": lambda: unpack_lanes(code, ext["byteStride"], ext["width"]),
+               "repeats": lambda: unpack_repeats(code, ext["byteStride"], view["byteLength"])}[ext.get("filter")]()
+        plain[view.get("byteOffset", 0):view.get("byteOffset", 0) + view["byteLength"]] = raw
+    doc["buffers"][0] = {"byteLength": len(plain)}
+    for key in ("extensionsUsed", "extensionsRequired"):
+        doc[key].remove("STOMP_packed_views")
+    js = json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode()
+    js += b" " * (-len(js) % 4)
+    return (struct.pack("<III", 0x46546C67, 2, 28 + len(js) + len(plain)) + struct.pack("<II", len(js), 0x4E4F534A) +
+            js + struct.pack("<II", len(plain), 0x004E4942) + bytes(plain))
+
+
+def unzigzag(z):
+    return (z >> 1) ^ -(z & 1)
+
+
+def unpack_triangles(code, width, length):
+    triangles, mask = length // width // 3, (1 << (8 * width)) - 1
+    n_vertices = sum(1 if c else 3 for c in code[:triangles])
+    vertices = code[triangles:triangles + n_vertices]
+    written = code[triangles + n_vertices:]
+    count = len(written) // width
+    values = iter([sum(written[b * count + i] << (8 * b) for b in range(width)) for i in range(count)])
+    edges, recent, fresh, out, codes = [], [], 0, [], iter(vertices)
+
+    def vertex():
+        nonlocal fresh
+        c = next(codes)
+        v = fresh if c == 0 else recent[c - 1] if c < 255 else (fresh + unzigzag(next(values))) & mask
+        fresh = max(fresh, v + 1)
+        recent.insert(0, v)
+        del recent[32:]
+        return v
+
+    for t in range(triangles):
+        c = code[t]
+        if c == 0:
+            tri = [vertex(), vertex(), vertex()]
+        else:
+            a, b = edges[(c - 1) // 3]
+            turn = (c - 1) % 3
+            tri = [0, 0, 0]
+            tri[turn], tri[(turn + 1) % 3], tri[(turn + 2) % 3] = b, a, vertex()
+        for k in range(3):
+            edges.insert(0, (tri[k], tri[(k + 1) % 3]))
+        del edges[32:]
+        out += tri
+    return struct.pack("<%d%s" % (len(out), "H" if width == 2 else "I"), *out)
+
+
+def unpack_repeats(code, stride, length):
+    n = length // stride
+    written, out = code[n:], []
+    for c in code[:n]:
+        if c:
+            out.append(out[-c])
+        else:
+            out.append(written[:stride])
+            written = written[stride:]
+    return b"".join(out)
+
+
+def unpack_lanes(code, stride, width):
+    n, mask, out = len(code) // stride, (1 << (8 * width)) - 1, bytearray(len(code))
+    for lane in range(stride // width):
+        previous = 0
+        for i in range(n):
+            z = sum(code[lane * width * n + b * n + i] << (8 * b) for b in range(width))
+            previous = (previous + unzigzag(z)) & mask
+            out[i * stride + lane * width:i * stride + lane * width + width] = previous.to_bytes(width, "little")
+    return bytes(out)
+
+
 def run_check(data):
     r = subprocess.run([STOMP, "--check", "--data", data], capture_output=True, text=True, timeout=120,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null"))
@@ -136,12 +220,12 @@ class PackedDataTest(unittest.TestCase):
                 with open(os.path.join(dest, "models", name), "rb") as f:
                     after = f.read()
                 self.assertNotIn("animations", glb_parts(after)[0])
-                self.assertEqual(drawn(after), drawn(before))
+                self.assertEqual(drawn(unpacked(after)), drawn(before))
                 if "animations" in glb_parts(before)[0]:
                     self.assertLess(len(after), len(before))
                     stripped += 1
                 else:
-                    self.assertEqual(after, before)
+                    self.assertEqual(unpacked(after), before)
         self.assertGreater(stripped, 0)  # the people, the giant and the cars have some
 
     def test_models_with_faulty_animations_stay_as_they_are(self):

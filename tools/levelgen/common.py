@@ -1,5 +1,6 @@
 """Shared helpers of the level generator: JSON output, objects, meshes and materials."""
 import json
+import math
 import os
 
 DATA = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "data"))
@@ -21,12 +22,43 @@ def out_path(rel):
     return path
 
 
+def whole(v):
+    """`v` with every whole float written as an integer (15.0 as 15): the reader takes either
+    where it wants a number, and the shorter text is what the page downloads. Negative zero
+    stays as it is."""
+    if isinstance(v, float) and v.is_integer() and not (v == 0 and math.copysign(1, v) < 0):
+        return int(v)
+    if isinstance(v, dict):
+        return {k: whole(x) for k, x in v.items()}
+    if isinstance(v, list):
+        return [whole(x) for x in v]
+    return v
+
+
 def write(rel, doc):
+    doc = whole(doc)
     if isinstance(doc, dict):
         doc = {"generated": MARK, **doc}
     with open(out_path(rel), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+PARTS = {}
+
+
+def part(o, name=None):
+    """The object `o` written once into parts/ (named by its id, or `name`) and
+    included where it stands: the scenes that show the same object share one copy of its
+    text (the reader splices it in place, so its ids, references and drawing order are as if
+    written here). Every use of a part must be the same object."""
+    rel = "parts/%s.json" % (name or o["id"])
+    if rel in PARTS:
+        assert PARTS[rel] == o, "%s differs between the scenes that include it" % rel
+    else:
+        PARTS[rel] = o
+        write(rel, o)
+    return {"include": rel}
 
 
 def r3(v):

@@ -15,7 +15,7 @@ import sounds  # noqa: E402
 import street  # noqa: E402
 import strings  # noqa: E402
 import textures  # noqa: E402
-from common import obj, write  # noqa: E402
+from common import obj, part, write  # noqa: E402
 
 def aligned(k, shift=0.0):
     """A lane between the k-th and the next footfall (shifted by `shift` metres)."""
@@ -47,28 +47,28 @@ def cameras(sky=(0.55, 0.75, 0.95)):
                        {"name": "Result", "cam": {"ref": "resultCam", "component": "VirtualCamera"}},
                        {"name": "Failed", "cam": {"ref": "failedCam", "component": "VirtualCamera"}},
                        {"name": "Won", "cam": {"ref": "wonCam", "component": "VirtualCamera"}}]}]),
-        obj("FollowCam", id="followCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
+        part(obj("FollowCam", id="followCam", comps=[{"type": "VirtualCamera", "priority": 10, "follow": {"ref": "giant"},
                                  "followOffset": FOLLOW_OFFSET, "lookAt": {"ref": "giant"},
                                  "lookAtOffset": FOLLOW_LOOK, "damping": 0.15, "fieldOfView": 55},
-                                {"type": "FollowFraming", "tall": TALL, "wide": WIDE}]),
-        obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
+                                {"type": "FollowFraming", "tall": TALL, "wide": WIDE}])),
+        part(obj("ResultCam", id="resultCam", active=False, comps=[{"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"},
                                                "followOffset": [3, 12, 25], "lookAt": {"ref": "giant"},
-                                               "lookAtOffset": [0, 11.7, 0], "fieldOfView": 55}]),
+                                               "lookAtOffset": [0, 11.7, 0], "fieldOfView": 55}])),
         # The failed page looks at what was crushed (the crush effect stands where it was) from
         # the side and above, and puts it beside the page's panel: below it on a tall screen,
         # to its left on a wide one.
-        obj("FailedCam", id="failedCam", active=False, comps=[
+        part(obj("FailedCam", id="failedCam", active=False, comps=[
             {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [11, 9, 4],
              "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 5.5, 1], "fieldOfView": 55},
             {"type": "ResultFraming", "subjects": ["CarBloom", "CrushMark"], "height": [0, 0.6, 0],
-             "direction": [1, 1.3, -0.35], "distance": 16, "tallSpot": [0, -0.6], "wideSpot": [-0.55, -0.2]}]),
+             "direction": [1, 1.3, -0.35], "distance": 16, "tallSpot": [0, -0.6], "wideSpot": [-0.55, -0.2]}])),
         # The succeeded page looks at the giant at the finish from in front of him, the finish
         # banner behind him, beside the panel as the failed page does.
-        obj("WonCam", id="wonCam", active=False, comps=[
+        part(obj("WonCam", id="wonCam", active=False, comps=[
             {"type": "VirtualCamera", "priority": 20, "follow": {"ref": "giant"}, "followOffset": [-5, 9, -11],
              "lookAt": {"ref": "giant"}, "lookAtOffset": [0, 7, 4], "fieldOfView": 55},
             {"type": "ResultFraming", "height": [0, 4.2, 0], "direction": [-0.15, 0.45, 1], "distance": 26,
-             "tallSpot": [0, -0.62], "wideSpot": [-0.55, -0.1]}]),
+             "tallSpot": [0, -0.62], "wideSpot": [-0.55, -0.1]}])),
     ]
 
 

@@ -2,7 +2,7 @@
 picker (pages of level buttons, the reached ones playable), the settings and pause pages,
 the pause button and the stop hint of the first levels."""
 import rewards
-from common import obj
+from common import obj, part
 from strings import term
 
 SND = lambda name: {"asset": "audio/sounds/%s.json" % name}
@@ -99,7 +99,7 @@ def level_extras(index, hint):
               "starsLine": {"ref": "resultStars", "component": "Text"}, "bestLine": {"ref": "resultBest", "component": "Text"},
               "maxStops": rewards.max_stops(index), "unlocks": rewards.unlocks(),
               "unlockLine": {"ref": "resultUnlock", "component": "Text"}}]
-    kids = [pause_button(), pause_page(), settings_page()]
+    kids = [part(pause_button()), part(pause_page()), part(settings_page())]
     if hint:
         kids.append(obj("StopHint", id="stopHint", comps=[
             rect((0.5, 0), (0.5, 0), (0, 420), (1000, 120)), text("Let go to stop!", 72, [1, 0.85, 0.2, 1]), localized("Let go to stop!"),

@@ -3,7 +3,7 @@ metres walked, the failed page (and, for the street of the day, the succeeded pa
 score line the game writes, and the title's buttons to them."""
 import pages
 import ui
-from common import obj
+from common import obj, part
 from pages import call, small_button
 from ui import WHITE, button, centered, image, page, rect, text
 
@@ -53,7 +53,7 @@ def street_ui(endless):
                   [again("failedRetry"), home("failedTitle")], "FailSting", "Failed", {"type": "FeelCue", "haptic": 3},
                   delay=0.05)
     score_line("failedScore", failed)
-    kids = [hud(endless), tip, failed]
+    kids = [hud(endless), part(tip), failed]
     game = {"type": "UIGame", "pageGame": {"ref": "pageGame", "component": "UIPage"},
             "pageFailed": {"ref": "pageFailed", "component": "UIPage"},
             "popTipGeneral": {"ref": "popTip", "component": "UIPopTip"}}
@@ -82,7 +82,7 @@ def street_ui(endless):
     audio = obj("Soundscape", comps=[{"type": "SoundCue", "sound": ui.SND("MusicLoop"), "atPosition": False}],
                 children=[obj("Ambience", comps=[{"type": "SoundCue", "sound": ui.SND("StreetAmbience"),
                                                   "atPosition": False}])])
-    return [canvas, audio]
+    return [canvas, part(audio, "soundscape")]
 
 
 def title_buttons():

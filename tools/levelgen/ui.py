@@ -1,6 +1,6 @@
 """Interface of the levels (HUD, level tip, result pages with buttons) and the title screen,
 on a 1080 x 1920 reference canvas."""
-from common import obj, write
+from common import obj, part, write
 from pages import localized
 
 SND = lambda name: {"asset": "audio/sounds/%s.json" % name}
@@ -81,7 +81,7 @@ def hud(index, name):
          "onOutComplete": [{"ref": "hint", "component": "TweenAlpha", "method": "In"}]}])
     return obj("PageGame", id="pageGame", comps=[rect((0, 0), (1, 1)), {"type": "UIPage"},
                                                  {"type": "HoldHint", "hint": {"ref": "hint"}}],
-               children=[top, level_name, bar, start, goal, hint])
+               children=[top, level_name, part(bar), start, goal, part(hint)])
 
 
 def poptip_item():
@@ -135,10 +135,10 @@ def level_ui(index, name, last=False):
          "popTipGeneral": {"ref": "popTip", "component": "UIPopTip"}},
         dict({"type": "LevelIntro", "level": index, "popTip": {"ref": "popTip", "component": "UIPopTip"},
          "levelName": {"ref": "levelName", "component": "Text"}}, **new_thing_tip(index)),
-        {"type": "LevelNavigator"}] + extra_comps, children=[hud(index, name), tip, failed, succeeded] + extra_kids)
+        {"type": "LevelNavigator"}] + extra_comps, children=[hud(index, name), part(tip), part(failed), succeeded if last else part(succeeded)] + extra_kids)
     audio = obj("Soundscape", comps=[{"type": "SoundCue", "sound": SND("MusicLoop"), "atPosition": False}],
                 children=[obj("Ambience", comps=[{"type": "SoundCue", "sound": SND("StreetAmbience"), "atPosition": False}])])
-    return [canvas, audio]
+    return [canvas, part(audio, "soundscape")]
 
 
 def title_scene(levels):
@@ -157,7 +157,7 @@ def title_scene(levels):
          "fitReference": True},
         {"type": "LevelNavigator"}, {"type": "BackKey"}, select, pages.settings_menu_component("home"),
         street_menu], children=[
-        tap, home, picker, pages.settings_page()])
+        tap, home, picker, part(pages.settings_page())])
     import street
     from common import material
     world = [

@@ -1,5 +1,6 @@
 // The runner's two programs: stomp, which plays headless, batches and checks without the
-// window's libraries, and stomp-window beside it, which it hands window runs over to.
+// window's libraries (and without OpenAL's unless a run writes its sound), and stomp-window
+// beside it, which it hands window runs over to.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,15 +26,18 @@ int RunProgram(const std::string& program, const std::string& args, const std::s
 const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
 
 TEST(HandOver, OnlyARunThatAsksForAWindowLoadsTheWindowsLibraries) {
+  const std::string wav = stomp::test::Scratch() + "/hand_over.wav";
   struct Case {
-    const char* args;
+    std::string args;
     int rc;
     bool window;  // SDL is loaded: the run went to the window program
+    bool sound;   // OpenAL is loaded: the run mixes sound
   } cases[] = {
-      {"--headless --scene 1 --frames 3", 0, false},
-      {"--levels 1 --seeds 1-2 --frames 3", 1, false},  // unfinished in three frames
-      {"--check", 0, false},
-      {"--frames 3", 4, true},  // a window, with no display to open it on
+      {"--headless --scene 1 --frames 3", 0, false, false},
+      {"--headless --scene 1 --frames 3 --audio-out " + wav, 0, false, true},
+      {"--levels 1 --seeds 1-2 --frames 3", 1, false, false},  // unfinished in three frames
+      {"--check", 0, false, false},
+      {"--frames 3", 4, true, false},  // a window, with no display to open it on
   };
   for (const Case& c : cases) {
     std::string err;
@@ -43,6 +47,7 @@ TEST(HandOver, OnlyARunThatAsksForAWindowLoadsTheWindowsLibraries) {
     EXPECT_EQ(err.find("calling init: ") != std::string::npos, true) << c.args;
     EXPECT_EQ(err.find("libSDL2") != std::string::npos, c.window) << c.args;
     EXPECT_EQ(err.find("libGL") != std::string::npos || err.find("libOpenGL") != std::string::npos, c.window) << c.args;
+    EXPECT_EQ(err.find("libopenal") != std::string::npos, c.sound) << c.args;
   }
 }
 

@@ -1,4 +1,5 @@
-// Audio sources play, wait, stop and loop in step with frames, on a device that really runs.
+// Audio sources play, wait, stop and loop in step with frames, on a device that really runs,
+// and alike without an OpenAL context (a run that writes no sound).
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/data/Dump.h"
 #include "support/Fixture.h"
 
@@ -198,6 +200,71 @@ TEST_F(AudioSourceTest, LoopsLeaveTheLastVoicesToOneShotsWithOneWarningEach) {
   source->Play();  // a one-shot still finds a voice
   f.Step(1, kDt);
   EXPECT_EQ(audio.VoiceState(*source), AL_PLAYING);
+}
+
+// What a run of sounds leaves behind, frame by frame, for one back end.
+struct Played {
+  bool device = false;
+  long long rendered = 0;
+  std::vector<int> freeVoices, playing, oneShotSamples;
+  int warnings = 0;
+  bool lastLoopPlaying = false;
+  Json sounds;
+};
+
+// More loops than voices, then a one-shot that starts late, pauses and ends.
+Played Play(AudioModule::Backend backend) {
+  AudioModule::SetDefaultBackend(backend);
+  Played p;
+  {
+    test::Fixture f;
+    auto& audio = f.engine().GetModule<AudioModule>();
+    std::vector<AudioSource*> loops;
+    for (int i = 0; i < AudioModule::kVoices; ++i) {
+      AudioSource* s = f.engine().CreateGameObject("Loop" + std::to_string(i))->AddComponent<AudioSource>();
+      s->clip = Tone(1.0f);
+      s->loop = true;
+      s->Play();
+      loops.push_back(s);
+    }
+    AudioSource* shot = f.engine().CreateGameObject("Shot")->AddComponent<AudioSource>();
+    shot->clip = Tone(0.25f);
+    for (int frame = 0; frame < 40; ++frame) {
+      if (frame == 5) shot->PlayDelayed(0.05f);
+      if (frame == 12) shot->Pause();
+      if (frame == 15) shot->UnPause();
+      if (frame == 20) loops.front()->Stop();
+      f.Step(1, kDt);
+      p.freeVoices.push_back(audio.freeVoices());
+      p.playing.push_back(audio.playingCount());
+      p.oneShotSamples.push_back(shot->timeSamples());
+    }
+    p.device = audio.deviceRunning();
+    p.rendered = audio.renderedFrames();
+    for (const auto& l : Log::Lines()) p.warnings += l.level == LogLevel::Warning ? 1 : 0;
+    p.lastLoopPlaying = loops.back()->isPlaying();
+    p.sounds = DumpState(f.engine())["sounds"];
+  }
+  AudioModule::SetDefaultBackend(AudioModule::Backend::Loopback);
+  return p;
+}
+
+TEST(AudioBackend, WithoutAnOutputSourcesVoicesAndTheDumpMatchTheLoopback) {
+  const Played mixed = Play(AudioModule::Backend::Loopback);
+  const Played silent = Play(AudioModule::Backend::None);
+  EXPECT_TRUE(mixed.device);
+  EXPECT_GT(mixed.rendered, 0);
+  EXPECT_FALSE(silent.device) << "no OpenAL context without an output";
+  EXPECT_EQ(silent.rendered, 0);
+  // The loops took all but the voices kept for one-shots, and were warned about alike.
+  EXPECT_EQ(mixed.warnings, AudioModule::kVoicesKeptForOneShots);
+  EXPECT_EQ(silent.warnings, mixed.warnings);
+  EXPECT_TRUE(silent.lastLoopPlaying);
+  EXPECT_EQ(silent.freeVoices, mixed.freeVoices);
+  EXPECT_EQ(silent.playing, mixed.playing);
+  EXPECT_EQ(silent.oneShotSamples, mixed.oneShotSamples);
+  EXPECT_EQ(silent.sounds, mixed.sounds);
+  EXPECT_EQ(mixed.sounds["started"], AudioModule::kVoices + 1);
 }
 
 }  // namespace

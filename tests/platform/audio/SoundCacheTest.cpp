@@ -1,6 +1,6 @@
-// A synthesised clip's samples are made once: taken at load from the samples made ahead
-// (tools/bake_sounds writes them at build time), shared by equal descriptions in the
-// process, and made afresh whenever anything that shapes them changes.
+// A synthesised clip's samples are made once: taken at load (or on request) from the samples
+// made ahead (tools/bake_sounds writes them at build time), shared by equal descriptions in
+// the process, and made afresh whenever anything that shapes them changes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,25 +45,27 @@ class SoundCacheTest : public ::testing::Test {
     SoundCache::SetFolder(folder_.string());
   }
   void TearDown() override {
+    SoundCache::SetReadAtLoad(true);
     SoundCache::SetFolder("");
     SoundCache::ForgetAll();
   }
   std::shared_ptr<AudioClip> Load(Fixture& f, const std::string& file) {
     return std::dynamic_pointer_cast<AudioClip>(f.content().LoadAsset(file, nullptr));
   }
+  // The samples of "a.json" as the synthesiser makes them, and their key.
+  std::vector<float> Synthesised(uint64_t& key) {
+    Fixture f(Project().string());
+    auto clip = Load(f, "a.json");
+    EXPECT_TRUE(clip->LoadAudioData());
+    key = SoundCache::KeyOf(*clip);
+    return clip->data();
+  }
   fs::path folder_;
 };
 
 TEST_F(SoundCacheTest, SamplesMadeAheadAreTakenAtLoadAndNoFileIsReadAfter) {
-  std::vector<float> synthesised;
   uint64_t key = 0;
-  {
-    Fixture f(Project().string());
-    auto clip = Load(f, "a.json");
-    ASSERT_TRUE(clip->LoadAudioData());
-    synthesised = clip->data();
-    key = SoundCache::KeyOf(*clip);
-  }
+  const std::vector<float> synthesised = Synthesised(key);
   SoundCache::ForgetAll();
   // Samples that the synthesiser would never make, under the clip's key: a clip that
   // plays them was given them, not synthesised.
@@ -78,6 +80,35 @@ TEST_F(SoundCacheTest, SamplesMadeAheadAreTakenAtLoadAndNoFileIsReadAfter) {
   clip->UnloadAudioData();
   ASSERT_TRUE(clip->LoadAudioData());
   EXPECT_EQ(clip->data(), marked) << "made once: an unloaded clip loads again from what it took";
+}
+
+// A run that mixes no sound leaves the samples made ahead unread until a clip's samples
+// are asked for; what the clip then plays is the same.
+TEST_F(SoundCacheTest, SamplesMadeAheadAreReadAtLoadOrOnlyOnRequest) {
+  uint64_t key = 0;
+  const std::vector<float> synthesised = Synthesised(key);
+  const std::vector<float> marked(synthesised.size(), 0.25f);
+  const struct {
+    bool atLoad, removedAfterLoad;
+    bool playsMarked;  // the file's samples, not the synthesiser's
+  } cases[] = {
+      {true, true, true},
+      {false, false, true},
+      {false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at load " << c.atLoad << ", removed " << c.removedAfterLoad);
+    SoundCache::ForgetAll();
+    std::string error;
+    ASSERT_TRUE(SoundCache::Write(key, marked, error)) << error;
+    SoundCache::SetReadAtLoad(c.atLoad);
+    Fixture f(Project().string());
+    auto clip = Load(f, "a.json");
+    if (c.removedAfterLoad) fs::remove_all(folder_);
+    ASSERT_TRUE(clip->LoadAudioData());
+    EXPECT_EQ(clip->data(), c.playsMarked ? marked : synthesised);
+    SoundCache::SetReadAtLoad(true);
+  }
 }
 
 TEST_F(SoundCacheTest, AFileOfTheWrongSizeIsIgnoredAndEqualDescriptionsShareTheirSamples) {

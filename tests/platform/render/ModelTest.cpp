@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
+#include <tuple>
 
 #include "platform/data/Json.h"
 #include "platform/render/Camera.h"
@@ -218,6 +220,23 @@ TEST_F(PlacedModel, AJointMovedMovesItsVerticesByTheirWeights) {
   }
 }
 
+// The world box of a skinned part is read again and again by culling and drawing: it keeps
+// up with every joint moved between reads, and with the whole model moved.
+TEST_F(PlacedModel, ASkinnedBoxFollowsItsJointsBetweenReads) {
+  GameObject* g = fx.BuildOne(R"({"template": "models/rig.glb"})");
+  auto* bar = g->transform()->Find("Bar")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+  Transform* tip = g->transform()->Find("Base/Tip");
+  const Bounds rest = bar->bounds();
+  EXPECT_EQ(bar->bounds().max(), rest.max()) << "read twice unmoved";
+  tip->SetLocalPosition({0, 3, 0});
+  EXPECT_NEAR(bar->bounds().max().y, rest.max().y + 2, 1e-4f) << "the tip raised 2 m";
+  tip->SetLocalPosition({0, 1, 0});
+  EXPECT_NEAR(bar->bounds().max().y, rest.max().y, 1e-4f) << "and put back";
+  g->transform()->SetPosition({0, 0, 3});
+  EXPECT_NEAR(bar->bounds().center.z, rest.center.z + 3, 1e-4f) << "the model moved";
+  EXPECT_NEAR(bar->JointMatrices()[1].m[3][2], 3, 1e-4f) << "the palette moved with it";
+}
+
 TEST_F(PlacedModel, TheAnimatorDrivesJointsByPath) {
   GameObject* g = fx.BuildOne(R"({"template": "models/rig.glb",
       "components": [{"type": "Animator", "controller": {"asset": "anim/rig.json"}}]})");
@@ -258,7 +277,7 @@ TEST_F(PlacedModel, DrawListBatchesPartsAndSkins) {
 struct BadCase {
   const char* name;
   std::function<void(Glb&)> change;
-  const char* error;
+  std::string error;
 };
 
 TEST(Model, MalformedFilesGiveTheirErrors) {
@@ -399,6 +418,181 @@ TEST(Model, LevelDataNamingABadModelFileFails) {
     }
   }
   fs::remove_all(dir);
+}
+
+// The page's packed form of the game's model files (tools/pagedata.py), written once into the
+// scratch folder: data/models and data/markings, each file under the same name.
+std::string PackedDir() {
+  static const std::string dir = [] {
+    const std::string out = test::Scratch() + "/packed_models";
+    fs::remove_all(out);
+    for (const char* sub : {"models", "markings"}) {
+      const std::string cmd = std::string("python3 ") + STOMP_DATA_DIR + "/../tools/pagedata.py " + STOMP_DATA_DIR +
+                              "/" + sub + " " + out + "/" + sub + " > /dev/null";
+      EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0) << cmd;
+    }
+    return out;
+  }();
+  return dir;
+}
+
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Every model the game ships reads from its packed form into the very meshes of the plain file.
+TEST(PackedModel, EveryGameModelReadsTheSameAsThePlainFile) {
+  int files = 0;
+  for (const char* sub : {"models", "markings"})
+    for (const auto& entry : fs::directory_iterator(std::string(STOMP_DATA_DIR) + "/" + sub)) {
+      if (entry.path().extension() != ".glb") continue;
+      const std::string name = std::string(sub) + "/" + entry.path().filename().string();
+      const std::string packedBytes = FileBytes(fs::path(PackedDir()) / name);
+      EXPECT_NE(packedBytes.find("STOMP_packed_views"), std::string::npos) << name << " is not packed";
+      Model plain, packed;
+      std::string error;
+      ASSERT_TRUE(plain.Load(entry.path().string(), name, error)) << name << ": " << error;
+      ASSERT_TRUE(packed.Read(packedBytes, name, error)) << name << ": " << error;
+      ++files;
+      ASSERT_EQ(plain.nodes.size(), packed.nodes.size()) << name;
+      for (size_t i = 0; i < plain.nodes.size(); ++i) {
+        const Model::Node &a = plain.nodes[i], &b = packed.nodes[i];
+        EXPECT_TRUE(a.name == b.name && a.parent == b.parent && a.mesh == b.mesh && a.skinned == b.skinned)
+            << name << " node " << i;
+      }
+      ASSERT_EQ(plain.meshes.size(), packed.meshes.size()) << name;
+      for (size_t i = 0; i < plain.meshes.size(); ++i) {
+        const Mesh &a = *plain.meshes[i], &b = *packed.meshes[i];
+        EXPECT_TRUE(SameBytes(a.vertices, b.vertices)) << name << " mesh " << i << ": vertices";
+        EXPECT_TRUE(SameBytes(a.indices, b.indices)) << name << " mesh " << i << ": indices";
+        EXPECT_TRUE(SameBytes(a.inverseBind, b.inverseBind)) << name << " mesh " << i << ": bind matrices";
+        EXPECT_EQ(a.jointPaths, b.jointPaths) << name << " mesh " << i;
+        ASSERT_EQ(a.parts.size(), b.parts.size()) << name << " mesh " << i;
+        for (size_t k = 0; k < a.parts.size(); ++k)
+          EXPECT_TRUE(a.parts[k].firstIndex == b.parts[k].firstIndex &&
+                      a.parts[k].indexCount == b.parts[k].indexCount &&
+                      a.parts[k].material->name == b.parts[k].material->name)
+              << name << " mesh " << i << " part " << k;
+      }
+    }
+  EXPECT_GT(files, 0);
+}
+
+// The packed file's extension of view `v`.
+Json& PackedView(Glb& g, int v) { return g.json["bufferViews"][v]["extensions"]["STOMP_packed_views"]; }
+
+int TriangleView(const Glb& g) {
+  for (size_t i = 0; i < g.json["bufferViews"].size(); ++i)
+    if (g.json["bufferViews"][i]["extensions"]["STOMP_packed_views"].value("filter", "") == "triangles")
+      return static_cast<int>(i);
+  ADD_FAILURE() << "no view in the triangle code";
+  return 0;
+}
+
+TEST(PackedModel, CorruptCodeGivesItsErrors) {
+  const Glb good = Split(FileBytes(fs::path(PackedDir()) / "models/person_0.glb"));
+  const int tv = TriangleView(good);
+  const std::string tp = "/bufferViews/" + std::to_string(tv) + "/extensions/STOMP_packed_views";
+  auto codeAt = [](Glb& g, int v) { return PackedView(g, v)["byteOffset"].get<size_t>(); };
+  auto triangles = [](const Glb& g) {
+    return g.json["accessors"][g.json["meshes"][0]["primitives"][0]["indices"].get<int>()]["count"].get<size_t>() / 3;
+  };
+  const BadCase cases[] = {
+      {"unknown filter", [&](Glb& g) { PackedView(g, tv)["filter"] = "zip"; }, "/filter: an unknown filter zip"},
+      {"view without its code", [&](Glb& g) { g.json["bufferViews"][0].erase("extensions"); },
+       "/bufferViews/0/extensions/STOMP_packed_views: missing"},
+      {"buffer without its length", [](Glb& g) { g.json["buffers"][0].erase("extensions"); },
+       "/buffers/0/extensions/STOMP_packed_views: missing"},
+      {"unpacked buffer above the limit",
+       [](Glb& g) { g.json["buffers"][0]["extensions"]["STOMP_packed_views"]["byteLength"] = 1e12; },
+       "/buffers/0/extensions/STOMP_packed_views/byteLength: expected a whole number"},
+      {"unpacked length not a number",
+       [](Glb& g) { g.json["buffers"][0]["extensions"]["STOMP_packed_views"]["byteLength"] = "many"; },
+       "/byteLength: expected a whole number"},
+      {"view past the unpacked buffer", [](Glb& g) { g.json["bufferViews"][0]["byteOffset"] = 1 << 24; },
+       "/bufferViews/0: reaches past the end of the unpacked buffer"},
+      {"code past the buffer", [&](Glb& g) { PackedView(g, tv)["byteOffset"] = g.bin.size() + 1; },
+       tp + "/byteOffset: expected a whole number"},
+      {"code longer than the buffer", [&](Glb& g) { PackedView(g, tv)["byteLength"] = g.bin.size(); },
+       tp + "/byteLength: expected a whole number"},
+      {"negative offset", [&](Glb& g) { PackedView(g, 0)["byteOffset"] = -4; }, "/byteOffset: expected a whole number"},
+      {"copied view of another length", [&](Glb& g) { PackedView(g, 0)["byteLength"] = 4; }, "4 bytes for a view of"},
+      {"code of the wrong length",
+       [&](Glb& g) { PackedView(g, tv)["byteLength"] = PackedView(g, tv)["byteLength"].get<int>() - 1; },
+       "bytes of code where"},
+      {"three-byte indices", [&](Glb& g) { PackedView(g, tv)["width"] = 3; }, "are not whole triangles"},
+      {"width beyond four", [&](Glb& g) { PackedView(g, tv)["width"] = 8; }, tp + "/width: expected a whole number"},
+      {"a repeat from before the first element",
+       [&](Glb& g) {
+         for (size_t v = 0; v < g.json["bufferViews"].size(); ++v)
+           if (PackedView(g, static_cast<int>(v)).value("filter", "") == "repeats") {
+             size_t i = 0;
+             while (g.bin[codeAt(g, static_cast<int>(v)) + i] == 0) ++i;  // the first repeat
+             ASSERT_LT(i, 200u);
+             g.bin[codeAt(g, static_cast<int>(v)) + i] = '\xff';
+             return;
+           }
+         ADD_FAILURE() << "no positions in the repeat code";
+       },
+       "repeats one 255 back of"},
+      {"repeats not whole elements",
+       [&](Glb& g) {
+         for (size_t v = 0; v < g.json["bufferViews"].size(); ++v)
+           if (PackedView(g, static_cast<int>(v)).value("filter", "") == "repeats")
+             PackedView(g, static_cast<int>(v))["byteStride"] = 7;
+       },
+       "are not whole elements of 7"},
+      {"an edge code past the edges kept", [&](Glb& g) { g.bin[codeAt(g, tv)] = '\xc8'; },
+       "triangle 0 names edge code 200"},
+      {"an edge not seen yet",
+       [&](Glb& g) {
+         size_t t = 1;
+         while (g.bin[codeAt(g, tv) + t] == 0) ++t;  // the first triangle on an edge of those before
+         g.bin[codeAt(g, tv) + t] = 1 + 3 * 31;
+       },
+       "names edge 31 of"},
+      {"a vertex code past the vertices kept", [&](Glb& g) { g.bin[codeAt(g, tv) + triangles(g)] = 100; },
+       "vertex code 100 names no recent vertex"},
+      {"a vertex not seen yet", [&](Glb& g) { g.bin[codeAt(g, tv) + triangles(g)] = 5; },
+       "vertex code 5 names no recent vertex"},
+      {"a written-out index past the vertices",
+       [&](Glb& g) {
+         // The high byte of the last index written out (the code's last byte).
+         g.bin[codeAt(g, tv) + PackedView(g, tv)["byteLength"].get<size_t>() - 1] = '\x40';
+       },
+       " of 904 vertices"},
+  };
+  // The road paint's positions are in the lane code.
+  const Glb paint = Split(FileBytes(fs::path(PackedDir()) / "markings/finish.glb"));
+  const BadCase paintCases[] = {
+      {"lanes three bytes wide", [](Glb& g) { PackedView(g, 0)["width"] = 3; }, "lanes 3 bytes wide"},
+      {"elements not whole lanes", [](Glb& g) { PackedView(g, 0)["byteStride"] = 6; },
+       "elements of 6 bytes in lanes 4 bytes wide"},
+      {"a view not whole elements", [](Glb& g) { PackedView(g, 0)["byteStride"] = 20; },
+       "are not whole elements of 20"},
+      {"lane code of the wrong length", [](Glb& g) { PackedView(g, 0)["byteLength"] = 12; }, "12 bytes of code where"},
+  };
+  for (auto [file, cases, count] :
+       {std::tuple{&good, &cases[0], std::size(cases)}, {&paint, &paintCases[0], std::size(paintCases)}}) {
+    for (const BadCase& c : std::span(cases, count)) {
+      Glb g = *file;
+      c.change(g);
+      Model m;
+      std::string error;
+      EXPECT_FALSE(m.Read(Pack(g), "models/packed.glb", error)) << c.name;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.name << "\nwanted: " << c.error << "\ngot: " << error;
+      EXPECT_TRUE(m.nodes.empty() && m.meshes.empty()) << c.name << ": nothing half read is kept";
+    }
+    Model m;
+    std::string error;
+    EXPECT_TRUE(m.Read(Pack(*file), "models/packed.glb", error)) << error;
+  }
 }
 
 }  // namespace

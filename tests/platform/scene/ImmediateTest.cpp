@@ -1,5 +1,5 @@
 // Removing a component at once, walks over a component list that changes under them, and
-// component lookups by exact and by base type.
+// component lookups by exact and by base type, on one object and down its children.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +144,52 @@ TEST_F(Immediate, LookupsFindExactAndBaseTypesAlikeEveryTime) {
     EXPECT_EQ(corners, (std::vector<int>{4, 3}));
     EXPECT_EQ(g->GetComponent<Transform>(), g->transform());
   }
+}
+
+// root(Square) -> a(Triangle, inactive) -> a1(Square); root -> b(Square) -> b1(Triangle):
+// lookups below an object go down in order and leave out the inactive part unless asked,
+// and a component's active-and-enabled follows its parents' activation as it changes.
+TEST_F(Immediate, ChildLookupsGoDownInOrderAndLeaveOutInactiveParts) {
+  Engine& e = f.engine();
+  auto* root = e.CreateGameObject("root");
+  auto* a = e.CreateGameObject("a", root->transform());
+  auto* a1 = e.CreateGameObject("a1", a->transform());
+  auto* b = e.CreateGameObject("b", root->transform());
+  auto* b1 = e.CreateGameObject("b1", b->transform());
+  root->AddComponent<Square>();
+  auto* aTri = a->AddComponent<Triangle>();
+  auto* a1Square = a1->AddComponent<Square>();
+  b->AddComponent<Square>();
+  auto* b1Tri = b1->AddComponent<Triangle>();
+  a->SetActive(false);
+  struct Case {
+    GameObject* from;
+    bool includeInactive;
+    std::vector<int> corners;  // of every Shape found, in order
+    Triangle* firstTriangle;
+  };
+  const Case cases[] = {
+      {root, false, {4, 4, 3}, b1Tri}, {root, true, {4, 3, 4, 4, 3}, aTri},
+      {a, false, {}, nullptr},         {a, true, {3, 4}, aTri},
+      {a1, true, {4}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> corners;
+    for (Shape* s : c.from->GetComponentsInChildren<Shape>(c.includeInactive)) corners.push_back(s->Corners());
+    EXPECT_EQ(corners, c.corners) << c.from->name << " " << c.includeInactive;
+    EXPECT_EQ(c.from->GetComponentInChildren<Triangle>(c.includeInactive), c.firstTriangle)
+        << c.from->name << " " << c.includeInactive;
+  }
+  EXPECT_FALSE(a1Square->isActiveAndEnabled());
+  a->SetActive(true);
+  EXPECT_TRUE(a1Square->isActiveAndEnabled());
+  a1Square->SetEnabled(false);
+  EXPECT_FALSE(a1Square->isActiveAndEnabled());
+  a1Square->SetEnabled(true);
+  root->SetActive(false);
+  EXPECT_FALSE(a1Square->isActiveAndEnabled());
+  a1->transform()->SetParent(nullptr);
+  EXPECT_TRUE(a1Square->isActiveAndEnabled());
 }
 
 // A handler that deletes the list's owner while the list is being raised.
