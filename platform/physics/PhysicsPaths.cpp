@@ -1,8 +1,8 @@
 // Bodies kinematic on their paths (Rigidbody.h): when they take their paths and when they
 // leave them.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/physics/PhysicsImpl.h"
@@ -58,7 +58,9 @@ namespace {
 // A float's bits as an unsigned number that orders as the float does (a zero's sign aside:
 // the caller adds +0 first, which makes -0 into +0).
 uint32_t OrderedBits(float f) {
-  const uint32_t u = std::bit_cast<uint32_t>(f);
+  // (memcpy: the browser toolchain's standard library has no std::bit_cast.)
+  uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 }  // namespace
