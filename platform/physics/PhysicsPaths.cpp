@@ -58,8 +58,7 @@ namespace {
 // A float's bits as an unsigned number that orders as the float does (a zero's sign aside:
 // the caller adds +0 first, which makes -0 into +0).
 uint32_t OrderedBits(float f) {
-  // (memcpy: the browser toolchain's standard library has no std::bit_cast.)
-  uint32_t u = 0;
+  uint32_t u;  // std::bit_cast is missing from the browser build's library
   std::memcpy(&u, &f, sizeof u);
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
