@@ -1,5 +1,7 @@
 #include "platform/core/Files.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -24,25 +26,21 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, s
     error = "the path holds a NUL character";
     return false;
   }
-  std::error_code ec;
-  fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) {
+  // One look at the file (links followed) tells its kind and its size.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
     error = "cannot open";
     return false;
   }
-  if (fs::is_directory(st)) {
+  if (S_ISDIR(st.st_mode)) {
     error = "is a folder, not a file";
     return false;
   }
-  if (!fs::is_regular_file(st)) {
+  if (!S_ISREG(st.st_mode)) {
     error = "is not a regular file";
     return false;
   }
-  uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    error = "cannot open";
-    return false;
-  }
+  const auto size = static_cast<uintmax_t>(st.st_size);
   if (size > maxBytes) {
     error = "is " + std::to_string(size) + " bytes, above the limit of " + std::to_string(maxBytes) + " bytes";
     return false;

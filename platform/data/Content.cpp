@@ -58,7 +58,10 @@ std::string Content::Resolve(const std::string& rel, const std::string& file, co
   fs::path full = fs::path(dataDir_) / rel;
   // Links are followed before the check: the file itself must lie inside the data folder.
   std::error_code ec;
-  fs::path real = fs::weakly_canonical(full, ec);
+  // A file that exists has its canonical path (what weakly_canonical would look up first);
+  // only a path that leads nowhere needs the longer walk.
+  fs::path real = fs::canonical(full, ec);
+  if (ec) real = fs::weakly_canonical(full, ec);
   if (ec) throw DataError(At(file, ptr) + ": path \"" + rel + "\" cannot be resolved (" + ec.message() + ")");
   fs::path inside = real.lexically_relative(root_);
   if (inside.empty() || *inside.begin() == "..")

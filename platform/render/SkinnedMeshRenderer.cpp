@@ -64,6 +64,8 @@ const std::vector<Matrix4x4>& SkinnedMeshRenderer::JointMatrices() const {
     joints_.clear();
     for (const std::string& p : mesh->jointPaths)
       joints_.emplace_back(const_cast<Transform*>(p.empty() ? root : root->Find(p)));
+    palette_.reserve(joints_.size());  // made at the first cull, not grown over the first frames
+    paletteFrom_.reserve(joints_.size());
     paletteKept_ = false;
   }
   if (PaletteCurrent(root)) return palette_;
