@@ -60,9 +60,9 @@ Options:
   --check             read the whole project (--data or the built-in data) without running
                       a frame; print every error as "file: /pointer: message" and warn about
                       files nothing uses; exit 3 when there is an error
-  --levels A[-B]      batch: play scenes A..B headless one after another in this process
-                      (implies --headless and --outcome; no sound is rendered), one
-                      line per run:
+  --levels A[-B]      batch: play scenes A..B headless, every run in this process
+                      (implies --headless and --outcome; no sound is rendered; a run
+                      ends at its outcome, without the result page), one line per run:
                         level 3 seed 7: outcome: won "Level 3" at frame ...
   --seeds A[-B]       batch: each run on every seed A..B (default: --seed); with
                       --scene instead of --levels, that one scene

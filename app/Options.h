@@ -37,8 +37,9 @@ struct Options {
   std::string profileDir;  // where progress and settings live; headless: none unless given
   bool resetProgress = false;
   int width = 540, height = 960;
-  // Batch (--levels, --seeds): every level of the range on every seed of the range, one
-  // headless run after another in this process, one outcome line each. Zero: not given.
+  // Batch (--levels, --seeds): every level of the range on every seed of the range, a
+  // headless run each in this process (on `jobs` threads), one outcome line each, in run
+  // order. Zero: not given.
   int levelsFirst = 0, levelsLast = 0;
   uint64_t seedsFirst = 0, seedsLast = 0;
   bool seedsGiven = false;

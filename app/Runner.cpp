@@ -25,6 +25,7 @@
 #include "platform/data/JsonRead.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Storage.h"
@@ -307,6 +308,7 @@ int RunHeadlessRun(const Options& o) {
     Content* content = nullptr;
     rc = Prepare(o, engine, content);
     if (rc != kRan) return rc;
+    if (o.endAtOutcome) engine.GetModule<RenderModule>().SetUnwatched(true);
     if (shot && !shot->Attach(engine, error)) {
       ConsoleLine() << "stomp: --screenshot: the OpenGL back end cannot start: " << error << "\n";
       return kNoDevice;

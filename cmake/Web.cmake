@@ -14,8 +14,9 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 # The page is built for size: -Oz with link-time optimisation (the linker drops what no
 # frame reaches and inlines across the layers: 7% less than -Oz alone), then binaryen's
-# wasm-opt once more over the linked module (STOMP_WEB_OPT=speed: -O3 with link-time
-# optimisation, for comparison).
+# wasm-opt once more over the linked module; only the modules a frame spends its time in are
+# compiled for speed (STOMP_WEB_FAST, below). STOMP_WEB_OPT=speed builds everything -O3 with
+# link-time optimisation, for comparison (a third larger).
 set(STOMP_WEB_OPT size CACHE STRING "Optimise the page for size (-Oz and LTO) or speed (-O3 and LTO)")
 set_property(CACHE STOMP_WEB_OPT PROPERTY STRINGS size speed)
 if(STOMP_WEB_OPT STREQUAL "speed")
@@ -27,6 +28,7 @@ string(REPLACE ";" " " web_opt_flags "${web_opt}")
 set(CMAKE_CXX_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "${web_opt_flags} -DNDEBUG")
 
+option(STOMP_WEB_PROFILE "Keep the wasm's function names (a page to profile, not to ship)" OFF)
 set(STOMP_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder that receives the page's files")
 
 set(STOMP_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -34,9 +36,19 @@ if(NOT EXISTS ${STOMP_FONT})
   message(FATAL_ERROR "${STOMP_FONT} is missing: install fonts-dejavu-core (scripts/setup.sh)")
 endif()
 
-# -fexceptions: the data reader reports bad data by throwing; the toolchain's frozen library
-# cache has the libraries built for it.
-set(web_flags -fexceptions)
+# The data reader reports bad data by throwing. WebAssembly's own exceptions
+# (-fwasm-exceptions; the toolchain's library cache has libc++ and libc++abi built for them)
+# cost nothing until something throws, where JavaScript's emulation (-fexceptions) sends
+# every call that may throw through a JavaScript trampoline (STOMP_WEB_EH=js, for browsers
+# without them).
+set(STOMP_WEB_EH wasm CACHE STRING "Exceptions as WebAssembly's own (wasm) or emulated through JavaScript (js)")
+set_property(CACHE STOMP_WEB_EH PROPERTY STRINGS wasm js)
+if(STOMP_WEB_EH STREQUAL "js")
+  set(web_flags -fexceptions)
+else()
+  set(web_flags -fwasm-exceptions)
+  set(web_wasm_opt_flags --enable-exception-handling)
+endif()
 # EM_ASM blocks name their arguments $0, $1...; the coroutine header picks the pre-standard
 # coroutine library on purpose.
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-dollar-in-identifier-extension
@@ -53,6 +65,36 @@ include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 # Compiled in batches, as the test command's desktop trees are.
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 stomp_unity(${stomp_layer_object_targets})
+
+# The platform modules a frame spends its time in, compiled for speed (-O3) while the rest
+# stay built for size: code compiled -Oz carries its size attributes into link-time
+# optimisation, which then inlines and unrolls only the fast modules. A precompiled header
+# holds the optimisation level it was made at: the core module's (fast, the standard
+# containers) serves the fast modules, and no module built for size takes one from them.
+set(STOMP_WEB_FAST "core;scene;physics;render;anim" CACHE STRING "Platform modules (or kit, game) compiled for speed in the size-built page (e.g. core;scene;physics)")
+if(STOMP_WEB_FAST AND STOMP_WEB_OPT STREQUAL "size")
+  set(web_link_opt -O3 -flto)
+  list(APPEND STOMP_WEB_FAST core)
+  list(REMOVE_DUPLICATES STOMP_WEB_FAST)
+  foreach(mod ${STOMP_WEB_FAST})
+    set(t stomp_platform_${mod})
+    if(mod STREQUAL "kit" OR mod STREQUAL "game")
+      set(t stomp_${mod}_objects)
+    endif()
+    if(NOT TARGET ${t} OR mod STREQUAL "data")
+      message(FATAL_ERROR "STOMP_WEB_FAST: '${mod}' is not a platform module or layer that can be built for speed")
+    endif()
+    target_compile_options(${t} PRIVATE -O3)
+    if(NOT mod STREQUAL "core")
+      set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM stomp_platform_core)
+    endif()
+  endforeach()
+  if(NOT scene IN_LIST STOMP_WEB_FAST)
+    message(FATAL_ERROR "STOMP_WEB_FAST: the scene module shares the core module's header: name it too")
+  endif()
+else()
+  set(web_link_opt ${web_opt})
+endif()
 
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/Window.cpp)
@@ -99,15 +141,22 @@ function(stomp_web_program target out)
   target_link_libraries(${target} PRIVATE stomp_game)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME stomp RUNTIME_OUTPUT_DIRECTORY ${out} SUFFIX ".js")
   target_link_options(${target} PRIVATE
-    ${web_flags} ${web_opt}
+    ${web_flags} ${web_link_opt}
     -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=${STOMP_WEB_HEAP}
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
     "SHELL:--preload-file ${data_dir}@/data")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  if(STOMP_WEB_PROFILE)
+    # Function names kept, for the profiles of bench/webframe.py.
+    target_link_options(${target} PRIVATE --profiling-funcs)
+    set(strip -g --strip-producers)
+  else()
+    set(strip --strip-debug --strip-producers)
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${STOMP_WASM_OPT} -Oz --strip-debug --strip-producers ${out}/stomp.wasm -o ${out}/stomp.wasm
+    COMMAND ${STOMP_WASM_OPT} -Oz ${web_wasm_opt_flags} ${strip} ${out}/stomp.wasm -o ${out}/stomp.wasm
     COMMENT "Optimising ${target}'s wasm for size")
 endfunction()
 

@@ -7,6 +7,8 @@
 #   scripts/web.sh build                  build only
 #   scripts/web.sh playable [--link URL]  the playable ad: one HTML file, levels 1 to 3,
 #                                         build-web/playable/stomp-playable.html
+#   scripts/web.sh profile                the page with the wasm's function names kept, for
+#                                         bench/webframe.py's profiles: build-web/profile-page/
 #
 # Environment: STOMP_WEB_JOBS (parallel compile jobs, default nproc), STOMP_WEB_PORT
 # (default 8080), STOMP_WEB_HOST (address to listen on, default 127.0.0.1; 0.0.0.0 lets a
@@ -22,11 +24,11 @@ root=$PWD
 mode=${1:-serve}
 link=${STOMP_STORE_LINK:-}
 usage() {
-  echo "usage: scripts/web.sh [build | playable [--link URL]]" >&2
+  echo "usage: scripts/web.sh [build | profile | playable [--link URL]]" >&2
   exit 2
 }
 case "$mode" in
-  serve | build) [ $# -le 1 ] || usage ;;
+  serve | build | profile) [ $# -le 1 ] || usage ;;
   playable)
     shift
     while [ $# -gt 0 ]; do
@@ -124,6 +126,13 @@ build_bullet() {
 }
 
 build_bullet
+if [ "$mode" = profile ]; then
+  emcmake cmake -S . -B "$out/profile" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOMP_WEB_PROFILE=ON \
+    -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/profile-page" >/dev/null
+  cmake --build "$out/profile" -j "$jobs"
+  echo "web.sh: the page to profile is in build-web/profile-page/ (bench/webframe.py --page build-web/profile-page)"
+  exit 0
+fi
 emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSTOMP_BULLET_ROOT="$out/bullet" -DSTOMP_WEB_OUT="$out/page" >/dev/null
 if [ "$mode" = playable ]; then

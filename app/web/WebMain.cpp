@@ -25,6 +25,7 @@
 #include "app/Runner.h"
 #include "game/flow/PauseMenu.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/web/HtmlInput.h"
@@ -60,6 +61,10 @@ struct WebApp {
   Ref<AutoPilot> pilot;
   double lastMs = 0;
   long long frames = 0;
+  // The engine's own time over the steps that draw nothing (what bench/webframe.py sets
+  // against a native headless frame): the first step, which warms the caches, left out.
+  double simMs = 0;
+  long long simSteps = 0;
   bool finished = false;
   int contextsRestored = 0;
 };
@@ -130,11 +135,13 @@ void Publish(WebApp& app, int w, int h) {
         s.heapSize = HEAP8.length;
         s.contextLost = !!$11;
         s.contextsRestored = $12;
+        s.simMs = $13;
+        s.simSteps = $14;
         if (Module.stompFrame) Module.stompFrame(s);
       },
       static_cast<double>(Time::frameCount()), e.activeSceneName().c_str(), outcome, static_cast<double>(outcomeFrame),
       giantZ, app.finished ? 1 : 0, w, h, static_cast<double>(Time::time()), pause && pause->paused() ? 1 : 0, heapTop,
-      app.renderer->lost ? 1 : 0, app.contextsRestored);
+      app.renderer->lost ? 1 : 0, app.contextsRestored, app.simMs, static_cast<double>(app.simSteps));
 }
 
 void Frame(void* user) {
@@ -159,8 +166,14 @@ void Frame(void* user) {
     const bool last = i == steps - 1 || (bounded && app.frames + 1 >= app.o.frames);
     app.renderer->draw = last;
     if (app.frames == 0) MarkStart("firstStep");
+    const double stepFrom = emscripten_get_now();
     e.Step(dt);
-    if (app.frames == 0) MarkStart("firstStepDone");
+    if (app.frames == 0) {
+      MarkStart("firstStepDone");
+    } else if (!last) {
+      app.simMs += emscripten_get_now() - stepFrom;
+      ++app.simSteps;
+    }
     ++app.frames;
     if (bounded && app.frames >= app.o.frames) {
       app.finished = true;
@@ -230,6 +243,9 @@ int Start(int argc, char** argv) {
     return kBadCommandLine;
   }
   app->o = *opts;
+  // Warnings and errors reach the page's console, as a headless run's reach the terminal; the
+  // game's informational lines (some come every frame of a level) stay in the run's log.
+  Log::SetEcho(true, LogLevel::Warning);
   if (!app->window.Open(app->o.width, app->o.height, false, error)) {
     std::cerr << "stomp: " << error << "\n";
     return kNoDevice;

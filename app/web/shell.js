@@ -37,7 +37,11 @@
     arguments: args,
     canvas: document.getElementById('canvas'),
     print: function (line) { console.log(line); },
-    printErr: function (line) { console.error(line); errors.push(line); },
+    printErr: function (line) {
+      console.error(line);
+      if (errors.length >= 200) errors.shift();  // the last lines are the ones that tell
+      errors.push(line);
+    },
     preRun: [function () {
       if (script !== null) Module.FS.writeFile('/input.json', script);
     }],
@@ -60,7 +64,7 @@
         registerWorker();
       }
       s.renderScale = Module.stompRenderScale;
-      pace(s);
+      if (stepsPerFrame <= 1) pace(s);
       keepAwake(s);
     },
     onAbort: function (what) {
@@ -106,7 +110,10 @@
   // steps; frames faster than 55 a second (over three seconds) step back up.
   // Never while a finger or the mouse button is down: the interface lays itself out for a new
   // size a frame late, and a button's press or release in that frame would miss it.
+  // A run of several steps to a drawn frame (?steps=, for tests and measurements) draws
+  // seldom by design: its frame rate says nothing about the cost of drawing.
   Module.stompRenderScale = 1;
+  var stepsPerFrame = +(params.get('steps') || 1);
   var paceFrom = 0, paceFrames = 0, paceFast = 0, pressed = 0;
   ['touchstart', 'touchend', 'touchcancel'].forEach(function (type) {
     document.addEventListener(type, function (e) { pressed = e.touches.length; }, { capture: true, passive: true });
@@ -246,13 +253,34 @@
     window.AudioContext = Handed;
   }
 
+  // The WebGL context is made while the game's code compiles and its data arrives (once
+  // stomp.js has asked for them): a software renderer takes a quarter of a second to make one,
+  // and the game's own request, with the same attributes, then gets this one at once. The
+  // drawing buffer starts at the size the game gives it (the laid-out size at the device pixel
+  // ratio, at most 2), so that the game does not make it anew.
+  function makeContext() {
+    var c = Module.canvas, r = c.getBoundingClientRect();
+    var ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), 2);
+    if (r.width >= 1 && r.height >= 1) {
+      c.width = Math.round(r.width * ratio);
+      c.height = Math.round(r.height * ratio);
+    }
+    try {
+      c.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
+                               premultipliedAlpha: false, preserveDrawingBuffer: false,
+                               powerPreference: 'default', failIfMajorPerformanceCaveat: false });
+    } catch (e) { /* the game reports a missing WebGL 2 itself */ }
+  }
+
   // The game's code: stomp.js from the server, or what the page that holds the game in
   // itself (the playable ad) gives (window.stompLoad(Module, showError)).
   if (window.stompLoad) {
     window.stompLoad(Module, showError);
+    setTimeout(makeContext, 0);
   } else {
     var s = document.createElement('script');
     s.src = 'stomp.js';
+    s.onload = makeContext;
     s.onerror = function () { showError('Cannot load stomp.js from the server.'); };
     document.body.appendChild(s);
   }

@@ -29,6 +29,7 @@ class InlineFn<R(A...)> {
   // Room for a member function pointer and two more pointers (the largest capture in use:
   // a getter and a setter, or a method pointer).
   static constexpr size_t kSize = sizeof(void(Probe::*)()) + 2 * sizeof(void*);
+  static constexpr size_t kAlign = alignof(void(Probe::*)());
 
  public:
   InlineFn() = default;
@@ -39,7 +40,7 @@ class InlineFn<R(A...)> {
     using D = std::decay_t<F>;
     static_assert(std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>,
                   "InlineFn holds trivially copyable callables only");
-    static_assert(sizeof(D) <= kSize && alignof(D) <= alignof(std::max_align_t), "callable too large for InlineFn");
+    static_assert(sizeof(D) <= kSize && alignof(D) <= kAlign, "callable too large (or too aligned) for InlineFn");
     ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
     call_ = [](const void* b, A... a) -> R { return (*std::launder(static_cast<const D*>(b)))(std::forward<A>(a)...); };
   }
@@ -48,7 +49,7 @@ class InlineFn<R(A...)> {
   R operator()(A... a) const { return call_(buf_, std::forward<A>(a)...); }
 
  private:
-  alignas(std::max_align_t) unsigned char buf_[kSize] = {};
+  alignas(kAlign) unsigned char buf_[kSize] = {};
   R (*call_)(const void*, A...) = nullptr;
 };
 

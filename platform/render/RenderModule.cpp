@@ -164,6 +164,11 @@ void RenderModule::BuildCameraPass(int index, Camera* cam, CameraPass& pass) {
 }
 
 void RenderModule::Draw() {
+  if (!listsWanted()) {
+    list_.Clear();
+    overlayTaken_ = false;
+    return;
+  }
   // The overlay was filled by the canvas earlier in this slot; without a canvas it is empty.
   std::vector<OverlayQuad> overlay = overlayTaken_ ? std::move(list_.overlay) : std::vector<OverlayQuad>{};
   list_.Clear();

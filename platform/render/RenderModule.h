@@ -45,6 +45,10 @@ class RenderModule : public EngineModule {
   int screenHeight() const;
   void SetBackend(std::unique_ptr<RenderBackend> b) { backend_ = std::move(b); }
   RenderBackend* backend() const { return backend_.get(); }
+  // A run nobody watches (a batch's: no back end, no dump, no screenshot) builds no draw
+  // lists: lastDrawList() stays empty and the canvas lays out its pages without quads.
+  void SetUnwatched(bool unwatched) { unwatched_ = unwatched; }
+  bool listsWanted() const { return backend_ || !unwatched_; }
 
   // Components enrol themselves when enabled; destroyed ones drop out on their own.
   void Enrol(Renderer* r);
@@ -82,6 +86,7 @@ class RenderModule : public EngineModule {
   std::vector<MeshRenderer*> outlined_;
   bool overlayTaken_ = false;
   std::unique_ptr<RenderBackend> backend_;
+  bool unwatched_ = false;
   DrawList list_;
 };
 

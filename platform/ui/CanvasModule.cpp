@@ -165,6 +165,7 @@ void CanvasModule::Draw() {
   Canvases(drawCanvases_);
   for (Canvas* c : drawCanvases_) {
     c->UpdateLayout();
+    if (!rm.listsWanted()) continue;
     GraphicsOf(c, drawGraphics_);
     for (Graphic* g : drawGraphics_) {
       if (auto* img = dynamic_cast<Image*>(g))

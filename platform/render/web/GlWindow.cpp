@@ -1,6 +1,7 @@
 // The browser's side of GlWindow: a WebGL 2 context on the page's canvas. The canvas is
 // laid out by the page (it fills the viewport); its drawing buffer follows the element's
-// size times the device pixel ratio, checked on every DrawableSize call, so rotation and
+// size times the device pixel ratio, checked on every DrawableSize call (one call into the
+// page, which touches the canvas only when the size changed), so rotation and
 // resizing show on the next frame. The ratio is capped at 2 (a phone's 3 would draw more
 // than twice the pixels for little to see) and multiplied by the page's render scale
 // (Module.stompRenderScale, 0.25 to 1), which the page lowers when frames run slow.
@@ -8,7 +9,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/render/GlWindow.h"
 
@@ -19,9 +19,26 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2;
 
 // clang-format off
-EM_JS(double, stomp_render_scale, (), {
+// Fits the canvas's drawing buffer to its laid-out size (CSS pixels times the capped device
+// pixel ratio times the render scale), touching the canvas only when that changed (a resize
+// allocates the buffer anew and waits for the GPU), and writes the buffer's size to size[0..1];
+// false while the page has not laid the canvas out. One call into the page a frame, where the
+// html5 helpers take five, each finding the canvas by its selector again.
+EM_JS(int, stomp_fit_canvas, (int* size, double maxRatio), {
+  var c = Module.canvas || document.querySelector('#canvas');
   var s = Module.stompRenderScale;
-  return typeof s == 'number' && s > 0 ? Math.min(Math.max(s, 0.25), 1) : 1;
+  var scale = typeof s == 'number' && s > 0 ? Math.min(Math.max(s, 0.25), 1) : 1;
+  var ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), maxRatio) * scale;
+  var r = c.getBoundingClientRect();
+  var laidOut = r.width >= 1 && r.height >= 1;
+  if (laidOut) {
+    var w = Math.round(r.width * ratio), h = Math.round(r.height * ratio);
+    if (c.width != w) c.width = w;
+    if (c.height != h) c.height = h;
+  }
+  HEAP32[size >> 2] = c.width;
+  HEAP32[(size >> 2) + 1] = c.height;
+  return laidOut ? 1 : 0;
 });
 // clang-format on
 }  // namespace
@@ -51,6 +68,12 @@ bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const 
   // The renderer draws with WebGL 2 alone: turning on every extension the browser offers
   // costs the first frame a third of a second in a software renderer, for nothing drawn.
   a.enableExtensionsByDefault = false;
+  // The drawing buffer at its size before the context makes it (each resize makes it again):
+  // the laid-out size, or the asked one until the page has laid the canvas out. (The page
+  // may have made the context already, at the laid-out size, while the game downloaded.)
+  int size[2] = {0, 0};
+  if (!stomp_fit_canvas(size, kMaxPixelRatio))
+    emscripten_set_canvas_element_size(kCanvas, std::max(w, 1), std::max(h, 1));
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &a);
   if (ctx <= 0) {
     error = "this browser cannot make a WebGL 2 context";
@@ -65,27 +88,13 @@ bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const 
   // fewer samples and cheaper shadows on a software rasteriser such as SwiftShader.
   emscripten_webgl_enable_extension(ctx, "WEBGL_debug_renderer_info");
   context_ = reinterpret_cast<void*>(static_cast<intptr_t>(ctx));
-  // Until the page has laid the canvas out, draw at the asked size.
-  emscripten_set_canvas_element_size(kCanvas, std::max(w, 1), std::max(h, 1));
-  int dw = 0, dh = 0;
-  DrawableSize(dw, dh);
   return true;
 }
 
 void GlWindow::DrawableSize(int& w, int& h) const {
-  double cssW = 0, cssH = 0;
-  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio) * stomp_render_scale();
-  int cw = 0, ch = 0;
-  emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
-  if (cssW >= 1 && cssH >= 1) {
-    const int want[2] = {static_cast<int>(std::lround(cssW * ratio)), static_cast<int>(std::lround(cssH * ratio))};
-    if (want[0] != cw || want[1] != ch) {
-      emscripten_set_canvas_element_size(kCanvas, want[0], want[1]);
-      cw = want[0], ch = want[1];
-    }
-  }
-  w = std::max(cw, 1), h = std::max(ch, 1);
+  int size[2] = {0, 0};
+  stomp_fit_canvas(size, kMaxPixelRatio);
+  w = std::max(size[0], 1), h = std::max(size[1], 1);
 }
 
 }  // namespace stomp
