@@ -19,6 +19,8 @@
 #include "game/giant/StopHint.h"
 #include "kit/audio/AudioManager.h"
 #include "platform/core/Time.h"
+#include "platform/data/Content.h"
+#include "platform/data/Include.h"
 #include "platform/data/Json.h"
 #include "platform/ui/Text.h"
 
@@ -230,16 +232,23 @@ TEST(ResultPages, ButtonsMatchTheirActionsOnEveryLevel) {
   int levels = 0;
   for (const Json& s : project["scenes"]) levels += s["path"].get<std::string>().rfind("scenes/level", 0) == 0;
   ASSERT_GE(levels, 20);
+  Content data(STOMP_DATA_DIR);
   for (int i = 1; i <= levels; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
-    std::ifstream in(fs::path(STOMP_DATA_DIR) / "scenes" / ("level" + std::to_string(i) + ".json"));
-    const Json scene = Json::parse(in);
+    const std::string file = "scenes/level" + std::to_string(i) + ".json";
+    std::ifstream in(fs::path(STOMP_DATA_DIR) / file);
+    Json scene = Json::parse(in);
+    // The pages are parts the scenes share: read them in place, as the game does.
+    Includes parts;
+    SpliceIncludes(scene, file, data, parts);
     const Json* canvas = nullptr;
     for (const Json& o : scene["objects"])
-      if (o["name"] == "Canvas") canvas = &o;
+      if (o.value("name", "") == "Canvas") canvas = &o;
     ASSERT_NE(canvas, nullptr);
+    int pages = 0;
     for (const Json& page : (*canvas)["children"]) {
-      if (page["name"] != "PageSucceeded" && page["name"] != "PageFailed") continue;
+      if (page.value("name", "") != "PageSucceeded" && page.value("name", "") != "PageFailed") continue;
+      ++pages;
       std::set<std::string> captions;
       std::vector<std::pair<std::string, std::string>> buttons;  // caption, method
       for (const Json& b : page["children"][0]["children"]) {
@@ -260,6 +269,7 @@ TEST(ResultPages, ButtonsMatchTheirActionsOnEveryLevel) {
       else
         EXPECT_EQ(buttons[0], (std::pair<std::string, std::string>{"NEXT LEVEL", "Next"}));
     }
+    EXPECT_EQ(pages, 2) << "the succeeded and failed pages";
   }
 }
 
