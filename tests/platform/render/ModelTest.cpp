@@ -291,6 +291,14 @@ TEST(Model, MalformedFilesGiveTheirErrors) {
          g.bin[at] = 9;
        },
        "/accessors/5: index 9 of 4 vertices"},
+      {"position that is not a number",
+       [](Glb& g) {
+         const Json& a = g.json["accessors"][0];
+         const size_t at = g.json["bufferViews"][a["bufferView"].get<size_t>()]["byteOffset"].get<size_t>() +
+                           a.value("byteOffset", size_t{0}) + 4;
+         g.bin.replace(at, 4, std::string("\x00\x00\xc0\x7f", 4));
+       },
+       "/accessors/0: holds a value that is not a finite number"},
       {"child out of range", [](Glb& g) { g.json["nodes"][0]["children"].push_back(99); },
        "/nodes/0/children/4: no node 99"},
       {"node with two parents", [](Glb& g) { g.json["nodes"][3]["children"] = {2}; }, "node 2 has two parents"},
