@@ -253,34 +253,13 @@
     window.AudioContext = Handed;
   }
 
-  // The WebGL context is made while the game's code compiles and its data arrives (once
-  // stomp.js has asked for them): a software renderer takes a quarter of a second to make one,
-  // and the game's own request, with the same attributes, then gets this one at once. The
-  // drawing buffer starts at the size the game gives it (the laid-out size at the device pixel
-  // ratio, at most 2), so that the game does not make it anew.
-  function makeContext() {
-    var c = Module.canvas, r = c.getBoundingClientRect();
-    var ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), 2);
-    if (r.width >= 1 && r.height >= 1) {
-      c.width = Math.round(r.width * ratio);
-      c.height = Math.round(r.height * ratio);
-    }
-    try {
-      c.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
-                               premultipliedAlpha: false, preserveDrawingBuffer: false,
-                               powerPreference: 'default', failIfMajorPerformanceCaveat: false });
-    } catch (e) { /* the game reports a missing WebGL 2 itself */ }
-  }
-
   // The game's code: stomp.js from the server, or what the page that holds the game in
   // itself (the playable ad) gives (window.stompLoad(Module, showError)).
   if (window.stompLoad) {
     window.stompLoad(Module, showError);
-    setTimeout(makeContext, 0);
   } else {
     var s = document.createElement('script');
     s.src = 'stomp.js';
-    s.onload = makeContext;
     s.onerror = function () { showError('Cannot load stomp.js from the server.'); };
     document.body.appendChild(s);
   }
