@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/core/Console.h"
 #include "platform/data/JsonRead.h"
 
@@ -148,10 +147,9 @@ int JobsOf(const Options& o, uint64_t runs) {
 }  // namespace
 
 int RunBatch(const Options& o) {
-  // A batch reports outcomes: its runs keep their sounds' state (what the game reads of
-  // them) without rendering any output nobody hears (--audio-out is for one run).
+  // A batch reports outcomes: with no --audio-out (it is for one run) the set-up gives its
+  // runs the sound back end that keeps their sounds' state and renders nothing.
   SetUpHeadless(o);
-  AudioModule::SetDefaultBackend(AudioModule::Backend::None);
   ShareContent(true);
   const BatchPlan plan = PlanOf(o);
   const int jobs = JobsOf(o, plan.runs());

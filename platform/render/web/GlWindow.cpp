@@ -69,8 +69,7 @@ bool GlWindow::Open(int w, int h, bool /*offscreen*/, std::string& error, const 
   // costs the first frame a third of a second in a software renderer, for nothing drawn.
   a.enableExtensionsByDefault = false;
   // The drawing buffer at its size before the context makes it (each resize makes it again):
-  // the laid-out size, or the asked one until the page has laid the canvas out. (The page
-  // may have made the context already, at the laid-out size, while the game downloaded.)
+  // the laid-out size, or the asked one until the page has laid the canvas out.
   int size[2] = {0, 0};
   if (!stomp_fit_canvas(size, kMaxPixelRatio))
     emscripten_set_canvas_element_size(kCanvas, std::max(w, 1), std::max(h, 1));
